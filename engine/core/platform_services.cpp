@@ -1,0 +1,85 @@
+#include "engine/core/platform_services.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const DeviceDataRoots[3] = {
+    "\\Program Files\\Vemra\\",
+    "\\Storage Card\\Program Files\\Vemra\\",
+    "\\Speicherkarte\\Program Files\\Vemra\\",
+};
+
+namespace {
+PlatformServices baseServices;
+PlatformServices* installedServices = &baseServices;
+
+const char* ModeText(uint8_t flags) {
+  if (flags & OpenReadWrite) return "r+b";
+  if (flags & OpenAppend) return "a+b";
+  if (flags & (OpenWrite | OpenKeep)) return "wb";
+  return "rb";
+}
+}  // namespace
+
+PlatformServices& Platform() { return *installedServices; }
+
+void InstallPlatformServices(PlatformServices* services) {
+  installedServices = services ? services : &baseServices;
+}
+
+void* PlatformServices::MemAllocate(uint32_t size, uint32_t) { return std::malloc(size); }
+
+void PlatformServices::MemRelease(void* address, uint32_t) { std::free(address); }
+
+void PlatformServices::MemFill(void* destination, int32_t byteValue, uint32_t count) {
+  std::memset(destination, byteValue & 0xFF, count);
+}
+
+void PlatformServices::MemCopy(void* destination, const void* source, uint32_t count) {
+  std::memmove(destination, source, count);
+}
+
+FileHandle PlatformServices::FileOpen(const char* path, uint8_t flags) {
+  return std::fopen(path, ModeText(flags));
+}
+
+void PlatformServices::FileClose(FileHandle file) {
+  if (file) std::fclose(static_cast<FILE*>(file));
+}
+
+uint32_t PlatformServices::FileRead(FileHandle file, void* buffer, uint32_t size) {
+  return static_cast<uint32_t>(std::fread(buffer, 1, size, static_cast<FILE*>(file)));
+}
+
+uint32_t PlatformServices::FileWrite(FileHandle file, const void* buffer, uint32_t count) {
+  FILE* f = static_cast<FILE*>(file);
+  size_t written = std::fwrite(buffer, 1, count, f);
+  std::fflush(f);
+  return static_cast<uint32_t>(written);
+}
+
+void PlatformServices::FileSeek(FileHandle file, uint32_t offset) {
+  std::fseek(static_cast<FILE*>(file), static_cast<long>(offset), SEEK_SET);
+}
+
+bool PlatformServices::FileDelete(const char*) { return false; }
+
+void PlatformServices::FileRewind(FileHandle file) { std::rewind(static_cast<FILE*>(file)); }
+
+uint32_t PlatformServices::FileSize(FileHandle file) {
+  FILE* f = static_cast<FILE*>(file);
+  long position = std::ftell(f);
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, position, SEEK_SET);
+  return size < 0 ? 0 : static_cast<uint32_t>(size);
+}
+
+bool PlatformServices::ResolvePath(char* path, size_t, const char*) {
+  return std::strlen(path) <= MaxPathLength;
+}
+
+const char* PlatformServices::DataRootCandidate(uint32_t index) {
+  return index < 3 ? DeviceDataRoots[index] : nullptr;
+}

@@ -1,0 +1,69 @@
+// The engine's way to the operating system: memory, files, time and paths.
+// One object exists for the whole run; every engine module reaches it through
+// Platform(). The portable base below works anywhere the C++ standard library
+// does; a backend installs a richer one before the engine starts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using FileHandle = void*;
+
+// Open flags of the engine's streams (combinable). The platform mode is taken
+// from the first of 2, 4, 1|8 that is present; none of them means read only.
+enum : uint8_t {
+  OpenWrite = 1,       // "wb": a new file, truncating an existing one
+  OpenReadWrite = 2,   // "r+b": read and write an existing file
+  OpenAppend = 4,      // "a+b": read, and write at the end; creates the file
+  OpenKeep = 8,        // as OpenWrite, and StreamCloseAll leaves it open
+  OpenFree = 16,       // marks a free stream record
+  OpenSettings = 32,   // no effect on the open; set on settings and score files
+};
+
+// Longest resolved platform path the engine opens. A longer path is refused,
+// never cut short into another file's name.
+constexpr size_t MaxPathLength = 255;
+
+class PlatformServices {
+ public:
+  virtual ~PlatformServices() = default;
+
+  virtual void* MemAllocate(uint32_t size, uint32_t tag);
+  virtual void MemRelease(void* address, uint32_t size);
+  virtual void MemFill(void* destination, int32_t byteValue, uint32_t count);
+  virtual void MemCopy(void* destination, const void* source, uint32_t count);
+
+  virtual FileHandle FileOpen(const char* path, uint8_t flags);
+  virtual void FileClose(FileHandle file);
+  virtual uint32_t FileRead(FileHandle file, void* buffer, uint32_t size);
+  virtual uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count);
+  virtual void FileSeek(FileHandle file, uint32_t offset);
+  virtual bool FileDelete(const char* path);
+  virtual void FileRewind(FileHandle file);
+  virtual uint32_t FileSize(FileHandle file);
+
+  // Turns a data path (already in "/" form) into the platform path, in place.
+  // The base leaves it unchanged. False when the result would not fit in
+  // MaxPathLength characters (the buffer is then left as it was).
+  virtual bool ResolvePath(char* path, size_t capacity, const char* dataRoot);
+
+  virtual void SetWindowTitle() {}
+  virtual void Lock() {}
+  virtual void Unlock() {}
+
+  // Monotonic milliseconds; only differences are used.
+  virtual uint32_t TickCount() { return 0; }
+  virtual void SleepFor(uint32_t milliseconds) { (void)milliseconds; }
+
+  // The folders probed, in order, for the installation folder (each ending in
+  // the platform's separator); null past the last. The base gives the
+  // device's three folders.
+  virtual const char* DataRootCandidate(uint32_t index);
+};
+
+// The device's installation folders, in the order they are tried.
+extern const char* const DeviceDataRoots[3];
+
+// The one instance. Until a backend installs its own, the portable base.
+PlatformServices& Platform();
+void InstallPlatformServices(PlatformServices* services);  // null restores the base

@@ -1,0 +1,201 @@
+#include "engine/core/window.h"
+
+#include <cstring>
+
+#include "engine/core/input.h"
+#include "engine/core/lifecycle.h"
+#include "engine/graphics/screen_settings.h"
+#include "engine/sound/playback.h"
+#include "engine/storage/streams.h"
+
+PlatformState platformState;
+
+namespace {
+constexpr const char* WindowName = "QuorinApp";
+
+// One model reports the wrong layout; its panel is 5-6-5 whatever it says.
+constexpr const char* Forced565Model = "Compaq iPAQ H38";
+}  // namespace
+
+int32_t PointParam(int32_t x, int32_t y) {
+  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                              static_cast<uint16_t>(x));
+}
+
+int16_t ParamX(int32_t lParam) { return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF); }
+
+int16_t ParamY(int32_t lParam) { return static_cast<int16_t>(static_cast<uint32_t>(lParam) >> 16); }
+
+void ResetPlatformState() { platformState = PlatformState(); }
+
+bool PreparePlatform() {
+  PlatformWindow* window = InstalledWindow();
+  if (window) window->SystemScreenSize(platformState.systemWidth, platformState.systemHeight);
+  if (!FindDataRoot()) {
+    NoteStartFailure("no installation folder holds data/data.bin");
+    return false;
+  }
+  std::strcpy(platformState.className, WindowName);
+  std::strcpy(platformState.windowTitle, WindowName);
+  return true;
+}
+
+bool OpenWindowAndDisplay() {
+  PlatformWindow* window = InstalledWindow();
+  screenSettings.orientation = 2;
+  if (!window) {
+    NoteStartFailure("no window system");
+    return false;
+  }
+  // A second copy against the same installation folder ends its start-up
+  // here: two copies would overwrite each other's score file.
+  if (window->AnotherCopyRuns()) {
+    NoteStartFailure("another copy of the game is running from this installation folder");
+    return false;
+  }
+  if (!window->CreateWindow(screenSettings.width, screenSettings.height, platformState.windowTitle)) {
+    NoteStartFailure("cannot create the window");
+    return false;
+  }
+  platformState.windowOpen = true;
+  if (!window->OpenDisplay()) {
+    NoteStartFailure("cannot open the display");
+    return false;
+  }
+  window->GetDisplayProperties(platformState.display);
+  if (platformState.display.bitsPerPixel != 16) {
+    window->CloseDisplay();
+    NoteStartFailure("the display is not a 16-bit display");
+    return false;
+  }
+  window->OpenButtons();
+  return true;
+}
+
+bool QueryDisplayFormat() {
+  PlatformWindow* window = InstalledWindow();
+  if (!window) return false;
+  bool forced565 = std::strstr(window->DeviceInfo(), Forced565Model) != nullptr;
+  window->GetDisplayProperties(platformState.display);
+  uint32_t flags = platformState.display.formatFlags;
+  if (forced565 || (flags & DisplayFormat565)) {
+    platformState.redBits = 5, platformState.greenBits = 6, platformState.blueBits = 5;
+  } else if (flags == DisplayFormat555) {
+    platformState.redBits = 5, platformState.greenBits = 5, platformState.blueBits = 5;
+  } else if (flags == DisplayFormat888) {
+    platformState.redBits = 8, platformState.greenBits = 8, platformState.blueBits = 8;
+  } else if (flags == DisplayFormat444) {
+    platformState.redBits = 4, platformState.greenBits = 4, platformState.blueBits = 4;
+  } else {
+    NoteStartFailure("the display's pixel layout is not supported");
+    return false;
+  }
+  if (!window->BeginDraw()) {
+    window->EndDraw();
+    NoteStartFailure("the display gives no frame to draw into");
+    return false;
+  }
+  window->EndDraw();
+  return true;
+}
+
+void CloseDisplayAndInput() {
+  if (PlatformWindow* window = InstalledWindow()) {
+    window->CloseDisplay();
+    window->CloseButtons();
+  }
+}
+
+bool PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
+  if (platformState.queueCount == MessageQueueSize) return false;
+  uint32_t slot = (platformState.queueRead + platformState.queueCount) % MessageQueueSize;
+  platformState.queue[slot] = WindowMessage{message, wParam, lParam};
+  ++platformState.queueCount;
+  return true;
+}
+
+bool PumpMessage() {
+  if (!engineCore.running) return false;
+  if (PlatformWindow* window = InstalledWindow()) window->PollNativeEvents();
+  if (platformState.queueCount == 0) return false;
+  platformState.message = platformState.queue[platformState.queueRead];
+  platformState.queueRead = (platformState.queueRead + 1) % MessageQueueSize;
+  --platformState.queueCount;
+  WindowProcedure(platformState.message);
+  return true;
+}
+
+void RequestClose() { PostWindowMessage(MessageClose, 0, 0); }
+
+void HideSystemCursor() { platformState.cursorHidden = true; }
+
+uint8_t* BeginDraw() {
+  PlatformWindow* window = InstalledWindow();
+  return window ? window->BeginDraw() : nullptr;
+}
+
+void EndDraw() {
+  if (PlatformWindow* window = InstalledWindow()) window->EndDraw();
+}
+
+int32_t WindowProcedure(const WindowMessage& m) {
+  PlatformWindow* window = InstalledWindow();
+  switch (m.message) {
+    case MessageDestroy:
+      CloseDisplayAndInput();
+      platformState.windowOpen = false;
+      return 0;
+    case MessageFocusLost:
+      if (window) {
+        window->EndDraw();
+        window->Suspend();
+      }
+      return 0;
+    case MessagePaint:
+      return 0;
+    case MessageClose:
+      EngineClose();
+      // Destroying the window sends the destroy message at once.
+      if (window && platformState.windowOpen) {
+        window->DestroyWindow();
+        WindowProcedure(WindowMessage{MessageDestroy, 0, 0});
+      }
+      engineCore.running = 0;
+      return 0;
+    case MessageSetCursor:
+      if (window) window->ApplyCursor(platformState.cursorHidden);
+      return 0;
+    case MessageKeyDown:
+    case MessageKeyUp: {
+      uint32_t code = m.wParam;
+      if (InputModeHas(4) && MapHardwareKey(code) != 0) code = MapHardwareKey(code);
+      if (m.message == MessageKeyDown) {
+        InputKeyDown(code);
+      } else {
+        InputKeyUp(code);
+      }
+      return 0;
+    }
+    case MessageChar:
+      InputChar(m.wParam & 0xFF);
+      return 0;
+    case MessageMouseMove:
+      if (InputModeHas(1)) InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      return 0;
+    // The button changes its pressed state before the position is applied, so
+    // the pressed event carries the position from before the touch.
+    case MessageButtonDown:
+      InputStylusDown(0);
+      InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      return 0;
+    case MessageButtonUp:
+      InputStylusUp(0);
+      InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      return 0;
+    case MessageWaveDone:
+      WaveOutputDone();
+      return 0;
+    default:
+      return 0;
+  }
+}

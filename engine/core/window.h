@@ -1,0 +1,71 @@
+// The engine's side of the window, display and buttons: start-up of the
+// platform, the message queue and pump, and the window procedure that turns
+// window messages into input, the close request and the wave-done notice.
+// Every backend feeds the same queue, so messages go before frames and a close
+// behaves the same everywhere.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/platform_seam.h"
+
+enum : uint32_t {
+  MessageDestroy = 2,
+  MessageFocusLost = 8,
+  MessagePaint = 15,
+  MessageClose = 16,
+  MessageSetCursor = 32,
+  MessageKeyDown = 256,
+  MessageKeyUp = 257,
+  MessageChar = 258,
+  MessageMouseMove = 512,
+  MessageButtonDown = 513,
+  MessageButtonUp = 514,
+  MessageWaveDone = 957,
+};
+
+struct WindowMessage {
+  uint32_t message = 0;
+  uint32_t wParam = 0;
+  int32_t lParam = 0;  // positions: x in the low 16 bits, y in the high 16 bits, both signed
+};
+
+constexpr uint32_t MessageQueueSize = 4096;
+
+struct PlatformState {
+  bool windowOpen = false;
+  char className[16] = {};
+  char windowTitle[16] = {};
+  WindowMessage message;  // the last message taken by PumpMessage
+  uint16_t systemWidth = 0;
+  uint16_t systemHeight = 0;
+  DisplayProperties display;
+  uint8_t redBits = 0, greenBits = 0, blueBits = 0;
+  bool cursorHidden = false;
+  // The window's message queue, a ring; a full queue drops new messages.
+  WindowMessage queue[MessageQueueSize];
+  uint32_t queueRead = 0;
+  uint32_t queueCount = 0;
+};
+
+extern PlatformState platformState;
+
+int32_t PointParam(int32_t x, int32_t y);
+int16_t ParamX(int32_t lParam);
+int16_t ParamY(int32_t lParam);
+
+// The contract the other modules use.
+bool PreparePlatform();
+bool OpenWindowAndDisplay();
+bool QueryDisplayFormat();
+void CloseDisplayAndInput();
+bool PumpMessage();
+void RequestClose();
+void HideSystemCursor();
+uint8_t* BeginDraw();  // the frame address, or null
+void EndDraw();
+
+// Backends (and tests) post messages here; false when the queue is full.
+bool PostWindowMessage(uint32_t message, uint32_t wParam = 0, int32_t lParam = 0);
+int32_t WindowProcedure(const WindowMessage& message);
+void ResetPlatformState();

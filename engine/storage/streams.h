@@ -1,0 +1,59 @@
+// Files as streams the engine tracks, the installation folder and data paths.
+// Integers in the engine's files are big-endian; strings end with a 0 byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/platform_services.h"
+
+using Stream = FileHandle;
+
+constexpr uint32_t StreamTableSize = 1000;
+constexpr size_t DataRootCapacity = 280;  // 279 characters and the terminator
+
+struct StreamRecord {
+  FileHandle handle = nullptr;
+  uint32_t size = 0;
+  uint32_t position = 0;
+  uint8_t flags = OpenFree;
+  char path[MaxPathLength + 1] = {};
+};
+
+// Records in use are always the first count entries.
+struct StreamTable {
+  StreamRecord* records = nullptr;  // created by the first open
+  uint32_t count = 0;
+};
+
+extern StreamTable streamTable;
+extern char dataRoot[DataRootCapacity];
+
+// Paths and folders.
+bool FindDataRoot();
+void ClearDataRoot();
+void SetDataRoot(const char* root);
+// "\" becomes "/", then the platform puts the data root in front. False when
+// the result would not fit (the open then fails).
+bool ResolveDataPath(char* path, size_t capacity);
+bool FileExists(const char* dataPath);
+
+// Streams.
+Stream StreamOpen(const char* dataPath, uint8_t flags);
+void StreamClose(Stream stream);
+void StreamCloseAll();
+uint32_t StreamSize(Stream stream);
+uint32_t StreamRead(Stream stream, void* destination, int32_t count);
+uint32_t StreamWrite(Stream stream, const void* source, int32_t count);
+uint8_t StreamReadU8(Stream stream);
+uint16_t StreamReadU16(Stream stream);
+uint32_t StreamReadU32(Stream stream);
+uint32_t StreamReadU32LE(Stream stream);
+void StreamWriteU8(Stream stream, uint32_t value);
+void StreamWriteU16(Stream stream, uint32_t value);
+void StreamWriteU32(Stream stream, uint32_t value);
+bool StreamReadString(Stream stream, char* destination, uint32_t capacity);
+
+// Whole files: a new block of exactly the file's length (BlockSize gives it
+// back), or null.
+void* LoadFile(const char* dataPath);

@@ -1,0 +1,25 @@
+// PNG files for the desktop side: screenshots, the tools' input and output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An 8-bit RGBA image, rows top to bottom, 4 bytes a pixel.
+struct RgbaImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;
+
+  RgbaImage() = default;
+  RgbaImage(uint32_t w, uint32_t h) : width(w), height(h), pixels(size_t(w) * h * 4, 0) {}
+  uint8_t* At(uint32_t x, uint32_t y) { return &pixels[(size_t(y) * width + x) * 4]; }
+  const uint8_t* At(uint32_t x, uint32_t y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+};
+
+// Writes an 8-bit RGB PNG (alpha dropped) or RGBA PNG. On failure returns
+// false and puts a one-line reason in error.
+bool WritePngRgb(const std::string& path, const RgbaImage& image, std::string& error);
+bool WritePngRgba(const std::string& path, const RgbaImage& image, std::string& error);
+// Reads any PNG as 8-bit RGBA.
+bool ReadPng(const std::string& path, RgbaImage& image, std::string& error);
