@@ -1,0 +1,168 @@
+// vemra: the game on the desktop (SDL2) or headless, on a virtual clock, for
+// tests and scripted play.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/platform_seam.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/desktop/run_options.h"
+#include "platform/headless/audio_log.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_wave.h"
+#ifdef VEMRA_WITH_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: vemra [OPTIONS]\n"
+    "\n"
+    "Plays Vemra in a window, or headless for tests and scripted play.\n"
+    "\n"
+    "options:\n"
+    "  --data DIR         the installation folder (the one holding data/data.bin);\n"
+    "                     default: $VEMRA_HOME, the program's folder, the installed share folder\n"
+    "  --scale N          window scale, 1 to 8 (default 2)\n"
+    "  --fullscreen       start in fullscreen (F11 toggles)\n"
+    "  --quit-after MS    close after MS milliseconds of engine time\n"
+    "  --headless         run without a window, on a virtual clock\n"
+    "  --script FILE      headless: the script of input to play (see README)\n"
+    "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
+    "  --555              headless: the display reports the 5-5-5 pixel layout\n"
+    "  --help             show this text\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "vemra: %s (vemra --help lists the options)\n", message.c_str());
+  return 2;
+}
+
+bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < low || v > high) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+// Parses the command line; returns -1 to go on, else the exit code.
+int ParseOptions(int argc, char** argv, RunOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--555") {
+      options.format555 = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--data") {
+      if (!value(v)) return UsageError("--data needs a folder");
+      options.dataDir = v;
+    } else if (arg == "--script") {
+      if (!value(v)) return UsageError("--script needs a file");
+      options.script = v;
+    } else if (arg == "--audio-log") {
+      if (!value(v)) return UsageError("--audio-log needs a file");
+      options.audioLog = v;
+    } else if (arg == "--quit-after") {
+      if (!value(v) || !ParseInt(v, 0, 2000000000, options.quitAfterMs))
+        return UsageError("--quit-after needs milliseconds");
+    } else if (arg == "--scale") {
+      if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
+    } else {
+      return UsageError("unknown option '" + arg + "'");
+    }
+  }
+  if (!options.headless && (!options.script.empty() || !options.audioLog.empty() || options.format555))
+    return UsageError("--script, --audio-log and --555 go with --headless");
+  return -1;
+}
+
+int Finish(int code) {
+  if (code != 0 && engineCore.startFailure[0]) std::fprintf(stderr, "vemra: %s\n", engineCore.startFailure);
+  return code;
+}
+
+int RunHeadless(const RunOptions& options) {
+  std::vector<ScriptStep> steps;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "vemra: cannot read the script %s\n", options.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseScript(text.str(), steps, error)) {
+      std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  HeadlessPlatformServices services(options);
+  HeadlessWindow window(options, std::move(steps));
+  HeadlessWaveOutput wave;
+  window.SetPollHook([&wave] { wave.PostFinished(); });
+  InstallPlatformServices(&services);
+  InstallPlatformWindow(&window);
+  InstallWaveOutput(&wave);
+  EngineConstruct();
+  if (!options.audioLog.empty() && !StartAudioLog(options.audioLog)) {
+    std::fprintf(stderr, "vemra: cannot write the audio log %s\n", options.audioLog.c_str());
+    return 2;
+  }
+  int code = Finish(EngineMain());
+  StopAudioLog();
+  for (const std::string& error : window.Errors()) std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
+  InstallWaveOutput(nullptr);
+  InstallPlatformWindow(nullptr);
+  InstallPlatformServices(nullptr);
+  if (code == 0 && !window.Errors().empty()) code = 1;
+  return code;
+}
+
+int RunDesktop(const RunOptions& options) {
+#ifdef VEMRA_WITH_SDL
+  DesktopPlatformServices services(options);
+  InstallPlatformServices(&services);
+  std::string error;
+  if (!StartSdlBackend(options, error)) {
+    std::fprintf(stderr, "vemra: %s\n", error.c_str());
+    InstallPlatformServices(nullptr);
+    return 1;
+  }
+  EngineConstruct();
+  int code = Finish(EngineMain());
+  StopSdlBackend();
+  InstallPlatformServices(nullptr);
+  return code;
+#else
+  (void)options;
+  std::fprintf(stderr, "vemra: this build has no desktop window; run it with --headless\n");
+  return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunOptions options;
+  if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+  options.executableDir = ExecutableFolder();
+  return options.headless ? RunHeadless(options) : RunDesktop(options);
+}
