@@ -1,0 +1,80 @@
+#include "engine/storage/settings.h"
+
+#include <cstring>
+
+#include "engine/graphics/screen_settings.h"
+#include "engine/storage/streams.h"
+
+EngineSettings engineSettings;
+
+namespace {
+constexpr char SettingsMagic[4] = {'Q', 'U', 'O', 'R'};
+constexpr uint16_t SettingsValueBytes = 32;
+constexpr uint16_t SettingsVersion = 2;
+}  // namespace
+
+void ResetEngineSettings() { engineSettings = EngineSettings(); }
+
+void SetSettingsFileName(const char* dataPath) {
+  if (!dataPath) return;
+  size_t length = std::strlen(dataPath);
+  if (length < 1 || length > MaxPathLength) return;
+  std::memcpy(engineSettings.fileName, dataPath, length + 1);
+}
+
+void LoadEngineSettings() {
+  const char* name = engineSettings.fileName;
+  if (name[0] == '\0' || !FileExists(name)) return;
+  Stream stream = StreamOpen(name, OpenSettings);
+  if (!stream) return;
+  // The header is checked byte for byte; the first mismatch applies nothing.
+  for (char expected : SettingsMagic) {
+    if (StreamReadU8(stream) != static_cast<uint8_t>(expected)) {
+      StreamClose(stream);
+      return;
+    }
+  }
+  if (StreamReadU16(stream) != SettingsValueBytes || StreamReadU16(stream) != SettingsVersion) {
+    StreamClose(stream);
+    return;
+  }
+  // A short file yields zeros for what is missing.
+  EngineSettings& s = engineSettings;
+  s.windowWidth = static_cast<int32_t>(StreamReadU32(stream));
+  s.windowHeight = static_cast<int32_t>(StreamReadU32(stream));
+  s.reserved = static_cast<int32_t>(StreamReadU32(stream));
+  s.offsetX = static_cast<int32_t>(StreamReadU32(stream));
+  s.offsetY = static_cast<int32_t>(StreamReadU32(stream));
+  s.carried1 = static_cast<int32_t>(StreamReadU32(stream));
+  s.carried2 = static_cast<int32_t>(StreamReadU32(stream));
+  s.carried3 = static_cast<int32_t>(StreamReadU32(stream));
+  screenSettings.windowWidth = static_cast<uint16_t>(s.windowWidth);
+  screenSettings.windowHeight = static_cast<uint16_t>(s.windowHeight);
+  screenSettings.offsetX = static_cast<int16_t>(s.offsetX);
+  screenSettings.offsetY = static_cast<int16_t>(s.offsetY);
+  StreamClose(stream);
+}
+
+void SaveEngineSettings() {
+  const char* name = engineSettings.fileName;
+  if (name[0] == '\0') return;
+  Stream stream = StreamOpen(name, OpenSettings | OpenWrite);
+  if (!stream) return;
+  EngineSettings& s = engineSettings;
+  s.windowWidth = screenSettings.windowWidth;
+  s.windowHeight = screenSettings.windowHeight;
+  s.offsetX = screenSettings.offsetX;  // sign-extended from 16 bits
+  s.offsetY = screenSettings.offsetY;
+  for (char c : SettingsMagic) StreamWriteU8(stream, static_cast<uint8_t>(c));
+  StreamWriteU16(stream, SettingsValueBytes);
+  StreamWriteU16(stream, SettingsVersion);
+  StreamWriteU32(stream, static_cast<uint32_t>(s.windowWidth));
+  StreamWriteU32(stream, static_cast<uint32_t>(s.windowHeight));
+  StreamWriteU32(stream, 0);  // reserved
+  StreamWriteU32(stream, static_cast<uint32_t>(s.offsetX));
+  StreamWriteU32(stream, static_cast<uint32_t>(s.offsetY));
+  StreamWriteU32(stream, static_cast<uint32_t>(s.carried1));
+  StreamWriteU32(stream, static_cast<uint32_t>(s.carried2));
+  StreamWriteU32(stream, static_cast<uint32_t>(s.carried3));
+  StreamClose(stream);
+}

@@ -1,0 +1,176 @@
+#include "engine/storage/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/screen_settings.h"
+#include "engine/storage/streams.h"
+
+// The storage tests do not link the graphics module, which owns this.
+ScreenSettings screenSettings;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct JoiningPlatform : PlatformServices {
+  bool ResolvePath(char* path, size_t capacity, const char* root) override {
+    size_t r = std::strlen(root), p = std::strlen(path);
+    if (r + p > MaxPathLength || r + p + 1 > capacity) return false;
+    std::memmove(path + r, path, p + 1);
+    std::memcpy(path, root, r);
+    return true;
+  }
+};
+
+void Be32(Bytes& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A settings file with the given header and values, in file order.
+Bytes SettingsBytes(const char* magic, uint16_t length, uint16_t version, std::vector<uint32_t> values) {
+  Bytes out(magic, magic + 4);
+  out.push_back(static_cast<uint8_t>(length >> 8));
+  out.push_back(static_cast<uint8_t>(length));
+  out.push_back(static_cast<uint8_t>(version >> 8));
+  out.push_back(static_cast<uint8_t>(version));
+  for (uint32_t v : values) Be32(out, v);
+  return out;
+}
+
+class SettingsTest : public testing::Test {
+ protected:
+  JoiningPlatform platform;
+  std::string root;
+
+  void SetUp() override {
+    InstallPlatformServices(&platform);
+    std::string pattern = testing::TempDir() + "vemra_settings_XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+    root = std::string(buffer.data()) + "/";
+    ASSERT_EQ(std::system(("mkdir -p '" + root + "data'").c_str()), 0);
+    SetDataRoot(root.c_str());
+    ResetEngineSettings();
+    SetSettingsFileName("data/vemra.prefs");
+    // As the game's configuration leaves it: the window is the screen.
+    screenSettings = ScreenSettings();
+    screenSettings.windowWidth = 240;
+    screenSettings.windowHeight = 320;
+  }
+  void TearDown() override {
+    EXPECT_EQ(streamTable.count, 0u);
+    std::system(("rm -rf '" + root + "'").c_str());
+    ClearDataRoot();
+    InstallPlatformServices(nullptr);
+  }
+
+  void Put(const Bytes& bytes) {
+    std::ofstream out(root + "data/vemra.prefs", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes Get() {
+    std::ifstream in(root + "data/vemra.prefs", std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(SettingsTest, MissingFileChangesNothingAndCloseWritesAFreshFile) {
+  LoadEngineSettings();
+  EXPECT_EQ(screenSettings.windowWidth, 240);
+  EXPECT_EQ(screenSettings.windowHeight, 320);
+  EXPECT_EQ(engineSettings.windowWidth, 640);
+  SaveEngineSettings();
+  EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {240, 320, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 22050}));
+  EXPECT_EQ(Get().size(), SettingsFileSize);
+}
+
+TEST_F(SettingsTest, ValuesRoundTripAndReservedIsWrittenAsZero) {
+  Put(SettingsBytes("QUOR", 32, 2, {480, 640, 0x11223344, uint32_t(-5), 7, 1, 2, 3}));
+  LoadEngineSettings();
+  EXPECT_EQ(screenSettings.windowWidth, 480);
+  EXPECT_EQ(screenSettings.windowHeight, 640);
+  EXPECT_EQ(screenSettings.offsetX, -5);
+  EXPECT_EQ(screenSettings.offsetY, 7);
+  EXPECT_EQ(engineSettings.reserved, 0x11223344);
+  EXPECT_EQ(engineSettings.carried3, 3);
+  SaveEngineSettings();
+  EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {480, 640, 0, uint32_t(-5), 7, 1, 2, 3}));
+}
+
+TEST_F(SettingsTest, SaveTakesTheCurrentScreenValues) {
+  screenSettings.windowWidth = 320;
+  screenSettings.windowHeight = 240;
+  screenSettings.offsetX = -32768;
+  screenSettings.offsetY = 12;
+  SaveEngineSettings();
+  EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {320, 240, 0, 0xFFFF8000, 12, 0xFFFFFFFF, 0xFFFFFFFF, 22050}));
+}
+
+TEST_F(SettingsTest, BadHeadersAreIgnoredAndReplacedAtClose) {
+  const std::vector<uint32_t> values = {480, 640, 0, 9, 9, 1, 2, 3};
+  struct Case {
+    const char* what;
+    Bytes file;
+  };
+  Bytes truncated = {'Q', 'U', 'O'};
+  Case cases[] = {
+      {"lower-case magic", SettingsBytes("quor", 32, 2, values)},
+      {"one letter's case", SettingsBytes("QUOr", 32, 2, values)},
+      {"length field", SettingsBytes("QUOR", 33, 2, values)},
+      {"version field", SettingsBytes("QUOR", 32, 3, values)},
+      {"cut inside the magic", truncated},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    Put(c.file);
+    engineSettings.carried1 = -1;
+    LoadEngineSettings();
+    EXPECT_EQ(screenSettings.windowWidth, 240) << c.what;
+    EXPECT_EQ(screenSettings.offsetX, 0) << c.what;
+    EXPECT_EQ(engineSettings.carried1, -1) << c.what;
+    SaveEngineSettings();
+    EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {240, 320, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 22050})) << c.what;
+  }
+}
+
+TEST_F(SettingsTest, ShortFileYieldsZerosForTheMissingValues) {
+  Bytes file = SettingsBytes("QUOR", 32, 2, {480});
+  file.push_back(0x02);  // half of the height
+  Put(file);
+  LoadEngineSettings();
+  EXPECT_EQ(screenSettings.windowWidth, 480);
+  EXPECT_EQ(screenSettings.windowHeight, 0);
+  EXPECT_EQ(screenSettings.offsetX, 0);
+  EXPECT_EQ(engineSettings.carried3, 0);
+}
+
+TEST_F(SettingsTest, FileNameMustBeOneTo255Characters) {
+  std::string tooLong(MaxPathLength + 1, 'x');
+  SetSettingsFileName("");
+  SetSettingsFileName(tooLong.c_str());
+  SetSettingsFileName(nullptr);
+  EXPECT_STREQ(engineSettings.fileName, "data/vemra.prefs");
+  std::string longest = "data/" + std::string(MaxPathLength - 5, 'y');
+  SetSettingsFileName(longest.c_str());
+  EXPECT_EQ(std::string(engineSettings.fileName), longest);
+}
+
+TEST_F(SettingsTest, WithoutAFileNameNothingIsReadOrWritten) {
+  Put(SettingsBytes("QUOR", 32, 2, {480, 640, 0, 0, 0, 0, 0, 0}));
+  ResetEngineSettings();
+  LoadEngineSettings();
+  EXPECT_EQ(screenSettings.windowWidth, 240);
+  screenSettings.windowWidth = 100;
+  SaveEngineSettings();
+  EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {480, 640, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
