@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/platform_seam.h"
+
 struct ScreenSettings {
   uint16_t width = 320;
   uint16_t height = 240;
@@ -16,6 +18,9 @@ struct ScreenSettings {
   uint8_t orientation = 1;
   bool displayInitialised = false;
   bool presentEnabled = false;
+  // The device frame as the platform described it at display initialisation;
+  // either step may be negative (a frame turned or mirrored against ours).
+  DisplayProperties display;
 };
 
 extern ScreenSettings screenSettings;

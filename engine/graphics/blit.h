@@ -1,0 +1,29 @@
+// Drawing into the draw target: pictures in six modes, shading a picture in
+// place, lines and rectangles. Everything clips against the draw target.
+#pragma once
+
+#include <cstdint>
+
+// How DrawPicture writes; the values are passed by the game directly.
+enum : uint32_t {
+  BlitKeyed = 0,       // source pixels other than the key
+  BlitOpaque = 1,      // every source pixel, key included
+  BlitSilhouette = 2,  // the colour, in the shape of the source
+  BlitShade = 4,       // what lies beneath, mixed with the colour (alpha: its share)
+  BlitBlend = 8,       // what lies beneath, mixed with the source (alpha: its share)
+  BlitTint = 16,       // the source mixed with the colour (alpha: the colour's share)
+};
+
+// How DrawLine and FillRect write.
+enum : uint32_t {
+  FillSolid = 2,  // the colour
+  FillHalf = 4,   // half the old pixel, half the colour
+};
+
+void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t colour, int16_t alpha);
+void FadePicture(uint32_t slot, uint16_t colour, int16_t percent);
+void DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint32_t mode);
+void FillRect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint32_t mode);
+
+// The 50% mix of two pixels, without carries between channels.
+uint16_t HalfMix(uint16_t p, uint16_t q);

@@ -1,0 +1,204 @@
+#include "engine/graphics/picture_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/memory.h"
+#include "engine/graphics/pictures.h"
+#include "engine/storage/streams.h"
+
+PictureLoader pictureLoader;
+
+namespace {
+
+constexpr uint32_t MaxDataPath = 255;
+constexpr uint32_t MaxReadCount = 0x7FFFFFFF;  // a stream read takes a signed count
+constexpr uint8_t NoMarker = 0xFF;
+
+bool EnsureScratch(uint32_t size) {
+  if (pictureLoader.scratch && pictureLoader.scratchSize >= size) return true;
+  ReleaseDecodeScratch();
+  uint32_t wanted = std::max(size, ScratchMinimum);
+  pictureLoader.scratch = static_cast<uint8_t*>(AllocBlock(wanted, BlockKept));
+  if (!pictureLoader.scratch) return false;
+  pictureLoader.scratchSize = wanted;
+  return true;
+}
+
+struct QpfHeader {
+  uint8_t paletteFlag = 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t bits = 0;
+  uint8_t compression = 0;
+  uint32_t dataSize = 0;
+};
+
+// Reads count bytes; false when the file ends first.
+bool ReadExactly(Stream stream, void* destination, uint32_t count) {
+  return count <= MaxReadCount && StreamRead(stream, destination, static_cast<int32_t>(count)) == count;
+}
+
+// Everything in the header that can be checked before the slot is touched,
+// so a refused file leaves the slot's picture as it was.
+bool HeaderAcceptable(const QpfHeader& h, uint32_t fileSize) {
+  if (h.bits != 24 && h.bits != 16) return false;
+  uint64_t pixels = uint64_t(h.width) * h.height;
+  uint64_t decoded = pixels * (h.bits / 8);
+  if (pixels == 0 || decoded > MaxReadCount) return false;
+  uint64_t start = QpfHeaderSize + (h.paletteFlag ? QpfPaletteSize : 0);
+  bool coded = h.compression == 1;
+  // Plain 24-bit rows are read one by one whatever the data size says; every
+  // other form reads data-size bytes into a buffer of the decoded size.
+  uint64_t stored = (!coded && h.bits == 24) ? decoded : h.dataSize;
+  if (stored > decoded) return false;
+  return start + stored <= fileSize;
+}
+
+}  // namespace
+
+void ReleaseDecodeScratch() {
+  FreeBlock(pictureLoader.scratch);
+  pictureLoader.scratch = nullptr;
+  pictureLoader.scratchSize = 0;
+}
+
+bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& decodedLength) {
+  decodedLength = 0;
+  if (!buffer || length == 0 || !EnsureScratch(length)) return false;
+  CopyBytes(pictureLoader.scratch, buffer, length);
+  const uint8_t* in = pictureLoader.scratch;
+  uint32_t n = in[0];
+  bool ok = n <= MaxRunMarkers && n + 1 <= length;
+  uint32_t read = n + 1, write = 0;
+  if (ok) {
+    // Position of each byte value among the markers; the first one counts.
+    uint8_t position[256];
+    std::fill(position, position + 256, NoMarker);
+    for (uint32_t i = n; i-- > 0;) position[in[1 + i]] = static_cast<uint8_t>(i);
+    while (read < length) {
+      uint8_t b = in[read++];
+      uint32_t i = position[b];
+      uint32_t count = 1;
+      uint8_t value = b;
+      if (i == 0) {
+        if (read >= length) { ok = false; break; }
+        count = in[read++];
+        if (count == 0) {
+          count = 1;  // an escaped first marker
+        } else {
+          if (read >= length) { ok = false; break; }
+          value = in[read++];
+        }
+      } else if (i != NoMarker) {
+        if (read >= length) { ok = false; break; }
+        count = i;
+        value = in[read++];
+      }
+      if (count > capacity - write) { ok = false; break; }
+      std::fill(buffer + write, buffer + write + count, value);
+      write += count;
+    }
+  }
+  decodedLength = write;
+  if (pictureLoader.scratchSize > ScratchKeepLimit) ReleaseDecodeScratch();
+  return ok;
+}
+
+void ConvertRow(uint16_t* destination, const uint8_t* source, uint32_t count) {
+  const uint16_t key = pictureTable.colourKey;
+  const int32_t greenDropped = pictureTable.pixelFormat == Rgb555 ? 8 : 4;
+  int32_t eR = 0, eG = 0, eB = 0;
+  for (uint32_t i = 0; i < count; ++i, source += 3) {
+    eR /= 2, eG /= 2, eB /= 2;
+    uint16_t own = MakeColour(source[0], source[1], source[2]);
+    if (own == key) {
+      // The key stays exact and no carry crosses a transparent pixel.
+      destination[i] = own;
+      eR = eG = eB = 0;
+      continue;
+    }
+    int32_t r = std::clamp(source[0] + eR, 0, 255);
+    int32_t g = std::clamp(source[1] + eG, 0, 255);
+    int32_t b = std::clamp(source[2] + eB, 0, 255);
+    destination[i] = MakeColour(uint8_t(r), uint8_t(g), uint8_t(b));
+    eR += r % 8;
+    eG += g % greenDropped;
+    eB += b % 8;
+  }
+}
+
+bool LoadPicture(uint32_t slot, const char* path) {
+  if (!pictureTable.slots || slot >= pictureTable.slotCount || !path || !*path) return false;
+  char lower[MaxDataPath + 1];
+  uint32_t length = 0;
+  for (; path[length]; ++length) {
+    if (length == MaxDataPath) return false;
+    char c = path[length];
+    lower[length] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  lower[length] = '\0';
+  Stream stream = StreamOpen(lower, 0);
+  if (!stream) return false;
+  bool ok = false, created = false;
+  uint8_t* buffer = nullptr;
+  do {
+    if (!std::strstr(lower, ".qpf")) break;
+    uint32_t fileSize = StreamSize(stream);
+    if (fileSize < QpfHeaderSize) break;
+    QpfHeader h;
+    StreamReadU32(stream);  // the magic, taken on trust
+    StreamReadU8(stream);
+    h.paletteFlag = StreamReadU8(stream);
+    h.width = StreamReadU16(stream);
+    h.height = StreamReadU16(stream);
+    h.bits = StreamReadU8(stream);
+    h.compression = StreamReadU8(stream);
+    h.dataSize = StreamReadU32(stream);
+    if (!HeaderAcceptable(h, fileSize)) break;
+    if (h.paletteFlag) {
+      uint8_t palette[QpfPaletteSize];
+      if (!ReadExactly(stream, palette, QpfPaletteSize)) break;
+    }
+    if (!CreatePicture(slot, h.width, h.height, 16)) break;
+    created = true;
+    Picture& picture = pictureTable.slots[slot];
+    const bool coded = h.compression == 1;
+    if (h.bits == 16) {
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(picture.pixels);
+      if (!ReadExactly(stream, bytes, h.dataSize)) break;
+      if (coded) {
+        uint32_t decoded = 0;
+        if (!DecodeRuns(bytes, h.dataSize, picture.byteSize, decoded) || decoded != picture.byteSize) break;
+      }
+      // Pixel values are stored low byte first.
+      for (uint32_t i = 0; i < uint32_t(h.width) * h.height; ++i) {
+        picture.pixels[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+      }
+      ok = true;
+      break;
+    }
+    const uint32_t rowBytes = uint32_t(h.width) * 3;
+    const uint32_t wholeBytes = rowBytes * h.height;
+    buffer = static_cast<uint8_t*>(AllocBlock(coded ? wholeBytes : rowBytes, BlockKept));
+    if (!buffer) break;
+    if (coded) {
+      uint32_t decoded = 0;
+      if (!ReadExactly(stream, buffer, h.dataSize)) break;
+      if (!DecodeRuns(buffer, h.dataSize, wholeBytes, decoded) || decoded != wholeBytes) break;
+    }
+    uint32_t y = 0;
+    for (; y < h.height; ++y) {
+      const uint8_t* row = buffer + (coded ? size_t(y) * rowBytes : 0);
+      if (!coded && !ReadExactly(stream, buffer, rowBytes)) break;
+      ConvertRow(picture.pixels + size_t(y) * h.width, row, h.width);
+    }
+    ok = y == h.height;
+  } while (false);
+  FreeBlock(buffer);
+  StreamClose(stream);
+  // What a damaged file left half-decoded is not shown: the slot keeps a
+  // blank picture of the file's size.
+  if (created && !ok) FillPicture(slot, 0, 0);
+  return ok;
+}
