@@ -1,0 +1,25 @@
+// Sealed data files: the body followed by a 32-byte trailer, the MD5 digest
+// text of the body in lower-case hexadecimal, stored scrambled. The score
+// file and the game data file carry one.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t SealTrailerSize = 32;
+
+// Appends the trailer for everything the file holds now. A missing or empty
+// file, or one that cannot be read whole, gets nothing appended.
+void SealFile(const char* dataPath);
+// True exactly when the file is at least 33 bytes long and its last 32 bytes,
+// unscrambled, are the digest text of the bytes before them. Never changes
+// the file.
+bool VerifyFileSeal(const char* dataPath);
+
+// The digest text of a body: 32 lower-case hexadecimal characters and a 0.
+// False only when the digest cannot be computed.
+bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]);
+// The trailer bytes, in file order, that carry a 32-character text.
+void ScrambleSealText(const char text[SealTrailerSize], uint8_t trailer[SealTrailerSize]);
+// The text carried by trailer bytes given in file order, terminated after
+// its 32nd character.
+void UnscrambleSealTrailer(const uint8_t trailer[SealTrailerSize], char text[SealTrailerSize + 1]);
