@@ -191,7 +191,14 @@ std::vector<uint8_t> EncodeQpf(const RgbaImage& image, bool plain) {
       rgb.push_back(p[0]), rgb.push_back(p[1]), rgb.push_back(p[2]);
     }
   }
-  std::vector<uint8_t> data = plain ? std::move(rgb) : EncodeRuns(rgb);
+  std::vector<uint8_t> data;
+  if (!plain) {
+    data = EncodeRuns(rgb);
+    // The loader decodes into a buffer of the picture's size and refuses
+    // coded data larger than it: data that does not shrink is stored plain.
+    if (data.size() > rgb.size()) plain = true;
+  }
+  if (plain) data = std::move(rgb);
 
   std::vector<uint8_t> out;
   out.reserve(HeaderSize + data.size());
