@@ -1,0 +1,175 @@
+#include "platform/sdl/sdl_wave.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/window.h"
+
+SdlWaveOutput::~SdlWaveOutput() { Stop(); }
+
+bool SdlWaveOutput::Start() {
+  if (started) return true;
+  started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return started;
+}
+
+void SdlWaveOutput::Stop() {
+  if (openHandle) Close(openHandle);
+  if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  started = false;
+}
+
+uint32_t SdlWaveOutput::DeviceCount() { return started ? 1 : 0; }
+
+bool SdlWaveOutput::Open(WaveHandle& handle, uint32_t deviceNumber, const WaveFormat& wanted, bool notify) {
+  // The end of every written buffer is reported, whatever notify says: the
+  // engine's window procedure decides what a wave-done message closes.
+  (void)notify;
+  if (!started || deviceNumber != 0) return false;
+  // One stream: a second open is refused while a handle holds it.
+  if (openHandle) return false;
+  if (wanted.channels < 1 || wanted.channels > 2) return false;
+  if (wanted.bitsPerSample != 8 && wanted.bitsPerSample != 16) return false;
+  if (wanted.samplesPerSecond < 1000 || wanted.samplesPerSecond > 192000) return false;
+
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(wanted.samplesPerSecond);
+  want.format = wanted.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+  want.channels = static_cast<uint8_t>(wanted.channels);
+  want.samples = 512;
+  want.callback = &SdlWaveOutput::AudioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware takes, so the
+  // callback always sees the format asked for.
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) return false;
+
+  device = id;
+  format = wanted;
+  format.blockAlign = static_cast<uint16_t>(wanted.channels * (wanted.bitsPerSample / 8));
+  format.bytesPerSecond = format.blockAlign * wanted.samplesPerSecond;
+  silence = wanted.bitsPerSample == 8 ? 0x80 : 0;
+  playback = SdlPlayback();
+  openHandle = ++lastHandle;
+  handle = openHandle;
+  if (!keepPaused) SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+bool SdlWaveOutput::SetVolume(WaveHandle handle, uint32_t volume) {
+  if (!handle || handle != openHandle) return false;
+  // The low word sets the left channel, or both on an output without
+  // separate channel volumes. This output is one of those: a high word of 0
+  // from a caller that sets only the low word must not silence the right
+  // channel of a stereo stream.
+  LockPlayback();
+  playback.volume = volume & 0xFFFF;
+  UnlockPlayback();
+  return true;
+}
+
+bool SdlWaveOutput::Prepare(WaveHandle handle, WaveBuffer& buffer) {
+  if (!handle || handle != openHandle) return false;
+  if (!buffer.data && buffer.length) return false;
+  buffer.prepared = handle;
+  return true;
+}
+
+bool SdlWaveOutput::Write(WaveHandle handle, WaveBuffer& buffer) {
+  if (!handle || handle != openHandle || !buffer.prepared) return false;
+  // Whole sample frames only: a trailing part frame would shift the channels.
+  uint32_t length = buffer.length - buffer.length % format.blockAlign;
+  std::vector<uint8_t> copy;
+  if (length) copy.assign(buffer.data, buffer.data + length);
+  LockPlayback();
+  playback.samples.swap(copy);
+  playback.position = 0;
+  playback.playing = !playback.samples.empty();
+  playback.endReached = playback.samples.empty();
+  UnlockPlayback();
+  return true;  // the old samples are freed here, outside the lock
+}
+
+void SdlWaveOutput::Reset(WaveHandle handle) {
+  if (!handle || handle != openHandle) return;
+  std::vector<uint8_t> old;
+  LockPlayback();
+  playback.samples.swap(old);
+  playback.position = 0;
+  playback.playing = false;
+  playback.endReached = false;
+  UnlockPlayback();
+}
+
+void SdlWaveOutput::Close(WaveHandle handle) {
+  if (!handle || handle != openHandle) return;
+  Reset(handle);
+  SDL_CloseAudioDevice(device);  // waits for the callback to return
+  device = 0;
+  openHandle = 0;
+}
+
+void SdlWaveOutput::PostFinished() {
+  LockPlayback();
+  bool ended = playback.endReached;
+  UnlockPlayback();
+  // Only the engine's thread writes and posts, so nothing can clear the flag
+  // between here and the post; a full queue keeps it for the next poll.
+  if (ended && PostWindowMessage(MessageWaveDone)) {
+    LockPlayback();
+    playback.endReached = false;
+    UnlockPlayback();
+  }
+}
+
+void SdlWaveOutput::Fill(uint8_t* stream, int32_t length) {
+  LockPlayback();
+  Mix(stream, length);
+  UnlockPlayback();
+}
+
+void SdlWaveOutput::AudioCallback(void* userData, uint8_t* stream, int length) {
+  // SDL holds the device's lock while it runs the callback.
+  static_cast<SdlWaveOutput*>(userData)->Mix(stream, length);
+}
+
+void SdlWaveOutput::Mix(uint8_t* stream, int32_t length) {
+  size_t wanted = length > 0 ? static_cast<size_t>(length) : 0;
+  size_t taken = 0;
+  if (playback.playing) {
+    taken = std::min(wanted, playback.samples.size() - playback.position);
+    const uint8_t* from = playback.samples.data() + playback.position;
+    int32_t volume = static_cast<int32_t>(playback.volume);
+    if (format.bitsPerSample == 8) {
+      for (size_t i = 0; i < taken; ++i) {
+        int32_t centred = static_cast<int32_t>(from[i]) - 128;
+        stream[i] = static_cast<uint8_t>(128 + centred * volume / 0xFFFF);
+      }
+    } else {
+      taken -= taken % 2;
+      for (size_t i = 0; i < taken; i += 2) {
+        auto sample = static_cast<int16_t>(static_cast<uint16_t>(from[i] | (from[i + 1] << 8)));
+        auto scaled = static_cast<uint16_t>(static_cast<int16_t>(sample * volume / 0xFFFF));
+        stream[i] = static_cast<uint8_t>(scaled & 0xFF);
+        stream[i + 1] = static_cast<uint8_t>(scaled >> 8);
+      }
+    }
+    playback.position += taken;
+    if (playback.position >= playback.samples.size()) {
+      playback.playing = false;
+      playback.endReached = true;
+    }
+  }
+  if (taken < wanted) std::memset(stream + taken, silence, wanted - taken);
+}
+
+void SdlWaveOutput::LockPlayback() {
+  if (device) SDL_LockAudioDevice(device);
+}
+
+void SdlWaveOutput::UnlockPlayback() {
+  if (device) SDL_UnlockAudioDevice(device);
+}
