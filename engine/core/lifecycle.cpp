@@ -1,7 +1,5 @@
 #include "engine/core/lifecycle.h"
 
-#include <cstdio>
-
 #include "engine/core/clock.h"
 #include "engine/core/game_hooks.h"
 #include "engine/core/input.h"
@@ -14,17 +12,6 @@
 #include "engine/sound/playback.h"
 #include "engine/storage/settings.h"
 #include "engine/storage/streams.h"
-
-EngineCore engineCore;
-
-void NoteStartFailure(const char* what, const char* detail) {
-  if (engineCore.startFailure[0] != '\0') return;
-  if (detail) {
-    std::snprintf(engineCore.startFailure, sizeof engineCore.startFailure, "%s %s", what, detail);
-  } else {
-    std::snprintf(engineCore.startFailure, sizeof engineCore.startFailure, "%s", what);
-  }
-}
 
 void EngineConstruct() {
   engineCore = EngineCore();

@@ -1,0 +1,80 @@
+// The message pump and the window procedure: window messages become input,
+// the close and the wave-done notice. Kept apart from the window contract,
+// which the graphics use, because the close reaches up into the start-up code.
+#include "engine/core/input.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/window.h"
+#include "engine/sound/playback.h"
+
+bool PumpMessage() {
+  if (!engineCore.running) return false;
+  if (PlatformWindow* window = InstalledWindow()) window->PollNativeEvents();
+  if (platformState.queueCount == 0) return false;
+  platformState.message = platformState.queue[platformState.queueRead];
+  platformState.queueRead = (platformState.queueRead + 1) % MessageQueueSize;
+  --platformState.queueCount;
+  WindowProcedure(platformState.message);
+  return true;
+}
+
+int32_t WindowProcedure(const WindowMessage& m) {
+  PlatformWindow* window = InstalledWindow();
+  switch (m.message) {
+    case MessageDestroy:
+      CloseDisplayAndInput();
+      platformState.windowOpen = false;
+      return 0;
+    case MessageFocusLost:
+      if (window) {
+        window->EndDraw();
+        window->Suspend();
+      }
+      return 0;
+    case MessagePaint:
+      return 0;
+    case MessageClose:
+      EngineClose();
+      // Destroying the window sends the destroy message at once.
+      if (window && platformState.windowOpen) {
+        window->DestroyWindow();
+        WindowProcedure(WindowMessage{MessageDestroy, 0, 0});
+      }
+      engineCore.running = 0;
+      return 0;
+    case MessageSetCursor:
+      if (window) window->ApplyCursor(platformState.cursorHidden);
+      return 0;
+    case MessageKeyDown:
+    case MessageKeyUp: {
+      uint32_t code = m.wParam;
+      if (InputModeHas(4) && MapHardwareKey(code) != 0) code = MapHardwareKey(code);
+      if (m.message == MessageKeyDown) {
+        InputKeyDown(code);
+      } else {
+        InputKeyUp(code);
+      }
+      return 0;
+    }
+    case MessageChar:
+      InputChar(m.wParam & 0xFF);
+      return 0;
+    case MessageMouseMove:
+      if (InputModeHas(1)) InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      return 0;
+    // The button changes its pressed state before the position is applied, so
+    // the pressed event carries the position from before the touch.
+    case MessageButtonDown:
+      InputStylusDown(0);
+      InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      return 0;
+    case MessageButtonUp:
+      InputStylusUp(0);
+      InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      return 0;
+    case MessageWaveDone:
+      WaveOutputDone();
+      return 0;
+    default:
+      return 0;
+  }
+}
