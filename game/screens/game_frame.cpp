@@ -1,0 +1,28 @@
+#include "engine/core/game_hooks.h"
+#include "engine/graphics/display.h"
+#include "engine/sound/playback.h"
+#include "game/screens/screen_state.h"
+
+FrontEndState frontEnd;
+
+// One frame: the screen of the current state draws the whole back buffer,
+// then the pieces that lie on top of every screen, then the presentation.
+// A screen that changes the state still finishes its own frame; the new
+// screen runs from the next frame on.
+void GameFrame() {
+  switch (frontEnd.screenState) {
+    case ScreenState::Start:
+      // The start-up sound plays whatever the speaker switch says.
+      if (frontEnd.startJinglePending) {
+        PlaySample(TitleSound, 100);
+        frontEnd.startJinglePending = 0;
+      }
+      frontEnd.screenState = ScreenState::Title;
+      break;
+    case ScreenState::Title:
+      break;
+    default:
+      break;
+  }
+  PresentFrame();
+}

@@ -1,0 +1,29 @@
+// The screen state machine: which screen the frame runs, and the two sound
+// flags that the frame keeps around the title screen.
+#pragma once
+
+#include <cstdint>
+
+enum class ScreenState : uint32_t {
+  Start = 0,
+  Title = 2,
+  BoardChooser = 3,
+  BoardCompleted = 4,
+  Playing = 5,
+  Paused = 6,
+  OutOfTime = 7,
+  NoMoves = 8,
+  GameAborted = 10,
+  NameEntry = 13,
+};
+
+struct FrontEndState {
+  ScreenState screenState = ScreenState::Start;
+  uint8_t returnSoundPending = 0;  // the title plays its sound on its next frame
+  uint8_t startJinglePending = 1;  // cleared on the first frame
+};
+
+extern FrontEndState frontEnd;
+
+// Sound slot of "s-oooooo.wav", the title's sound.
+constexpr uint32_t TitleSound = 5;

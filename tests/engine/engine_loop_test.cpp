@@ -1,0 +1,186 @@
+// The engine's start-up, main loop, frame pacing and close, run on the
+// headless backend with this file as the game.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/game_hooks.h"
+#include "engine/core/input.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/window.h"
+#include "engine/graphics/display.h"
+#include "engine/storage/settings.h"
+#include "platform/headless/headless_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FakeGame {
+  uint32_t framesPerSecond = 30;
+  bool initResult = true;
+  std::function<void()> init;
+  std::function<void()> frame;
+  std::vector<uint32_t> frameTimes;
+} game;
+
+// Counts the opens of the settings file for writing.
+class CountingServices : public HeadlessPlatformServices {
+ public:
+  using HeadlessPlatformServices::HeadlessPlatformServices;
+  FileHandle FileOpen(const char* path, uint8_t flags) override {
+    if ((flags & (OpenWrite | OpenKeep)) && std::string(path).ends_with("loop.prefs")) ++settingsWrites;
+    return HeadlessPlatformServices::FileOpen(path, flags);
+  }
+  int settingsWrites = 0;
+};
+
+class EngineLoop : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(testing::TempDir()) / ("engine_loop_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    std::ofstream(root / "data" / "data.bin") << "marks the installation folder";
+    options.headless = true;
+    options.dataDir = root.string();
+    game = FakeGame();
+  }
+  void TearDown() override {
+    InstallPlatformWindow(nullptr);
+    InstallPlatformServices(nullptr);
+    fs::remove_all(root);
+  }
+
+  // Runs the engine to its end with a script; returns the exit code.
+  int Run(const std::string& script = "") {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, steps, error)) << error;
+    services = std::make_unique<CountingServices>(options);
+    window = std::make_unique<HeadlessWindow>(options, steps);
+    InstallPlatformServices(services.get());
+    InstallPlatformWindow(window.get());
+    EngineConstruct();
+    return EngineMain();
+  }
+
+  fs::path SettingsFile() const { return root / "data" / "loop.prefs"; }
+
+  fs::path root;
+  RunOptions options;
+  std::unique_ptr<CountingServices> services;
+  std::unique_ptr<HeadlessWindow> window;
+};
+
+}  // namespace
+
+void GameConfigure() {
+  SetScreenMode(240, 320, 16, 1);
+  SetFrameRate(game.framesPerSecond);
+  SetSettingsFileName("data/loop.prefs");
+}
+
+bool GameInit() {
+  if (game.init) game.init();
+  return game.initResult;
+}
+
+void GameFrame() {
+  game.frameTimes.push_back(TicksSinceStart());
+  if (game.frame) game.frame();
+  PresentFrame();
+}
+
+TEST(FrameRate, PeriodsAndMarkers) {
+  struct Case {
+    uint32_t fps;
+    int32_t period;
+  } cases[] = {{30, 31}, {60, 15}, {0, 2000}, {950, 1}, {2000, 0}, {26214, 26214}, {30583, 30583},
+               {0x10000 + 30, 31}};
+  for (const Case& c : cases) {
+    SetFrameRate(c.fps);
+    EXPECT_EQ(engineCore.framePeriod, c.period) << c.fps;
+  }
+}
+
+TEST_F(EngineLoop, FramesArePacedAtTheirPeriod) {
+  EXPECT_EQ(Run("wait 310"), 0);
+  ASSERT_GE(game.frameTimes.size(), 10u);
+  for (size_t i = 1; i < game.frameTimes.size(); ++i) EXPECT_EQ(game.frameTimes[i] - game.frameTimes[i - 1], 31u);
+  // Start-up draws twice: the display test and the first black screen.
+  EXPECT_EQ(window->PresentedFrames(), game.frameTimes.size() + 2);
+}
+
+TEST_F(EngineLoop, ASlowFrameIsFollowedAtOnce) {
+  auto* clock = &services;
+  game.frame = [clock] { (*clock)->virtualClock += 50; };
+  Run("wait 200");
+  ASSERT_GE(game.frameTimes.size(), 3u);
+  for (size_t i = 1; i < game.frameTimes.size(); ++i) EXPECT_EQ(game.frameTimes[i] - game.frameTimes[i - 1], 50u);
+}
+
+TEST_F(EngineLoop, NoWaitMarkerRunsFramesBackToBack) {
+  game.framesPerSecond = FramePeriodNoWait;
+  game.frame = [] {
+    if (game.frameTimes.size() == 5) RequestClose();
+  };
+  Run("wait 1000");
+  ASSERT_EQ(game.frameTimes.size(), 5u);
+  EXPECT_EQ(game.frameTimes.front(), game.frameTimes.back());
+}
+
+TEST_F(EngineLoop, QuitMarkerClosesAfterOneFrame) {
+  game.framesPerSecond = FramePeriodQuitMarker;
+  EXPECT_EQ(Run("wait 1000"), 0);
+  EXPECT_EQ(game.frameTimes.size(), 1u);
+}
+
+TEST_F(EngineLoop, CloseRequestedDuringStartUpRunsNoFrame) {
+  game.init = [] { RequestClose(); };
+  EXPECT_EQ(Run("wait 1000"), 0);
+  EXPECT_TRUE(game.frameTimes.empty());
+  EXPECT_EQ(services->settingsWrites, 1);
+}
+
+TEST_F(EngineLoop, MessagesGoBeforeFrames) {
+  int16_t firstX = -1;
+  game.frame = [&firstX] {
+    if (game.frameTimes.size() == 1) firstX = inputState.stylusX;
+  };
+  Run("move 10 10\nmove 20 30\nwait 100");
+  EXPECT_EQ(firstX, 20);
+}
+
+TEST_F(EngineLoop, NormalRunWritesTheSettingsFileOnce) {
+  EXPECT_EQ(Run("wait 100"), 0);
+  EXPECT_EQ(services->settingsWrites, 1);
+  ASSERT_TRUE(fs::exists(SettingsFile()));
+  EXPECT_EQ(fs::file_size(SettingsFile()), 40u);
+}
+
+TEST_F(EngineLoop, FailedStartUpLeavesTheSettingsFileAlone) {
+  std::ofstream(SettingsFile()) << "left as it was";
+  game.initResult = false;
+  EXPECT_EQ(Run("wait 100"), 1);
+  EXPECT_EQ(services->settingsWrites, 0);
+  EXPECT_TRUE(game.frameTimes.empty());
+  std::ifstream in(SettingsFile());
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "left as it was");
+}
+
+TEST_F(EngineLoop, NoInstallationFolderFailsStartUp) {
+  fs::remove(root / "data" / "data.bin");
+  options.executableDir = root.string();  // not the build folder, which may hold data
+  EXPECT_EQ(Run(), 1);
+  EXPECT_NE(std::string(engineCore.startFailure).find("data/data.bin"), std::string::npos);
+  EXPECT_FALSE(fs::exists(SettingsFile()));
+}
