@@ -1,0 +1,151 @@
+// vemra-tool dar: build, list and extract sound archives; vemra-tool wav2raw:
+// the playable samples of a WAVE file as the engine's loader reads them.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory.h"
+#include "engine/sound/archive.h"
+#include "engine/storage/streams.h"
+#include "tools/common/dar_writer.h"
+#include "tools/vemra_tool/tool_command.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteWhole(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+int Fail(const char* name, const std::string& message, int code = ToolFailed) {
+  ToolError(name, message.c_str());
+  return code;
+}
+
+// The image as the engine would load it; the slot's buffer must be freed.
+bool DecodeImage(const std::vector<uint8_t>& image, SoundSlot& slot) {
+  if (image.size() > 0xFFFFFFFFu) return false;
+  return DecodeWaveImage(image.data(), static_cast<uint32_t>(image.size()), slot);
+}
+
+// Loads an archive through the engine's own loader: 0, or the exit code.
+int LoadArchive(const char* name, const std::string& path, SoundArchive& archive) {
+  std::vector<uint8_t> probe;
+  if (!ReadWhole(path, probe)) return Fail(name, "cannot read " + path, ToolUsage);
+  ClearDataRoot();
+  if (!LoadSoundArchive(archive, path.c_str())) return Fail(name, path + ": not a valid sound archive");
+  return ToolOk;
+}
+
+// An entry name that is safe to use as a file name inside the target folder.
+bool PlainFileName(const char* entry) {
+  if (entry[0] == '\0' || std::strcmp(entry, ".") == 0 || std::strcmp(entry, "..") == 0) return false;
+  return std::strpbrk(entry, "/\\") == nullptr;
+}
+
+int Build(int argc, char** argv) {
+  const char* name = "dar build";
+  std::vector<DarEntry> entries;
+  std::set<std::string> names;
+  for (int i = 3; i < argc; ++i) {
+    DarEntry entry;
+    entry.name = fs::path(argv[i]).filename().string();
+    if (!ReadWhole(argv[i], entry.data)) return Fail(name, std::string("cannot read ") + argv[i], ToolUsage);
+    SoundSlot slot;
+    if (!DecodeImage(entry.data, slot)) return Fail(name, std::string(argv[i]) + ": not a WAVE image the engine can load");
+    FreeBlock(slot.buffer);
+    if (!names.insert(entry.name).second) return Fail(name, "two files are named " + entry.name);
+    entries.push_back(std::move(entry));
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!EncodeDar(entries, bytes, error)) return Fail(name, error);
+  if (!WriteDar(argv[2], entries, error)) return Fail(name, error, ToolUsage);
+  return ToolOk;
+}
+
+int List(const char* path) {
+  SoundArchive archive;
+  if (int code = LoadArchive("dar list", path, archive)) return code;
+  for (uint32_t i = 0; i < archive.count; ++i) {
+    const SoundArchiveEntry& e = archive.entries[i];
+    std::printf("%s %u %u\n", e.name, e.size, e.offset);
+  }
+  if (archive.data) FreeBlock(archive.data);
+  return ToolOk;
+}
+
+int Extract(const char* path, const char* dir) {
+  const char* name = "dar extract";
+  SoundArchive archive;
+  if (int code = LoadArchive(name, path, archive)) return code;
+  int result = ToolOk;
+  std::set<std::string> names;
+  // Every name is checked before anything is written: a name with a folder in
+  // it would write outside the target folder.
+  for (uint32_t i = 0; i < archive.count && result == ToolOk; ++i) {
+    const char* entry = archive.entries[i].name;
+    if (!PlainFileName(entry)) {
+      result = Fail(name, std::string("entry name '") + entry + "' is not a plain file name");
+    } else if (!names.insert(entry).second) {
+      result = Fail(name, std::string("two entries are named ") + entry);
+    }
+  }
+  std::error_code ec;
+  if (result == ToolOk && !fs::is_directory(dir) && !fs::create_directories(dir, ec)) {
+    result = Fail(name, std::string("cannot create ") + dir, ToolUsage);
+  }
+  for (uint32_t i = 0; i < archive.count && result == ToolOk; ++i) {
+    const SoundArchiveEntry& e = archive.entries[i];
+    std::string out = (fs::path(dir) / e.name).string();
+    if (!WriteWhole(out, archive.data + e.offset, e.size)) result = Fail(name, "cannot write " + out, ToolUsage);
+  }
+  if (archive.data) FreeBlock(archive.data);
+  return result;
+}
+
+int RunDar(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "build") == 0) return Build(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "list") == 0) return List(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
+  ToolError("dar", "usage: dar build OUT.dar FILE.wav... | dar list IN.dar | dar extract IN.dar DIR");
+  return ToolUsage;
+}
+
+int RunWav2Raw(int argc, char** argv) {
+  const char* name = "wav2raw";
+  if (argc != 3) return Fail(name, "usage: wav2raw IN.wav OUT.raw", ToolUsage);
+  std::vector<uint8_t> image;
+  if (!ReadWhole(argv[1], image)) return Fail(name, std::string("cannot read ") + argv[1], ToolUsage);
+  SoundSlot slot;
+  if (!DecodeImage(image, slot)) return Fail(name, std::string(argv[1]) + ": not a WAVE image the engine can load");
+  bool written = WriteWhole(argv[2], slot.buffer, slot.dataSize);
+  FreeBlock(slot.buffer);
+  if (!written) return Fail(name, std::string("cannot write ") + argv[2], ToolUsage);
+  return ToolOk;
+}
+
+const ToolCommand darCommand("dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR  sound archives",
+                             RunDar);
+const ToolCommand wav2rawCommand("wav2raw",
+                                 "wav2raw IN.wav OUT.raw  the playable samples (ADPCM decoded to 16-bit)",
+                                 RunWav2Raw);
+}  // namespace
