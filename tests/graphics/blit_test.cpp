@@ -1,0 +1,247 @@
+#include "engine/graphics/blit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/pictures.h"
+
+namespace {
+
+constexpr uint32_t Target = 1, Source = 2;
+constexpr int TW = 20, TH = 16;  // the target's size
+constexpr uint16_t Background = 0x0841;
+
+class BlitTest : public ::testing::TestWithParam<PixelFormat> {
+ protected:
+  void SetUp() override {
+    pictureTable = PictureTable();
+    ASSERT_TRUE(CreatePictureTable(8));
+    SetPixelFormat(GetParam());
+    SetColourKey(MakeColour(132, 0, 173));
+    ASSERT_TRUE(CreatePicture(Target, TW, TH, 16));
+    FillPicture(Target, Background, 0);
+    SetDrawTarget(Target);
+  }
+  void TearDown() override { ReleaseAllPictures(); }
+
+  uint16_t* Pixels() { return PicturePixels(Target); }
+  uint16_t At(int x, int y) { return Pixels()[y * TW + x]; }
+  std::vector<uint16_t> Snapshot() { return {Pixels(), Pixels() + TW * TH}; }
+
+  // A w x h source whose pixel (x, y) is Value(x, y), keyed where key says so.
+  void MakeSource(int w, int h, bool (*key)(int, int) = nullptr) {
+    ASSERT_TRUE(CreatePicture(Source, uint16_t(w), uint16_t(h), 16));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) PicturePixels(Source)[y * w + x] = key && key(x, y) ? GetColourKey() : Value(x, y);
+  }
+  static uint16_t Value(int x, int y) { return uint16_t(0x1000 + y * 64 + x); }
+
+  // The target after a keyed draw at (dx, dy), pixel by pixel with bounds checks.
+  std::vector<uint16_t> ExpectedKeyed(int dx, int dy) {
+    std::vector<uint16_t> expected = Snapshot();
+    const Picture& s = *PictureRecord(Source);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        int tx = dx + x, ty = dy + y;
+        uint16_t p = s.pixels[y * s.width + x];
+        if (tx >= 0 && ty >= 0 && tx < TW && ty < TH && p != GetColourKey()) expected[ty * TW + tx] = p;
+      }
+    return expected;
+  }
+};
+
+bool Checkered(int x, int y) { return (x + y) % 3 == 0; }
+
+TEST_P(BlitTest, ClipsOnEverySide) {
+  // Positions crossing each edge and corner, inside, and wholly outside.
+  const std::pair<int, int> positions[] = {{-3, 4}, {17, 4}, {5, -2}, {5, 14}, {-3, -3}, {17, 13}, {6, 6},
+                                           {-5, 4}, {20, 4}, {5, -4}, {5, 16}, {-40, -40}, {1000, 3}};
+  MakeSource(5, 4, Checkered);
+  for (auto [x, y] : positions) {
+    FillPicture(Target, Background, 0);
+    std::vector<uint16_t> expected = ExpectedKeyed(x, y);
+    DrawPicture(Source, x, y, BlitKeyed, 0, 50);
+    EXPECT_EQ(Snapshot(), expected) << "at " << x << "," << y;
+  }
+}
+
+TEST_P(BlitTest, OriginShiftsThePicture) {
+  MakeSource(10, 10);
+  PictureRecord(Source)->originX = 5;
+  PictureRecord(Source)->originY = 5;
+  std::vector<uint16_t> expected = ExpectedKeyed(-5, -5);
+  DrawPicture(Source, 0, 0, BlitOpaque, 0, 50);
+  EXPECT_EQ(Snapshot(), expected);
+  EXPECT_EQ(At(0, 0), Value(5, 5));
+  EXPECT_EQ(At(5, 0), Background);
+}
+
+TEST_P(BlitTest, EightWideKeyedRowsMatchThePixelRule) {
+  for (int w : {8, 16, 7}) {
+    MakeSource(w, 3, Checkered);
+    FillPicture(Target, Background, 0);
+    std::vector<uint16_t> expected = ExpectedKeyed(2, 1);
+    DrawPicture(Source, 2, 1, BlitKeyed, 0, 0);
+    EXPECT_EQ(Snapshot(), expected) << "width " << w;
+  }
+}
+
+TEST_P(BlitTest, OpaqueAndSilhouette) {
+  MakeSource(8, 2, Checkered);
+  DrawPicture(Source, 0, 0, BlitOpaque, 0, 50);
+  EXPECT_EQ(At(0, 0), GetColourKey());  // key pixels too
+  EXPECT_EQ(At(1, 0), Value(1, 0));
+  for (int w : {8, 5}) {
+    MakeSource(w, 2, Checkered);
+    FillPicture(Target, Background, 0);
+    DrawPicture(Source, 0, 0, BlitSilhouette, 0xABCD, 50);
+    for (int x = 0; x < w; ++x) EXPECT_EQ(At(x, 1), Checkered(x, 1) ? Background : 0xABCD) << w << " " << x;
+    EXPECT_EQ(At(w, 1), Background);
+  }
+}
+
+// One pixel s drawn over d, in each mixing mode and at each alpha.
+struct MixCase {
+  uint32_t mode;
+  int16_t alpha;
+  uint8_t s[3], d[3], k[3];
+  uint8_t expected565[3], expected555[3];
+  bool unchanged;  // the destination must stay as it was
+};
+
+TEST_P(BlitTest, MixingArithmetic) {
+  const MixCase cases[] = {
+      // White over black at 50: the carry-free half of white.
+      {BlitBlend, 50, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {120, 124, 120}, {120, 120, 120}, false},
+      // Black shading white at 25 (a = 16): 248 * 16 >> 6 = 62, green 252 * 16 >> 6 = 63.
+      {BlitShade, 25, {1, 2, 3}, {255, 255, 255}, {0, 0, 0}, {62, 63, 62}, {62, 62, 62}, false},
+      // Tint of white towards black at 25: the source keeps 48/64.
+      {BlitTint, 25, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {186, 189, 186}, {186, 186, 186}, false},
+      // Blend at 75 (a = 48): 3/4 of the destination.
+      {BlitBlend, 75, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {186, 189, 186}, {186, 186, 186}, false},
+      // Shade with a coloured k at 60 (a = 38): red (200 * 38 + 40 * 26) >> 6 = 135.
+      {BlitShade, 60, {9, 9, 9}, {200, 100, 40}, {40, 200, 100}, {128, 140, 56}, {128, 136, 56}, false},
+      // Extremes.
+      {BlitBlend, 2, {255, 0, 0}, {0, 0, 0}, {0, 0, 0}, {248, 0, 0}, {248, 0, 0}, false},
+      {BlitBlend, 98, {255, 0, 0}, {0, 0, 0}, {0, 0, 0}, {}, {}, true},
+      {BlitShade, 1, {255, 0, 0}, {0, 0, 0}, {0, 0, 255}, {0, 0, 248}, {0, 0, 248}, false},
+      {BlitShade, 100, {255, 0, 0}, {0, 0, 0}, {0, 0, 255}, {}, {}, true},
+      {BlitTint, 99, {255, 0, 0}, {0, 0, 0}, {0, 255, 0}, {0, 252, 0}, {0, 248, 0}, false},
+      {BlitTint, 0, {255, 0, 0}, {0, 0, 0}, {0, 255, 0}, {248, 0, 0}, {248, 0, 0}, false},
+      // A destination already equal to the source stays, even at half and half.
+      {BlitBlend, 50, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {}, {}, true},
+      {3, 50, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {}, {}, true},  // no such mode
+  };
+  ASSERT_TRUE(CreatePicture(Source, 1, 1, 16));
+  for (const MixCase& c : cases) {
+    uint16_t d = MakeColour(c.d[0], c.d[1], c.d[2]);
+    Pixels()[0] = d;
+    PicturePixels(Source)[0] = MakeColour(c.s[0], c.s[1], c.s[2]);
+    DrawPicture(Source, 0, 0, c.mode, MakeColour(c.k[0], c.k[1], c.k[2]), c.alpha);
+    const uint8_t* e = GetParam() == Rgb565 ? c.expected565 : c.expected555;
+    uint16_t expected = c.unchanged ? d : MakeColour(e[0], e[1], e[2]);
+    EXPECT_EQ(At(0, 0), expected) << "mode " << c.mode << " alpha " << c.alpha;
+  }
+  if (GetParam() == Rgb565) {
+    Pixels()[0] = 0;
+    PicturePixels(Source)[0] = 0xFFFF;
+    DrawPicture(Source, 0, 0, BlitBlend, 0, 50);
+    EXPECT_EQ(At(0, 0), 0x7BEF);
+  }
+}
+
+TEST_P(BlitTest, MixingModesLeaveKeyPixelsAlone) {
+  MakeSource(6, 1, Checkered);
+  for (uint32_t mode : {BlitShade, BlitBlend, BlitTint}) {
+    for (int16_t alpha : {int16_t(50), int16_t(30)}) {
+      FillPicture(Target, Background, 0);
+      DrawPicture(Source, 0, 0, mode, 0xFFFF, alpha);
+      EXPECT_EQ(At(0, 0), Background);
+      EXPECT_EQ(At(3, 0), Background);
+      EXPECT_NE(At(1, 0), Background);
+    }
+  }
+}
+
+TEST_P(BlitTest, FadeShadesThePictureInPlace) {
+  MakeSource(3, 1, Checkered);
+  PictureRecord(Source)->originX = -4;  // the origin must not shift the fade
+  PicturePixels(Source)[1] = MakeColour(255, 255, 255);
+  FadePicture(Source, MakeColour(0, 0, 0), 75);
+  EXPECT_EQ(PicturePixels(Source)[0], GetColourKey());
+  uint8_t green = GetParam() == Rgb565 ? 63 : 62;
+  EXPECT_EQ(PicturePixels(Source)[1], MakeColour(62, green, 62));
+  EXPECT_EQ(GetDrawTarget(), Target);
+  EXPECT_EQ(At(0, 0), Background);
+}
+
+std::set<std::pair<int, int>> Changed(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
+  std::set<std::pair<int, int>> points;
+  for (int i = 0; i < TW * TH; ++i)
+    if (before[i] != after[i]) points.insert({i % TW, i / TW});
+  return points;
+}
+
+TEST_P(BlitTest, Lines) {
+  struct Case {
+    int16_t x0, y0, x1, y1;
+    std::set<std::pair<int, int>> points;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+      {5, 2, 0, 0, {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+      {3, 3, 3, 3, {{3, 3}}},
+      {1, 0, 2, 4, {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {2, 4}}},
+      {-2, -2, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},  // points outside are skipped
+      {18, 15, 25, 15, {{18, 15}, {19, 15}}},
+  };
+  for (const Case& c : cases) {
+    FillPicture(Target, Background, 0);
+    std::vector<uint16_t> before = Snapshot();
+    DrawLine(c.x0, c.y0, c.x1, c.y1, 0xFFFF, FillSolid);
+    EXPECT_EQ(Changed(before, Snapshot()), c.points) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+  }
+  FillPicture(Target, 0, 0);
+  DrawLine(0, 0, 0, 0, 0xFFFF, FillHalf);
+  EXPECT_EQ(At(0, 0), pictureTable.halfMask);
+  DrawLine(1, 0, 1, 0, 0xFFFF, 7);  // any other mode is solid
+  EXPECT_EQ(At(1, 0), 0xFFFF);
+}
+
+TEST_P(BlitTest, Rectangles) {
+  auto filled = [&](int l, int t, int r, int b) {
+    std::set<std::pair<int, int>> points;
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) points.insert({x, y});
+    return points;
+  };
+  struct Case {
+    int16_t x0, y0, x1, y1;
+    uint32_t mode;
+    std::set<std::pair<int, int>> points;
+  };
+  const Case cases[] = {
+      {10, 10, 5, 5, FillSolid, filled(5, 5, 10, 10)},
+      {-4, -4, 2, 2, FillSolid, filled(0, 0, 2, 2)},
+      {15, 12, 40, 30, FillHalf, filled(15, 12, 19, 15)},
+      {-9, 3, -1, 5, FillSolid, {}},
+      {2, 2, 4, 4, 3, {}},
+  };
+  for (const Case& c : cases) {
+    FillPicture(Target, Background, 0);
+    std::vector<uint16_t> before = Snapshot();
+    FillRect(c.x0, c.y0, c.x1, c.y1, 0xFFFF, c.mode);
+    EXPECT_EQ(Changed(before, Snapshot()), c.points) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+  }
+  FillPicture(Target, 0xFFFF, 0);
+  FillRect(0, 0, 0, 0, 0, FillHalf);
+  EXPECT_EQ(At(0, 0), pictureTable.halfMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BlitTest, ::testing::Values(Rgb565, Rgb555),
+                         [](const auto& info) { return info.param == Rgb565 ? "Rgb565" : "Rgb555"; });
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "engine/graphics/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/pictures.h"
+#include "engine/storage/streams.h"
+#include "platform/desktop/desktop_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Decode(std::vector<uint8_t>& buffer, uint32_t length, uint32_t capacity, uint32_t& decoded) {
+  return DecodeRuns(buffer.data(), length, capacity, decoded);
+}
+
+TEST(DecodeRunsTest, TokensOfEveryKind) {
+  std::vector<uint8_t> b = {2, 0xAA, 0xBB, 0xBB, 7, 0xAA, 3, 9, 0xAA, 0, 5};
+  b.resize(16, 0xEE);
+  uint32_t decoded = 0;
+  ASSERT_TRUE(Decode(b, 11, 16, decoded));
+  EXPECT_EQ(decoded, 6u);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 6), (std::vector<uint8_t>{7, 9, 9, 9, 0xAA, 5}));
+  // Without markers every byte is a literal.
+  std::vector<uint8_t> plain = {0, 4, 0xAA, 4};
+  ASSERT_TRUE(Decode(plain, 4, 4, decoded));
+  EXPECT_EQ(decoded, 3u);
+  EXPECT_EQ(plain[1], 0xAA);
+  // A long run of 255 and a short run whose length is the marker's place.
+  std::vector<uint8_t> runs = {3, 1, 2, 3, 1, 255, 8, 3, 6};
+  runs.resize(300);
+  ASSERT_TRUE(Decode(runs, 9, 300, decoded));
+  EXPECT_EQ(decoded, 257u);
+  EXPECT_EQ(runs[254], 8);
+  EXPECT_EQ(runs[255], 6);
+  EXPECT_EQ(runs[256], 6);
+}
+
+TEST(DecodeRunsTest, DamagedStreamsStopWithinTheBuffer) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> coded;
+    uint32_t capacity;
+  };
+  const Case cases[] = {
+      {"marker count above 32", {33, 1, 2, 3}, 8},
+      {"markers cut off", {4, 1, 2}, 8},
+      {"long run without its count", {1, 0xAA, 5, 0xAA}, 8},
+      {"long run without its value", {1, 0xAA, 5, 0xAA, 3}, 8},
+      {"short run without its value", {2, 0xAA, 0xBB, 0xBB}, 8},
+      {"run past the buffer", {1, 0xAA, 1, 2, 0xAA, 7, 9}, 8},
+      {"literals past the buffer", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 8},
+      {"no marker count", {}, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = c.coded;
+    b.resize(std::max<size_t>(b.size(), c.capacity) + 8, 0xEE);
+    uint32_t decoded = 0;
+    EXPECT_FALSE(Decode(b, uint32_t(c.coded.size()), c.capacity, decoded)) << c.what;
+    EXPECT_LE(decoded, c.capacity) << c.what;
+    for (size_t i = std::max<size_t>(c.coded.size(), c.capacity); i < b.size(); ++i) EXPECT_EQ(b[i], 0xEE) << c.what;
+  }
+}
+
+TEST(DecodeRunsTest, LargeDecodesDoNotKeepAHugeScratch) {
+  std::vector<uint8_t> b(500000, 7);
+  b[0] = 0;
+  uint32_t decoded = 0;
+  ASSERT_TRUE(Decode(b, 500000, 500000, decoded));
+  EXPECT_EQ(pictureLoader.scratch, nullptr);
+  b[0] = 0;
+  ASSERT_TRUE(Decode(b, 1000, 1000, decoded));
+  EXPECT_EQ(pictureLoader.scratchSize, ScratchMinimum);  // small ones keep it
+  ReleaseDecodeScratch();
+}
+
+class PictureFileTest : public ::testing::TestWithParam<PixelFormat> {
+ protected:
+  void SetUp() override {
+    InstallPlatformServices(&services);
+    pictureTable = PictureTable();
+    ASSERT_TRUE(CreatePictureTable(4));
+    SetPixelFormat(GetParam());
+    SetColourKey(MakeColour(132, 0, 173));
+    root = fs::temp_directory_path() /
+           ("vemra_qpf_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    SetDataRoot((root.string() + "/").c_str());
+  }
+  void TearDown() override {
+    ReleaseAllPictures();
+    ReleaseDecodeScratch();
+    ClearDataRoot();
+    InstallPlatformServices(nullptr);
+    fs::remove_all(root);
+  }
+
+  void Write(const std::string& dataPath, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(root / dataPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  static std::vector<uint8_t> Header(uint16_t w, uint16_t h, uint8_t bits, uint8_t compression, uint32_t size,
+                                     uint8_t palette = 0) {
+    return {'Q', 'P', 'F', '1', 0, palette, uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 8), uint8_t(h), bits,
+            compression, uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)};
+  }
+
+  DesktopPlatformServices services{RunOptions{}};
+  fs::path root;
+};
+
+TEST_P(PictureFileTest, DitherCarriesAndTheKey) {
+  uint16_t row[3];
+  const uint8_t nines[] = {9, 9, 9, 9, 9, 9};
+  ConvertRow(row, nines, 2);
+  EXPECT_EQ(row[0], MakeColour(9, 9, 9));
+  EXPECT_EQ(row[1], MakeColour(9, 9, 9));  // carries (1, 1, 1) halve to 0
+  const uint8_t fifteens[] = {15, 15, 15, 15, 15, 15};
+  ConvertRow(row, fifteens, 2);
+  // Carries (7, 3, 7) in 5-6-5, (7, 7, 7) in 5-5-5, halved before use.
+  uint8_t green = GetParam() == Rgb565 ? 16 : 18;
+  EXPECT_EQ(row[1], MakeColour(18, green, 18));
+  // A key pixel stays exact after a carry and the next pixel starts afresh.
+  const uint8_t keyed[] = {15, 15, 15, 132, 0, 173, 15, 15, 15};
+  ConvertRow(row, keyed, 3);
+  EXPECT_EQ(row[1], GetColourKey());
+  EXPECT_EQ(row[2], MakeColour(15, 15, 15));
+  // Near the top the dithered channel is limited to 255.
+  const uint8_t bright[] = {255, 255, 255, 255, 255, 255};
+  ConvertRow(row, bright, 2);
+  EXPECT_EQ(row[1], MakeColour(255, 255, 255));
+}
+
+// The fixture made by png2qpf: 12 x 6, three key columns, even rows grey 96,
+// odd rows (16x, 40, 200).
+uint16_t FixturePixel(int x, int y) {
+  if (x < 3) return MakeColour(132, 0, 173);
+  return y % 2 == 0 ? MakeColour(96, 96, 96) : MakeColour(uint8_t(x * 16), 40, 200);
+}
+
+TEST_P(PictureFileTest, LoadsTheCodedFixture) {
+  SetDataRoot(VEMRA_SOURCE_DIR "/");
+  ASSERT_TRUE(LoadPicture(1, "tests/graphics/fixtures/sheet_runs.qpf"));
+  ASSERT_EQ(PictureWidth(1), 12);
+  ASSERT_EQ(PictureHeight(1), 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(PicturePixels(1)[y * 12 + x], FixturePixel(x, y)) << x << "," << y;
+  // The same file cut short is refused before the slot is touched.
+  EXPECT_FALSE(LoadPicture(1, "tests/graphics/fixtures/sheet_cut.qpf"));
+  EXPECT_EQ(PicturePixels(1)[3], FixturePixel(3, 0));
+}
+
+TEST_P(PictureFileTest, PlainPalettedAndSixteenBitFiles) {
+  // 24-bit plain behind a palette block: the pixels start at 784.
+  std::vector<uint8_t> file = Header(2, 1, 24, 0, 6, 1);
+  file.resize(16 + 768, 0x55);
+  file.insert(file.end(), {248, 0, 0, 0, 0, 248});
+  Write("data/pal.qpf", file);
+  ASSERT_TRUE(LoadPicture(1, "data/pal.qpf"));
+  EXPECT_EQ(PicturePixels(1)[0], MakeColour(248, 0, 0));
+  EXPECT_EQ(PicturePixels(1)[1], MakeColour(0, 0, 248));
+  // 16-bit values are stored low byte first and taken over unconverted,
+  // plain and coded (a run of six 0x12 bytes, then 0x34 and 0x56).
+  Write("data/plain16.qpf", [] {
+    auto f = Header(2, 1, 16, 0, 4);
+    f.insert(f.end(), {0x34, 0x12, 0xCD, 0xAB});
+    return f;
+  }());
+  ASSERT_TRUE(LoadPicture(2, "data/plain16.qpf"));
+  EXPECT_EQ(PicturePixels(2)[0], 0x1234);
+  EXPECT_EQ(PicturePixels(2)[1], 0xABCD);
+  Write("data/coded16.qpf", [] {
+    auto f = Header(4, 1, 16, 1, 7);
+    f.insert(f.end(), {1, 0xF0, 0xF0, 6, 0x12, 0x34, 0x56});
+    return f;
+  }());
+  ASSERT_TRUE(LoadPicture(2, "data/coded16.qpf"));
+  EXPECT_EQ(PicturePixels(2)[2], 0x1212);
+  EXPECT_EQ(PicturePixels(2)[3], 0x5634);
+}
+
+TEST_P(PictureFileTest, PathsAreLowerCasedAndMustNameAQpfFile) {
+  std::vector<uint8_t> file = Header(1, 1, 24, 0, 3);
+  file.insert(file.end(), {1, 2, 3});
+  Write("data/font24.qpf", file);
+  Write("data/font24.bmp", file);
+  EXPECT_TRUE(LoadPicture(1, "DATA/Font24.QPF"));
+  EXPECT_FALSE(LoadPicture(1, "data/font24.bmp"));
+  EXPECT_FALSE(LoadPicture(1, "data/missing.qpf"));
+  EXPECT_FALSE(LoadPicture(4, "data/font24.qpf"));  // past the table
+  EXPECT_FALSE(LoadPicture(1, ""));
+}
+
+TEST_P(PictureFileTest, DamagedFilesAreRefusedAndTheSlotKept) {
+  auto with = [](std::vector<uint8_t> f, std::vector<uint8_t> data) {
+    f.insert(f.end(), data.begin(), data.end());
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  const Case cases[] = {
+      {"header cut off", {'Q', 'P', 'F', '1', 0, 0, 0, 2}},
+      {"depth 8", with(Header(2, 1, 8, 0, 2), {1, 2})},
+      {"depth 32", with(Header(1, 1, 32, 0, 4), {1, 2, 3, 4})},
+      {"no pixels", Header(0, 5, 24, 0, 0)},
+      {"plain rows missing", with(Header(2, 2, 24, 0, 12), {1, 2, 3, 4, 5, 6})},
+      {"palette missing", with(Header(1, 1, 24, 0, 3, 1), {1, 2, 3})},
+      {"coded data larger than the picture", with(Header(1, 1, 24, 1, 8), {0, 1, 2, 3, 4, 5, 6, 7})},
+      {"data shorter than its size", with(Header(2, 1, 24, 1, 6), {0, 1, 2})},
+      {"run past the picture", with(Header(2, 1, 24, 1, 4), {1, 0xAA, 9, 5})},
+      {"token cut off", with(Header(2, 1, 24, 1, 4), {1, 0xAA, 1, 0xAA})},
+      {"marker count above 32", with(Header(2, 1, 24, 1, 6), {40, 1, 2, 3, 4, 5})},
+      {"decodes to too few pixels", with(Header(2, 1, 24, 1, 4), {0, 1, 2, 3})},
+      {"16-bit data larger than the picture", with(Header(1, 1, 16, 0, 4), {1, 2, 3, 4})},
+      {"16-bit run past the picture", with(Header(1, 1, 16, 1, 2), {0, 1})},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    std::string path = "data/bad" + std::to_string(i++) + ".qpf";
+    Write(path, c.file);
+    ASSERT_TRUE(CreatePicture(1, 3, 3, 16));
+    FillPicture(1, 0x4321, 0);
+    EXPECT_FALSE(LoadPicture(1, path.c_str())) << c.what;
+    if (PictureWidth(1) == 3) {
+      EXPECT_EQ(PicturePixels(1)[8], 0x4321) << c.what;  // refused before the slot was touched
+    } else {
+      // Refused while decoding: a blank picture of the file's size.
+      for (uint32_t p = 0; p < uint32_t(PictureWidth(1)) * PictureHeight(1); ++p)
+        EXPECT_EQ(PicturePixels(1)[p], 0) << c.what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PictureFileTest, ::testing::Values(Rgb565, Rgb555),
+                         [](const auto& info) { return info.param == Rgb565 ? "Rgb565" : "Rgb555"; });
+
+}  // namespace
