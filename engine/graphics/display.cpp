@@ -12,7 +12,16 @@ ScreenSettings screenSettings;
 
 namespace {
 constexpr int32_t CloseDelayMs = 200;  // the display library needs a moment after presenting stops
+
+void StoreOrientation(uint8_t orientation) {
+  if (orientation == OrientationToggle) {
+    screenSettings.orientation = screenSettings.orientation == 2 ? 1 : 2;
+  } else if (orientation != OrientationKeep) {
+    screenSettings.orientation = orientation;
+  }
 }
+
+}  // namespace
 
 void ResetGraphicsDefaults() {
   DestroyFontTable();
@@ -25,15 +34,15 @@ void ResetGraphicsDefaults() {
 bool SetScreenMode(uint16_t width, uint16_t height, uint8_t bits, uint8_t orientation) {
   if (screenSettings.displayInitialised) {
     // Re-initialising would draw into a display that was closed and never
-    // reopened; the running display is kept as it is.
-    return width == screenSettings.width && height == screenSettings.height && bits == screenSettings.depth &&
-           (orientation == OrientationKeep || orientation == screenSettings.orientation);
+    // reopened: another size or depth is refused and the running display
+    // kept. The orientation code alone changes nothing on the screen.
+    if (width != screenSettings.width || height != screenSettings.height || bits != screenSettings.depth) {
+      return false;
+    }
+    StoreOrientation(orientation);
+    return true;
   }
-  if (orientation == OrientationToggle) {
-    screenSettings.orientation = screenSettings.orientation == 2 ? 1 : 2;
-  } else if (orientation != OrientationKeep) {
-    screenSettings.orientation = orientation;
-  }
+  StoreOrientation(orientation);
   screenSettings.width = width;
   screenSettings.height = height;
   screenSettings.depth = bits;

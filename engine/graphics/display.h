@@ -5,7 +5,7 @@
 
 #include "engine/graphics/screen_settings.h"
 
-// Orientation codes of SetScreenMode.
+// Orientation codes of SetScreenMode (the code plays no part in drawing).
 enum : uint8_t {
   OrientationKeep = 0,
   OrientationToggle = 4,  // 2 becomes 1, anything else 2
@@ -13,7 +13,7 @@ enum : uint8_t {
 
 void ResetGraphicsDefaults();  // construction: screen defaults, no tables
 // Configures the screen. Before the display exists it only records the
-// settings; once it exists, asking for another mode is refused (false).
+// settings; once it exists, another size or depth is refused (false).
 bool SetScreenMode(uint16_t width, uint16_t height, uint8_t bits, uint8_t orientation);
 // The picture and font tables, the window, display and buttons, then InitDisplay.
 bool StartGraphics();
