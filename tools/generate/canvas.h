@@ -27,6 +27,8 @@ struct Paint {
   std::function<Colour(double x, double y)> at;
 
   Paint(Colour c) : at([c](double, double) { return c; }) {}  // NOLINT: a colour is a paint
+  // Lets a brace list of channels stand for a colour: FillCircle(..., {200, 40, 40, 255}).
+  Paint(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) : Paint(Colour{r, g, b, a}) {}
   explicit Paint(std::function<Colour(double, double)> f) : at(std::move(f)) {}
 };
 

@@ -1,0 +1,135 @@
+// "data/playingcards.qpf": the Poker Cards set, 9 x 6 faces: spades, hearts,
+// diamonds and clubs from ace to king, then the two jokers. Each face shows
+// its rank large at the top left, its suit small beside it and large below.
+#include <cmath>
+
+#include "tools/generate/generator.h"
+#include "tools/generate/tiles_common.h"
+#include "tools/generate/tiles_sets.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+const Colour CardRed{206, 24, 36, 255};
+const Colour CardBlack{24, 24, 32, 255};
+const Colour Gold{214, 156, 24, 255};
+
+enum Suit { SuitSpades, SuitHearts, SuitDiamonds, SuitClubs };
+
+// A suit symbol of height about 2 * s centred at (cx, cy).
+void AddSuit(Path& p, Suit suit, double cx, double cy, double s) {
+  switch (suit) {
+    case SuitHearts: {
+      std::vector<Point> heart;
+      AppendCubic(heart, {0, 1.0}, {-0.9, 0.25}, {-1.15, -0.45}, {-0.9, -0.8}, 10);
+      AppendCubic(heart, {-0.9, -0.8}, {-0.6, -1.15}, {-0.1, -1.0}, {0, -0.55}, 10);
+      AppendCubic(heart, {0, -0.55}, {0.1, -1.0}, {0.6, -1.15}, {0.9, -0.8}, 10);
+      AppendCubic(heart, {0.9, -0.8}, {1.15, -0.45}, {0.9, 0.25}, {0, 1.0}, 10);
+      AddPolygon(p, Transformed(heart, s, 0, {cx, cy}));
+      break;
+    }
+    case SuitDiamonds:
+      AddPolygon(p, {{cx, cy - s * 1.05}, {cx + s * 0.78, cy}, {cx, cy + s * 1.05}, {cx - s * 0.78, cy}});
+      break;
+    case SuitSpades: {
+      std::vector<Point> spade;
+      AppendCubic(spade, {0, -1.05}, {-0.9, -0.3}, {-1.15, 0.3}, {-0.85, 0.6}, 10);
+      AppendCubic(spade, {-0.85, 0.6}, {-0.55, 0.9}, {-0.1, 0.7}, {0, 0.35}, 10);
+      AppendCubic(spade, {0, 0.35}, {0.1, 0.7}, {0.55, 0.9}, {0.85, 0.6}, 10);
+      AppendCubic(spade, {0.85, 0.6}, {1.15, 0.3}, {0.9, -0.3}, {0, -1.05}, 10);
+      AddPolygon(p, Transformed(spade, s, 0, {cx, cy - s * 0.1}));
+      AddPolygon(p, {{cx, cy + s * 0.3}, {cx + s * 0.42, cy + s * 1.0}, {cx - s * 0.42, cy + s * 1.0}});
+      break;
+    }
+    case SuitClubs:
+      AddCircle(p, cx, cy - s * 0.5, s * 0.46);
+      AddCircle(p, cx - s * 0.5, cy + s * 0.18, s * 0.46);
+      AddCircle(p, cx + s * 0.5, cy + s * 0.18, s * 0.46);
+      AddCircle(p, cx, cy, s * 0.25);
+      AddPolygon(p, {{cx, cy + s * 0.1}, {cx + s * 0.4, cy + s * 1.0}, {cx - s * 0.4, cy + s * 1.0}});
+      break;
+  }
+}
+
+void DrawSuit(RgbaImage& f, Suit suit, double cx, double cy, double s, const Paint& paint) {
+  Path p;
+  AddSuit(p, suit, cx, cy, s);
+  FillPath(f, p, paint);
+}
+
+struct CardFonts {
+  Font bold, condensed;
+};
+
+void CardFace(RgbaImage& f, CardFonts& fonts, Suit suit, int rank) {
+  static const char* names[14] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+  Colour ink = suit == SuitHearts || suit == SuitDiamonds ? CardRed : CardBlack;
+  bool court = rank >= 11;
+  if (court) {
+    // Court cards wear a gold frame around their big suit.
+    FillRoundedRect(f, 3, 12.5, 19, 26, 2, {250, 226, 140, 255});
+    StrokeRoundedRect(f, 3, 12.5, 19, 26, 2, 1.0, Gold);
+  }
+  if (rank == 10) {
+    // Two digits need the room: set them tight and the small suit smaller.
+    DrawTextInkTop(f, fonts.condensed, 12, 3.6, 2, "1", ink, TextSmooth);
+    DrawTextInkTop(f, fonts.condensed, 12, 9.6, 2, "0", ink, TextSmooth);
+    DrawSuit(f, suit, 17.4, 6.4, 2.8, ink);
+  } else {
+    DrawTextInkTop(f, fonts.bold, 12, 6.5, 2, names[rank], ink, TextSmooth);
+    DrawSuit(f, suit, 16.8, 6.4, 3.3, ink);
+  }
+  DrawSuit(f, suit, 11, 19.3, rank == 1 ? 6.4 : court ? 4.6 : 5.2, ink);
+}
+
+void JokerFace(RgbaImage& f, int which) {
+  Colour a = which == 0 ? Colour{220, 30, 40, 255} : Colour{30, 90, 200, 255};
+  Colour b = which == 0 ? Colour{240, 180, 20, 255} : Colour{40, 160, 70, 255};
+  // A jester's cap of three drooping points with bells, over a grinning face.
+  FillPolygon(f, {{4, 15}, {2.5, 5}, {9, 11}}, a);
+  FillPolygon(f, {{8, 12}, {11, 3}, {14, 12}}, b);
+  FillPolygon(f, {{18, 15}, {19.5, 5}, {13, 11}}, a);
+  FillCircle(f, 2.8, 5, 1.6, b);
+  FillCircle(f, 11, 3.2, 1.6, a);
+  FillCircle(f, 19.2, 5, 1.6, b);
+  FillRoundedRect(f, 3.5, 13, 18.5, 16, 1.2, b);
+  FillEllipse(f, 11, 20, 5.6, 5.2, {250, 224, 196, 255});
+  StrokeEllipse(f, 11, 20, 5.6, 5.2, 0.8, Shade(a, 0.6));
+  FillCircle(f, 9, 19, 0.9, CardBlack);
+  FillCircle(f, 13, 19, 0.9, CardBlack);
+  Path smile;
+  AddArc(smile, 11, 20.6, 2.6, 0.35, Pi - 0.35, 0.9);
+  FillPath(f, smile, a);
+}
+
+}  // namespace
+
+bool MakeCardsSheet(RgbaImage& sheet, std::string& error) {
+  CardFonts fonts;
+  if (!OpenDejaVu(fonts.bold, "DejaVuSans-Bold.ttf", error) ||
+      !OpenDejaVu(fonts.condensed, "DejaVuSansCondensed-Bold.ttf", error)) {
+    CloseFont(fonts.bold);
+    return false;
+  }
+  std::vector<FaceArt> faces;
+  for (Suit suit : {SuitSpades, SuitHearts, SuitDiamonds, SuitClubs}) {
+    for (int rank = 1; rank <= 13; ++rank) {
+      faces.push_back([&fonts, suit, rank](RgbaImage& f) { CardFace(f, fonts, suit, rank); });
+    }
+  }
+  faces.push_back([](RgbaImage& f) { JokerFace(f, 0); });
+  faces.push_back([](RgbaImage& f) { JokerFace(f, 1); });
+  sheet = LayOutFaces(faces, 9, 6);
+  CloseFont(fonts.bold);
+  CloseFont(fonts.condensed);
+  return true;
+}
+
+namespace {
+bool Run(const std::string& outDir, std::string& error) {
+  RgbaImage sheet;
+  return MakeCardsSheet(sheet, error) && WriteTileSheet(outDir, "playingcards.qpf", sheet, error);
+}
+Generator generator{"playingcards", Run};
+}  // namespace

@@ -1,0 +1,168 @@
+// sheet: a contact sheet of picture files for looking at tile sets. Each file
+// is read through the engine's own loader (so the colours are the game's
+// 16-bit ones), scaled up three times, and with --faces the 22 x 28 grid of
+// tile faces is drawn over it. Several files are stacked top to bottom.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/platform_services.h"
+#include "engine/graphics/picture_file.h"
+#include "engine/graphics/pictures.h"
+#include "engine/storage/streams.h"
+#include "platform/desktop/png_io.h"
+#include "tools/common/qpf_writer.h"
+#include "tools/vemra_tool/tool_command.h"
+
+namespace {
+
+constexpr const char* Name = "sheet";
+constexpr const char* Usage = "usage: sheet IN.qpf [IN.qpf...] OUT.png [--faces]";
+constexpr uint32_t Scale = 3;
+constexpr uint32_t FaceWidth = 22, FaceHeight = 28;
+constexpr uint32_t Gap = 12;  // between stacked sheets, in output pixels
+
+// The loader lower-cases what it opens; this maps the lowered path back to
+// the path as given, so files with capitals in their names still load.
+class ExactPathServices : public PlatformServices {
+ public:
+  explicit ExactPathServices(const std::string& original) : original_(original) {
+    for (char& c : lowered_ = original) {
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+  }
+  bool ResolvePath(char* path, size_t capacity, const char* root) override {
+    if (lowered_ == path && original_.size() < capacity) {
+      std::memcpy(path, original_.c_str(), original_.size() + 1);
+      return true;
+    }
+    return PlatformServices::ResolvePath(path, capacity, root);
+  }
+
+ private:
+  std::string original_;
+  std::string lowered_;
+};
+
+// The picture as the game holds it; transparent (key) pixels come out with alpha 0.
+bool LoadThroughEngine(const std::string& path, RgbaImage& image) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  ClearDataRoot();
+  ExactPathServices services(path);
+  InstallPlatformServices(&services);
+  SetPixelFormat(Rgb565);
+  SetColourKey(MakeColour(KeyRed, KeyGreen, KeyBlue));
+  bool loaded = CreatePictureTable(1) && LoadPicture(0, path.c_str());
+  if (loaded) {
+    const Picture& picture = *PictureRecord(0);
+    image = RgbaImage(picture.width, picture.height);
+    const uint16_t key = GetColourKey();
+    for (uint32_t y = 0; y < picture.height; ++y) {
+      for (uint32_t x = 0; x < picture.width; ++x) {
+        uint16_t p = picture.pixels[size_t(y) * picture.width + x];
+        uint8_t* o = image.At(x, y);
+        o[0] = RedOf(p), o[1] = GreenOf(p), o[2] = BlueOf(p), o[3] = p == key ? 0 : 255;
+      }
+    }
+  }
+  ReleaseAllPictures();
+  ReleaseDecodeScratch();
+  InstallPlatformServices(nullptr);
+  return loaded;
+}
+
+void Put(RgbaImage& image, uint32_t x, uint32_t y, const uint8_t rgb[3]) {
+  if (x >= image.width || y >= image.height) return;
+  uint8_t* p = image.At(x, y);
+  p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
+}
+
+// Draws picture at 3x into out at row top; transparency shows as a grey
+// checker so that trimmed shapes are visible.
+void Paste(RgbaImage& out, const RgbaImage& picture, uint32_t top, bool faces) {
+  for (uint32_t y = 0; y < picture.height * Scale; ++y) {
+    for (uint32_t x = 0; x < picture.width * Scale; ++x) {
+      const uint8_t* s = picture.At(x / Scale, y / Scale);
+      uint8_t checker = ((x / 6 + y / 6) % 2) ? 96 : 128;
+      const uint8_t rgb[3] = {s[3] ? s[0] : checker, s[3] ? s[1] : checker, s[3] ? s[2] : checker};
+      Put(out, x, top + y, rgb);
+    }
+  }
+  if (!faces) return;
+  // The face grid: a line on every face's left and top edge, and on the right
+  // and bottom of the last whole face, in a colour no face uses.
+  const uint8_t line[3] = {0, 255, 255};
+  uint32_t columns = picture.width / FaceWidth, rows = picture.height / FaceHeight;
+  for (uint32_t c = 0; c <= columns; ++c) {
+    uint32_t x = std::min(c * FaceWidth * Scale, picture.width * Scale - 1);
+    for (uint32_t y = 0; y < rows * FaceHeight * Scale; ++y) Put(out, x, top + y, line);
+  }
+  for (uint32_t r = 0; r <= rows; ++r) {
+    uint32_t y = std::min(r * FaceHeight * Scale, picture.height * Scale - 1);
+    for (uint32_t x = 0; x < columns * FaceWidth * Scale; ++x) Put(out, x, top + y, line);
+  }
+}
+
+int RunSheet(int argc, char** argv) {
+  std::vector<std::string> paths;
+  bool faces = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--faces") == 0) {
+      faces = true;
+    } else if (argv[i][0] == '-' && argv[i][1] != 0) {
+      ToolError(Name, Usage);
+      return ToolUsage;
+    } else {
+      paths.push_back(argv[i]);
+    }
+  }
+  if (paths.size() < 2) {
+    ToolError(Name, Usage);
+    return ToolUsage;
+  }
+  std::string out = paths.back();
+  paths.pop_back();
+
+  std::vector<RgbaImage> pictures;
+  for (const std::string& path : paths) {
+    RgbaImage picture;
+    if (!LoadThroughEngine(path, picture)) {
+      ToolError(Name, (path + " is missing or not a picture file the engine loads").c_str());
+      return ToolFailed;
+    }
+    pictures.push_back(std::move(picture));
+  }
+  uint32_t width = 0, height = 0;
+  for (const RgbaImage& p : pictures) {
+    width = std::max(width, p.width * Scale);
+    height += p.height * Scale;
+  }
+  height += Gap * uint32_t(pictures.size() - 1);
+  RgbaImage sheet(width, height);
+  const uint8_t background[3] = {48, 40, 34};
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) Put(sheet, x, y, background);
+  }
+  uint32_t top = 0;
+  for (const RgbaImage& p : pictures) {
+    Paste(sheet, p, top, faces);
+    top += p.height * Scale + Gap;
+  }
+  std::string error;
+  if (!WritePngRgb(out, sheet, error)) {
+    ToolError(Name, error.c_str());
+    return ToolUsage;
+  }
+  return ToolOk;
+}
+
+const ToolCommand sheetCommand("sheet",
+                               "sheet IN.qpf [IN.qpf...] OUT.png [--faces]  a 3x contact sheet of picture files "
+                               "(--faces draws the 22 x 28 tile grid)",
+                               RunSheet);
+
+}  // namespace
