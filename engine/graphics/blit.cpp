@@ -38,10 +38,15 @@ void DrawKeyed(const Span& s, uint16_t key) {
   if ((s.count & 7) == 0) {
     for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
       for (int32_t x = 0; x < s.count; x += 8) {
+        // Eight pixels at once, without branches: a mask keeps what lies
+        // beneath where the source is the key.
+        uint16_t out[8];
         for (int32_t i = 0; i < 8; ++i) {
           uint16_t p = src[x + i];
-          dst[x + i] = p == key ? dst[x + i] : p;
+          uint16_t keep = static_cast<uint16_t>(-(p == key));
+          out[i] = static_cast<uint16_t>((p & ~keep) | (dst[x + i] & keep));
         }
+        std::memcpy(dst + x, out, sizeof out);
       }
     }
     return;
@@ -49,7 +54,8 @@ void DrawKeyed(const Span& s, uint16_t key) {
   for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
     for (int32_t x = 0; x < s.count; ++x) {
       uint16_t p = src[x];
-      dst[x] = p == key ? dst[x] : p;
+      uint16_t keep = static_cast<uint16_t>(-(p == key));
+      dst[x] = static_cast<uint16_t>((p & ~keep) | (dst[x] & keep));
     }
   }
 }
@@ -67,13 +73,21 @@ void DrawSilhouette(const Span& s, uint16_t key, uint16_t k) {
   if ((s.count & 3) == 0) {
     for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
       for (int32_t x = 0; x < s.count; x += 4) {
-        for (int32_t i = 0; i < 4; ++i) dst[x + i] = src[x + i] == key ? dst[x + i] : k;
+        uint16_t out[4];
+        for (int32_t i = 0; i < 4; ++i) {
+          uint16_t keep = static_cast<uint16_t>(-(src[x + i] == key));
+          out[i] = static_cast<uint16_t>((k & ~keep) | (dst[x + i] & keep));
+        }
+        std::memcpy(dst + x, out, sizeof out);
       }
     }
     return;
   }
   for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-    for (int32_t x = 0; x < s.count; ++x) dst[x] = src[x] == key ? dst[x] : k;
+    for (int32_t x = 0; x < s.count; ++x) {
+      uint16_t keep = static_cast<uint16_t>(-(src[x] == key));
+      dst[x] = static_cast<uint16_t>((k & ~keep) | (dst[x] & keep));
+    }
   }
 }
 
