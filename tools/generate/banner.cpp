@@ -14,13 +14,12 @@
 #include "tools/generate/art_common.h"
 #include "tools/generate/canvas.h"
 #include "tools/generate/generator.h"
+#include "tools/generate/tiles_common.h"
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 const Colour Key{KeyRed, KeyGreen, KeyBlue, 255};
-// The tiles' sides, as the tile sets' bevels expect them.
-constexpr Colour SideColour{120, 96, 72, 255};
 
 constexpr int BannerX = 0, BannerY = 32, BannerW = 229, BannerH = 52;
 // The game draws the banner at (5, 10) and the sub-title at (20, 43).
@@ -228,10 +227,10 @@ void PreviewSurface(RgbaImage& sheet, int ox, int oy, Colour face, Colour lit, C
 void TileEdges(RgbaImage& sheet) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 2; ++x)
-      if (y >= x + 1) SetPixel(sheet, 24 + x, 1 + y, SideColour);
+      if (y >= x + 1) SetPixel(sheet, 24 + x, 1 + y, TileSideColour);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 24; ++x)
-      if (x >= y + 1) SetPixel(sheet, 2 + x, 29 + y, SideColour);
+      if (x >= y + 1) SetPixel(sheet, 2 + x, 29 + y, TileSideColour);
 }
 
 bool MakeBanner(const std::string& outDir, std::string& error) {
