@@ -56,7 +56,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       steps.push_back(step);
       if (command == "tap") {
         // A tap: the stylus touches, stays 100 ms, is lifted, and 100 ms pass.
-        ScriptStep down{ScriptStep::Down}, up{ScriptStep::Up}, pause{ScriptStep::Wait};
+        ScriptStep down, up, pause;
+        down.kind = ScriptStep::Down;
+        up.kind = ScriptStep::Up;
+        pause.kind = ScriptStep::Wait;
         down.line = up.line = pause.line = number;
         pause.milliseconds = 100;
         steps.insert(steps.end(), {down, pause, up, pause});
