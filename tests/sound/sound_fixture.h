@@ -8,10 +8,13 @@
 #include "engine/core/platform_services.h"
 #include "engine/sound/archive.h"
 #include "engine/sound/playback.h"
+#include "platform/desktop/desktop_services.h"
 #include "platform/headless/headless_wave.h"
 
-class TestClock : public PlatformServices {
+// The desktop's files (data paths below the data root) on a clock the test moves.
+class TestClock : public DesktopPlatformServices {
  public:
+  TestClock() : DesktopPlatformServices(RunOptions()) {}
   uint32_t now = 1000;
   uint32_t TickCount() override { return now; }
   void SleepFor(uint32_t milliseconds) override {

@@ -18,6 +18,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/sound/archive.h"
 #include "engine/storage/streams.h"
+#include "platform/desktop/desktop_services.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/installation.h"
 
@@ -30,6 +31,8 @@ constexpr uint32_t Scratch = 2, Composed = 700, Clean = 1003;
 class PictureAssets : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Data paths are resolved below the data root as on the desktop.
+    InstallPlatformServices(&services);
     pictureTable = PictureTable();
     ASSERT_TRUE(CreatePictureTable(5000));
     CreateFontTable();
@@ -41,7 +44,9 @@ class PictureAssets : public ::testing::Test {
     DestroyFontTable();
     ReleaseAllPictures();
     ClearDataRoot();
+    InstallPlatformServices(nullptr);
   }
+  DesktopPlatformServices services{RunOptions()};
   static uint16_t Pixel(uint32_t slot, int x, int y) { return PicturePixels(slot)[y * PictureWidth(slot) + x]; }
   static bool IsKey(uint32_t slot, int x, int y) { return Pixel(slot, x, y) == GetColourKey(); }
   static int KeyCount(uint32_t slot) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/graphics/picture_file.h"
+#include "platform/desktop/desktop_services.h"
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
 #include "platform/desktop/png_io.h"
@@ -41,6 +42,8 @@ using Face = std::vector<uint16_t>;
 class TileSetTest : public ::testing::TestWithParam<TileSet> {
  protected:
   void SetUp() override {
+    // Data paths are resolved below the data root as on the desktop.
+    InstallPlatformServices(&services);
     pictureTable = PictureTable();
     SetPixelFormat(Rgb565);
     SetColourKey(MakeColour(KeyRed, KeyGreen, KeyBlue));
@@ -51,7 +54,10 @@ class TileSetTest : public ::testing::TestWithParam<TileSet> {
     ReleaseAllPictures();
     ReleaseDecodeScratch();
     ClearDataRoot();
+    InstallPlatformServices(nullptr);
   }
+
+  DesktopPlatformServices services{RunOptions()};
 };
 
 int Difference(uint16_t a, uint16_t b) {
@@ -135,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, TileSetTest, ::testing::ValuesIn(Sets),
 class SheetToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vemra_sheet_tool";
+    // One folder per test: ctest runs the tests side by side.
+    dir = fs::temp_directory_path() /
+          ("vemra_sheet_tool_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

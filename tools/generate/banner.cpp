@@ -65,7 +65,7 @@ Mask Grow(const Mask& m, double radius) {
 
 // The banner alone, 229 × 52: a navy sign with a gold rim and the name in
 // five bright letters, the lower band left calm for the sub-title.
-bool Banner(Font& font, RgbaImage& banner, std::string& error) {
+bool Banner(TypeFace& font, RgbaImage& banner, std::string& error) {
   banner = RgbaImage(BannerW, BannerH);
   Clear(banner, Key);
   // The sign's outline is hard against the key; everything inside is smooth.
@@ -146,7 +146,7 @@ bool Banner(Font& font, RgbaImage& banner, std::string& error) {
 }
 
 // The sub-title over the banner pixels it will cover: key wherever it has no ink.
-bool SubTitle(Font& font, const RgbaImage& banner, RgbaImage& sub, std::string& error) {
+bool SubTitle(TypeFace& font, const RgbaImage& banner, RgbaImage& sub, std::string& error) {
   sub = RgbaImage(SubW, SubH);
   Clear(sub, Key);
   TextRun run;
@@ -234,7 +234,7 @@ void TileEdges(RgbaImage& sheet) {
 }
 
 bool MakeBanner(const std::string& outDir, std::string& error) {
-  Font font;
+  TypeFace font;
   if (!OpenFont(font, BoldFont, error)) return false;
   RgbaImage banner, sub;
   bool ok = Banner(font, banner, error) && SubTitle(font, banner, sub, error);

@@ -518,7 +518,7 @@ RgbaImage Downsample(const RgbaImage& image, uint32_t factor) {
   return out;
 }
 
-bool OpenFont(Font& font, const std::string& path, std::string& error) {
+bool OpenFont(TypeFace& font, const std::string& path, std::string& error) {
   CloseFont(font);
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
@@ -536,10 +536,10 @@ bool OpenFont(Font& font, const std::string& path, std::string& error) {
   return true;
 }
 
-void CloseFont(Font& font) {
+void CloseFont(TypeFace& font) {
   if (font.face) FT_Done_Face(static_cast<FT_Face>(font.face));
   if (font.library) FT_Done_FreeType(static_cast<FT_Library>(font.library));
-  font = Font();
+  font = TypeFace();
 }
 
 namespace {
@@ -613,7 +613,7 @@ bool RenderGlyph(FT_Face face, uint32_t codePoint, TextRender mode, GlyphImage& 
 
 }  // namespace
 
-bool RenderText(Font& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run) {
+bool RenderText(TypeFace& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run) {
   run = TextRun();
   FT_Face face = static_cast<FT_Face>(font.face);
   if (!face || pixelSize == 0) return false;
@@ -665,7 +665,7 @@ bool RenderText(Font& font, uint32_t pixelSize, const std::string& utf8, TextRen
   return true;
 }
 
-int DrawText(RgbaImage& image, Font& font, uint32_t pixelSize, int x, int baselineY, const std::string& utf8,
+int DrawText(RgbaImage& image, TypeFace& font, uint32_t pixelSize, int x, int baselineY, const std::string& utf8,
              const Paint& paint, TextRender mode) {
   TextRun run;
   if (!RenderText(font, pixelSize, utf8, mode, run)) return -1;

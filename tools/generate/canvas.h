@@ -125,9 +125,9 @@ RgbaImage ScaleNearest(const RgbaImage& image, uint32_t factor);
 // Averages factor × factor blocks (alpha-weighted), for drawing big and shrinking.
 RgbaImage Downsample(const RgbaImage& image, uint32_t factor);
 
-// Text through FreeType. A Font holds an open face; open it once, use it for
+// Text through FreeType. A TypeFace holds an open face; open it once, use it for
 // many strings, close it at the end.
-struct Font {
+struct TypeFace {
   void* library = nullptr;  // FT_Library
   void* face = nullptr;     // FT_Face
 };
@@ -138,8 +138,8 @@ enum TextRender : uint8_t {
   TextSmoothUnhinted,
 };
 
-bool OpenFont(Font& font, const std::string& path, std::string& error);
-void CloseFont(Font& font);
+bool OpenFont(TypeFace& font, const std::string& path, std::string& error);
+void CloseFont(TypeFace& font);
 
 // A line of text rendered to coverage. The pen starts at (originX, baselineY)
 // inside the mask; advance is how far the pen moved.
@@ -154,9 +154,9 @@ struct TextRun {
 
 // Renders utf8 at pixelSize (the em height in pixels); false when the font
 // is not open or a glyph cannot be rendered.
-bool RenderText(Font& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run);
+bool RenderText(TypeFace& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run);
 // Renders and paints with the pen starting at (x, baselineY); returns the advance (or -1).
-int DrawText(RgbaImage& image, Font& font, uint32_t pixelSize, int x, int baselineY,
+int DrawText(RgbaImage& image, TypeFace& font, uint32_t pixelSize, int x, int baselineY,
              const std::string& utf8, const Paint& paint, TextRender mode = TextSmooth);
 // The box of the pixels with any ink; false when there is none.
 bool InkBounds(const Mask& mask, int& x0, int& y0, int& x1, int& y1);  // x1, y1 exclusive

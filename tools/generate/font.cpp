@@ -21,7 +21,7 @@ constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bo
 
 // The sheet: 16 cells across, six rows, a one-pixel margin at the top left.
 bool FontSheet(RgbaImage& sheet, std::string& error) {
-  Font font;
+  TypeFace font;
   if (!OpenFont(font, FontFile, error)) return false;
   const int rows = (LastChar - FirstChar + CellsPerRow) / CellsPerRow;
   sheet = RgbaImage(1 + CellsPerRow * CellWidth, 1 + rows * CellHeight);

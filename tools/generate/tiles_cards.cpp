@@ -59,7 +59,7 @@ void DrawSuit(RgbaImage& f, Suit suit, double cx, double cy, double s, const Pai
 }
 
 struct CardFonts {
-  Font bold, condensed;
+  TypeFace bold, condensed;
 };
 
 void CardFace(RgbaImage& f, CardFonts& fonts, Suit suit, int rank) {

@@ -55,12 +55,12 @@ bool WriteTileSheet(const std::string& outDir, const std::string& fileName, cons
   return WriteQpf(path, sheet, false, error);
 }
 
-bool OpenDejaVu(Font& font, const std::string& fileName, std::string& error) {
+bool OpenDejaVu(TypeFace& font, const std::string& fileName, std::string& error) {
   return OpenFont(font, "/usr/share/fonts/truetype/dejavu/" + fileName, error);
 }
 
 namespace {
-int DrawByInk(RgbaImage& image, Font& font, uint32_t pixelSize, double cx, double y, bool centreY,
+int DrawByInk(RgbaImage& image, TypeFace& font, uint32_t pixelSize, double cx, double y, bool centreY,
               const std::string& text, const Paint& paint, TextRender mode) {
   TextRun run;
   if (!RenderText(font, pixelSize, text, mode, run)) return -1;
@@ -73,12 +73,12 @@ int DrawByInk(RgbaImage& image, Font& font, uint32_t pixelSize, double cx, doubl
 }
 }  // namespace
 
-int DrawTextInkTop(RgbaImage& image, Font& font, uint32_t pixelSize, double cx, int top, const std::string& text,
+int DrawTextInkTop(RgbaImage& image, TypeFace& font, uint32_t pixelSize, double cx, int top, const std::string& text,
                    const Paint& paint, TextRender mode) {
   return DrawByInk(image, font, pixelSize, cx, top, false, text, paint, mode);
 }
 
-int DrawTextCentred(RgbaImage& image, Font& font, uint32_t pixelSize, double cx, double cy,
+int DrawTextCentred(RgbaImage& image, TypeFace& font, uint32_t pixelSize, double cx, double cy,
                     const std::string& text, const Paint& paint, TextRender mode) {
   return DrawByInk(image, font, pixelSize, cx, cy, true, text, paint, mode);
 }

@@ -31,13 +31,13 @@ bool WriteTileSheet(const std::string& outDir, const std::string& fileName, cons
                     std::string& error);
 
 // A DejaVu face from the system's font folder.
-bool OpenDejaVu(Font& font, const std::string& fileName, std::string& error);
+bool OpenDejaVu(TypeFace& font, const std::string& fileName, std::string& error);
 
 // Text placed by its ink: the ink's box is centred on cx and its top is at top
 // (or its centre at cy for the Centred form). Returns the ink height, or -1.
-int DrawTextInkTop(RgbaImage& image, Font& font, uint32_t pixelSize, double cx, int top, const std::string& text,
+int DrawTextInkTop(RgbaImage& image, TypeFace& font, uint32_t pixelSize, double cx, int top, const std::string& text,
                    const Paint& paint, TextRender mode = TextSmooth);
-int DrawTextCentred(RgbaImage& image, Font& font, uint32_t pixelSize, double cx, double cy,
+int DrawTextCentred(RgbaImage& image, TypeFace& font, uint32_t pixelSize, double cx, double cy,
                     const std::string& text, const Paint& paint, TextRender mode = TextSmooth);
 
 // Pip positions: the classic arrangements of 1 to 9 pips in a box, as

@@ -152,7 +152,7 @@ void JewelsFace(RgbaImage& f, int n) {
 }
 
 struct Fonts {
-  Font sans, serif;
+  TypeFace sans, serif;
 };
 
 void WindFace(RgbaImage& f, Fonts& fonts, int which) {
