@@ -1,0 +1,88 @@
+#include "tools/common/deal_check.h"
+
+#include "game/core/boards.h"
+#include "game/core/game_data.h"
+#include "tools/common/deal_solver.h"
+
+namespace {
+
+// Enough for any deal the generator makes, with room to spare; a deal that
+// needs more is reported as not proved.
+constexpr uint64_t SolverPositionLimit = 20000000;
+
+}  // namespace
+
+std::string DealProblem(uint32_t board, const uint8_t* cells) {
+  uint32_t faceTiles[256] = {};
+  uint32_t tiles = 0;
+  for (uint32_t y = 0; y < BoardSize; ++y)
+    for (uint32_t x = 0; x < BoardSize; ++x) {
+      uint32_t shape = ShapeHeight(board, x, y);
+      for (uint32_t layer = 0; layer < BoardLayers; ++layer) {
+        uint8_t cell = cells[100 * layer + 10 * y + x];
+        std::string where = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(layer) + ")";
+        if (cell == DealRejectMark) return where + " holds the rejection mark";
+        if (cell > FaceCountInDeals) return where + " holds " + std::to_string(cell) + ", not a face";
+        if (layer < shape && cell == 0) return where + " is empty inside the board's stack of " + std::to_string(shape);
+        if (layer >= shape && cell != 0) return where + " holds a tile above the board's stack of " + std::to_string(shape);
+        if (cell != 0) {
+          ++faceTiles[cell];
+          ++tiles;
+        }
+      }
+    }
+  uint32_t expected = 0;
+  for (uint32_t y = 0; y < BoardSize; ++y)
+    for (uint32_t x = 0; x < BoardSize; ++x) expected += ShapeHeight(board, x, y);
+  if (tiles != expected) return std::to_string(tiles) + " tiles, the board has " + std::to_string(expected);
+  uint32_t used = 0, fewest = 0, most = 0;
+  for (uint32_t face = 1; face <= FaceCountInDeals; ++face) {
+    uint32_t n = faceTiles[face];
+    if (n % 2 != 0) return "face " + std::to_string(face) + " occurs " + std::to_string(n) + " times";
+    if (n == 0) continue;
+    uint32_t pairs = n / 2;
+    if (used == 0 || pairs < fewest) fewest = pairs;
+    if (pairs > most) most = pairs;
+    ++used;
+  }
+  uint32_t pairs = tiles / 2;
+  uint32_t wanted = pairs < FaceCountInDeals ? pairs : FaceCountInDeals;
+  if (used != wanted) return std::to_string(used) + " faces used, the board's " + std::to_string(pairs) + " pairs allow " + std::to_string(wanted);
+  if (most > 2 * fewest)
+    return "a face has " + std::to_string(most) + " pairs, another only " + std::to_string(fewest);
+  return std::string();
+}
+
+BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block) {
+  BoardReport report;
+  report.board = board;
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += block[i];
+  uint32_t stored = 0;
+  for (int i = 0; i < 4; ++i) stored |= uint32_t{block[BoardDealBytes + i]} << (8 * i);
+  report.sumHolds = sum == stored;
+  if (!report.sumHolds)
+    report.problems.push_back("board sum " + std::to_string(stored) + " stored, the deals add up to " + std::to_string(sum));
+  for (uint32_t d = 0; d < DealsPerBoard; ++d) {
+    const uint8_t* cells = block + d * DealBytes;
+    std::string problem = DealProblem(board, cells);
+    if (problem.empty()) {
+      SolveResult solved = SolveDeal(cells, SolverPositionLimit);
+      report.positions += solved.positions;
+      if (solved.outcome == SolveUnsolvable) problem = "cannot be cleared";
+      else if (solved.outcome == SolveGaveUp) problem = "not proved within the solver's limit";
+      else if (!CheckRemovalOrder(cells, solved.order)) problem = "the solver's removal order does not replay";
+    }
+    if (!problem.empty()) {
+      report.problems.push_back("deal " + std::to_string(d) + ": " + problem);
+      continue;
+    }
+    ++report.proved;
+    Difficulty figure = DealDifficulty(cells, board, d);
+    report.difficulty.plays += figure.plays;
+    report.difficulty.stuck += figure.stuck;
+    report.difficulty.moves += figure.moves;
+    report.difficulty.movesWithChoice += figure.movesWithChoice;
+  }
+  return report;
+}

@@ -1,0 +1,29 @@
+// Checks the body of a game data file deal by deal: the layout, the board
+// sums, the properties the game relies on, and a proof by the solver that
+// every deal can be cleared.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/common/deal_play.h"
+
+// Empty when the deal (500 cells in file order) is a well-formed deal of the
+// board: its stacks are the board's shape without gaps, every cell is 0 or a
+// face 1 to 53 (no rejection mark), every face occurs an even number of
+// times, the board uses as many faces as it has pairs (at most 53) and no
+// face has more than twice the pairs of another. Otherwise what is wrong.
+std::string DealProblem(uint32_t board, const uint8_t* cells);
+
+struct BoardReport {
+  uint32_t board = 0;
+  uint32_t proved = 0;     // deals well formed and proved solvable
+  bool sumHolds = false;
+  std::vector<std::string> problems;  // "deal 7: ...", at most one per deal
+  Difficulty difficulty;
+  uint64_t positions = 0;  // positions the solver expanded for the board
+};
+
+// One board block (25,004 bytes).
+BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block);

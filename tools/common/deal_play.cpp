@@ -1,0 +1,74 @@
+#include "tools/common/deal_play.h"
+
+#include <cstring>
+
+#include "tools/common/deal_solver.h"
+
+uint64_t NextRandom(DealRandom& random) {
+  uint64_t z = (random.state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+uint32_t RandomBelow(DealRandom& random, uint32_t count) {
+  return static_cast<uint32_t>(((NextRandom(random) >> 32) * count) >> 32);
+}
+
+PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
+  PlayThrough play;
+  DealPosition position;
+  if (!StartPosition(cells, position)) return play;
+  uint8_t freeStacks[100];
+  uint8_t pairA[100 * 99 / 2];
+  uint8_t pairB[100 * 99 / 2];
+  while (position.tilesLeft > 0) {
+    int n = ListFreeStacks(position, freeStacks);
+    // Bucket the free tiles by face; only tiles of one bucket pair up.
+    uint8_t bucketOf[256];
+    uint8_t bucketSize[100];
+    uint8_t bucketStacks[100][100];
+    uint8_t buckets = 0;
+    std::memset(bucketOf, 0xFF, sizeof bucketOf);
+    for (int i = 0; i < n; ++i) {
+      uint8_t face = TopFace(position, freeStacks[i]);
+      if (bucketOf[face] == 0xFF) {
+        bucketOf[face] = buckets;
+        bucketSize[buckets++] = 0;
+      }
+      uint8_t k = bucketOf[face];
+      bucketStacks[k][bucketSize[k]++] = freeStacks[i];
+    }
+    uint32_t pairs = 0;
+    for (uint8_t k = 0; k < buckets; ++k) {
+      for (int i = 0; i < bucketSize[k]; ++i)
+        for (int j = i + 1; j < bucketSize[k]; ++j) {
+          pairA[pairs] = bucketStacks[k][i];
+          pairB[pairs] = bucketStacks[k][j];
+          ++pairs;
+        }
+    }
+    if (pairs == 0) return play;
+    if (pairs > 1) ++play.movesWithChoice;
+    uint32_t k = RandomBelow(random, pairs);
+    --position.height[pairA[k]];
+    --position.height[pairB[k]];
+    position.tilesLeft = static_cast<uint16_t>(position.tilesLeft - 2);
+    ++play.moves;
+  }
+  play.cleared = true;
+  return play;
+}
+
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal) {
+  Difficulty figure;
+  DealRandom random{0xD1FF1C0000000000ull ^ (uint64_t{board} << 16) ^ deal};
+  for (uint32_t k = 0; k < PlaysPerDeal; ++k) {
+    PlayThrough play = RandomPlayThrough(cells, random);
+    ++figure.plays;
+    if (!play.cleared) ++figure.stuck;
+    figure.moves += play.moves;
+    figure.movesWithChoice += play.movesWithChoice;
+  }
+  return figure;
+}

@@ -1,0 +1,37 @@
+// Random play-throughs of a deal, the measure of its difficulty, and the small
+// random generator the deal tools share. The generator is integer-only so a
+// seed gives the same numbers on every machine.
+#pragma once
+
+#include <cstdint>
+
+struct DealRandom {
+  uint64_t state = 0;
+};
+
+uint64_t NextRandom(DealRandom& random);                 // splitmix64
+uint32_t RandomBelow(DealRandom& random, uint32_t count);  // 0 to count - 1; 0 when count is 0
+
+struct PlayThrough {
+  bool cleared = false;
+  uint16_t moves = 0;            // pairs removed
+  uint16_t movesWithChoice = 0;  // of them, taken while more than one matching pair was open
+};
+
+// Plays the deal (500 cells in file order) to its end, choosing at random
+// among the open matching pairs: pairs of free tiles with one face.
+PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random);
+
+// A board's difficulty figure: of PlaysPerDeal random play-throughs of each
+// of its deals, how many got stuck. The seeds are fixed so the figure is the
+// same wherever it is computed.
+constexpr uint32_t PlaysPerDeal = 20;
+
+struct Difficulty {
+  uint32_t plays = 0;
+  uint32_t stuck = 0;
+  uint32_t moves = 0;
+  uint32_t movesWithChoice = 0;
+};
+
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal);

@@ -1,0 +1,215 @@
+// vemra-tool deals generate OUT.bin [--seed N]: makes the game data file.
+// vemra-tool deals check FILE: proves every deal of a game data file.
+// vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/storage/seal.h"
+#include "engine/storage/streams.h"
+#include "game/core/boards.h"
+#include "game/core/game_data.h"
+#include "tools/common/deal_check.h"
+#include "tools/common/deal_generator.h"
+#include "tools/common/deal_solver.h"
+#include "tools/vemra_tool/tool_command.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL";
+
+const char* GroupName(uint32_t board) {
+  switch (BoardGroup(board)) {
+    case GroupEasy: return "easy";
+    case GroupMedium: return "medium";
+    default: return "hard";
+  }
+}
+
+bool ParseNumber(const char* text, uint64_t maximum, uint64_t& value) {
+  if (text == nullptr || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long parsed = std::strtoull(text, &end, 10);
+  if (errno != 0 || *end != 0 || parsed > maximum) return false;
+  value = parsed;
+  return true;
+}
+
+// The whole file, or false with the error printed.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    ToolError("deals", (std::string("no such file: ") + path).c_str());
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    ToolError("deals", (std::string("cannot read ") + path).c_str());
+    return false;
+  }
+  return true;
+}
+
+void PrintDifficulty(uint32_t board, const Difficulty& figure, uint32_t proved) {
+  double stuckShare = figure.plays == 0 ? 0.0 : 100.0 * figure.stuck / figure.plays;
+  double choiceShare = figure.moves == 0 ? 0.0 : 100.0 * figure.movesWithChoice / figure.moves;
+  std::printf("board %2u %-20s %-6s %3u tiles  %2u/%u proved  stuck %4u of %4u play-throughs (%5.1f%%)  choice %5.1f%%\n",
+              board, BoardNames[board], GroupName(board), boardInfo[board].tileCount, proved,
+              DealsPerBoard, figure.stuck, figure.plays, stuckShare, choiceShare);
+}
+
+int RunGenerate(int argc, char** argv) {
+  const char* out = nullptr;
+  uint64_t seed = DefaultDealSeed;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seed") == 0) {
+      if (i + 1 >= argc || !ParseNumber(argv[i + 1], UINT64_MAX, seed)) {
+        ToolError("deals", "--seed needs a whole number");
+        return ToolUsage;
+      }
+      ++i;
+    } else if (out == nullptr && argv[i][0] != '-') {
+      out = argv[i];
+    } else {
+      ToolError("deals", Usage);
+      return ToolUsage;
+    }
+  }
+  if (out == nullptr) {
+    ToolError("deals", Usage);
+    return ToolUsage;
+  }
+  if (std::strlen(out) > MaxPathLength) {
+    ToolError("deals", "output path too long");
+    return ToolUsage;
+  }
+  GeneratorStats stats;
+  std::vector<uint8_t> body = GenerateGameDataBody(seed, stats);
+  {
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+    file.close();
+    if (!file) {
+      ToolError("deals", (std::string("cannot write ") + out).c_str());
+      return ToolUsage;
+    }
+  }
+  ClearDataRoot();
+  SealFile(out);
+  std::error_code error;
+  if (std::filesystem::file_size(out, error) != GameDataBodyBytes + SealTrailerSize || !VerifyFileSeal(out)) {
+    ToolError("deals", (std::string("cannot seal ") + out).c_str());
+    return ToolUsage;
+  }
+  for (uint32_t b = 0; b < BoardCount; ++b) {
+    Difficulty total;
+    for (uint32_t d = 0; d < DealsPerBoard; ++d) {
+      Difficulty figure = DealDifficulty(body.data() + b * BoardBlockBytes + d * DealBytes, b, d);
+      total.plays += figure.plays;
+      total.stuck += figure.stuck;
+      total.moves += figure.moves;
+      total.movesWithChoice += figure.movesWithChoice;
+    }
+    PrintDifficulty(b, total, DealsPerBoard);
+  }
+  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted\n", out,
+              BoardCount * DealsPerBoard, seed, stats.restarts);
+  return ToolOk;
+}
+
+int RunCheck(int argc, char** argv) {
+  if (argc != 3) {
+    ToolError("deals", Usage);
+    return ToolUsage;
+  }
+  const char* path = argv[2];
+  if (std::strlen(path) > MaxPathLength) {
+    ToolError("deals", "path too long");
+    return ToolUsage;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return ToolUsage;
+  bool holds = true;
+  ClearDataRoot();
+  if (!VerifyFileSeal(path)) {
+    std::printf("seal: does not hold\n");
+    holds = false;
+  }
+  if (bytes.size() != GameDataBodyBytes + SealTrailerSize) {
+    std::printf("layout: %zu bytes, a sealed game data file has %u\n", bytes.size(),
+                GameDataBodyBytes + SealTrailerSize);
+    if (bytes.size() < GameDataBodyBytes) {
+      ToolError("deals", "file too short to hold thirty boards");
+      return ToolFailed;
+    }
+    holds = false;
+  }
+  uint32_t proved = 0;
+  for (uint32_t b = 0; b < BoardCount; ++b) {
+    BoardReport report = CheckBoardBlock(b, bytes.data() + b * BoardBlockBytes);
+    PrintDifficulty(b, report.difficulty, report.proved);
+    for (const std::string& problem : report.problems) std::printf("  %s\n", problem.c_str());
+    proved += report.proved;
+    if (!report.problems.empty()) holds = false;
+  }
+  std::printf("%u of %u deals proved solvable; %s\n", proved, BoardCount * DealsPerBoard,
+              holds ? "the file holds" : "the file does NOT hold");
+  return holds ? ToolOk : ToolFailed;
+}
+
+int RunSolve(int argc, char** argv) {
+  uint64_t board = 0, deal = 0;
+  if (argc != 5 || !ParseNumber(argv[3], BoardCount - 1, board) || !ParseNumber(argv[4], DealsPerBoard - 1, deal)) {
+    ToolError("deals", "usage: vemra-tool deals solve FILE BOARD(0-29) DEAL(0-49)");
+    return ToolUsage;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(argv[2], bytes)) return ToolUsage;
+  if (bytes.size() < GameDataBodyBytes) {
+    ToolError("deals", "file too short to hold thirty boards");
+    return ToolFailed;
+  }
+  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
+  std::string problem = DealProblem(static_cast<uint32_t>(board), cells);
+  if (!problem.empty()) {
+    ToolError("deals", problem.c_str());
+    return ToolFailed;
+  }
+  SolveResult solved = SolveDeal(cells);
+  if (solved.outcome != SolveSolved) {
+    std::printf("board %" PRIu64 " deal %" PRIu64 ": cannot be cleared\n", board, deal);
+    return ToolFailed;
+  }
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer)\n", board, deal, solved.order.size());
+  for (size_t k = 0; k < solved.order.size(); ++k) {
+    const DealPair& p = solved.order[k];
+    uint8_t face = cells[100 * p.first.layer + 10 * p.first.y + p.first.x];
+    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
+                p.second.x, p.second.y, p.second.layer);
+  }
+  return ToolOk;
+}
+
+int RunDeals(int argc, char** argv) {
+  FillBoardCatalogue();
+  if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) return RunGenerate(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "solve") == 0) return RunSolve(argc, argv);
+  ToolError("deals", Usage);
+  return ToolUsage;
+}
+
+const ToolCommand dealsCommand("deals", "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL",
+                               RunDeals);
+
+}  // namespace
