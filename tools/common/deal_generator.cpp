@@ -84,14 +84,19 @@ void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorS
   for (uint32_t c = 0; c < CandidatesPerDeal; ++c) {
     RemovalOrder order = BuildRemovalOrder(board, random, stats);
     AssignFaces(board, order, random, candidate);
-    uint64_t moves = 0, withChoice = 0;
+    uint64_t moves = 0, withChoice = 0, stuck = 0;
     for (uint32_t t = 0; t < TrialPlaysPerCandidate; ++t) {
       PlayThrough play = RandomPlayThrough(candidate, random);
       moves += play.moves;
       withChoice += play.movesWithChoice;
+      if (!play.cleared) ++stuck;
     }
-    // The share of moves with a real choice, in parts per million.
-    uint64_t score = moves == 0 ? 0 : withChoice * 1000000 / moves;
+    // The share of moves with a real choice, in parts per million. The easy
+    // boards lean to deals that forgive a careless pick; on the others the
+    // larger boards with more repeated faces are hard enough by themselves.
+    uint64_t score = (moves == 0 ? 0 : withChoice * 1000000 / moves) + 1000000;
+    uint64_t stuckShare = stuck * 1000000 / TrialPlaysPerCandidate;
+    if (BoardGroup(board) == GroupEasy) score -= stuckShare;
     if (!haveBest || score > bestScore) {
       bestScore = score;
       haveBest = true;

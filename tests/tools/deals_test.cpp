@@ -1,0 +1,303 @@
+// The deal solver on small hand-made positions, the generator's deals, the
+// deal checks, and the deals tool on the committed game data file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/core/boards.h"
+#include "game/core/game_data.h"
+#include "tests/support/installation.h"
+#include "tools/common/deal_check.h"
+#include "tools/common/deal_generator.h"
+#include "tools/common/deal_play.h"
+#include "tools/common/deal_solver.h"
+
+namespace {
+
+struct Cells {
+  uint8_t cell[500] = {};
+  // Stacks tiles from layer 0 up at (x, y).
+  Cells& Stack(int x, int y, std::initializer_list<uint8_t> faces) {
+    int layer = 0;
+    for (uint8_t face : faces) cell[100 * layer++ + 10 * y + x] = face;
+    return *this;
+  }
+  // One layer-0 tile per character of a row; '.' is no tile, digits are faces.
+  Cells& Row(int y, const char* faces) {
+    for (int x = 0; faces[x] != 0; ++x)
+      if (faces[x] != '.') cell[10 * y + x] = static_cast<uint8_t>(faces[x] - '0');
+    return *this;
+  }
+};
+
+struct PositionCase {
+  const char* name;
+  Cells cells;
+  uint8_t outcome;
+};
+
+// The trap: face 1 sits on a 2 at the left edge and under a 2 at the right
+// edge. Taking the two loose 1s first leaves each pair waiting on the other.
+Cells Trap() { return Cells().Stack(0, 0, {2, 1}).Stack(9, 0, {1, 2}).Row(0, "....1.1..."); }
+
+std::vector<PositionCase> Positions() {
+  return {
+      {"one pair", Cells().Row(3, "1........1"), SolveSolved},
+      {"only the ends of a row are free", Cells().Row(0, "1221"), SolveSolved},
+      {"a lower neighbour leaves the top free", Cells().Stack(0, 0, {1}).Stack(1, 0, {2, 1}).Stack(2, 0, {2}),
+       SolveSolved},
+      {"rows do not block each other", Cells().Row(0, ".2").Row(1, "1221").Row(2, ".2"), SolveSolved},
+      {"the trap needs the right pair of four", Trap(), SolveSolved},
+      {"tiles deep in a stack", Cells().Stack(4, 4, {1, 2, 3, 4, 5}).Stack(6, 4, {1, 2, 3, 4, 5}), SolveSolved},
+      {"empty deal", Cells(), SolveSolved},
+      {"each pair waits on the other", Cells().Stack(0, 0, {2, 1}).Stack(9, 0, {1, 2}), SolveUnsolvable},
+      {"no free pair in a row", Cells().Row(0, "1212"), SolveUnsolvable},
+      {"a pair in one stack", Cells().Stack(5, 5, {7, 7}), SolveUnsolvable},
+      {"an odd face", Cells().Row(0, "111"), SolveUnsolvable},
+      {"a tile above a gap", Cells().Row(0, "1.1").Stack(5, 0, {0, 2, 2}), SolveUnsolvable},
+  };
+}
+
+TEST(DealSolverTest, SolvesOrRefutesHandMadePositions) {
+  for (const PositionCase& c : Positions()) {
+    SolveResult result = SolveDeal(c.cells.cell);
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    if (result.outcome == SolveSolved) {
+      EXPECT_TRUE(CheckRemovalOrder(c.cells.cell, result.order)) << c.name;
+    }
+  }
+}
+
+TEST(DealSolverTest, PositionLimitGivesUp) {
+  // A position that needs search cannot be decided in one expansion.
+  DealRandom random{7};
+  GeneratorStats stats;
+  uint8_t cells[DealBytes];
+  GenerateDeal(29, random, cells, stats);
+  EXPECT_EQ(SolveDeal(cells, 1).outcome, SolveGaveUp);
+}
+
+TEST(DealSolverTest, RemovalOrderCheckRefusesIllegalSteps) {
+  Cells row = Cells().Row(0, "1221");
+  auto tile = [](int x, int layer = 0) { return DealTile{static_cast<uint8_t>(x), 0, static_cast<uint8_t>(layer)}; };
+  std::vector<DealPair> good = {{tile(0), tile(3)}, {tile(1), tile(2)}};
+  EXPECT_TRUE(CheckRemovalOrder(row.cell, good));
+  const std::vector<std::vector<DealPair>> bad = {
+      {{tile(1), tile(2)}, {tile(0), tile(3)}},  // the 2s are blocked on both sides
+      {{tile(0), tile(1)}},                      // faces differ
+      {{tile(0), tile(3)}},                      // tiles left over
+      {{tile(0), tile(0)}, {tile(1), tile(2)}},  // one tile twice
+      {{tile(0), tile(3)}, {tile(1), tile(2)}, {tile(1), tile(2)}},  // already gone
+  };
+  for (const auto& order : bad) EXPECT_FALSE(CheckRemovalOrder(row.cell, order));
+  // A covered tile is not free even at the edge.
+  Cells stack = Cells().Stack(0, 0, {1, 2}).Row(1, "1.2");
+  EXPECT_FALSE(CheckRemovalOrder(stack.cell, {{tile(0, 0), DealTile{0, 1, 0}}, {tile(0, 1), DealTile{2, 1, 0}}}));
+  EXPECT_TRUE(CheckRemovalOrder(stack.cell, {{tile(0, 1), DealTile{2, 1, 0}}, {tile(0, 0), DealTile{0, 1, 0}}}));
+}
+
+TEST(DealGeneratorTest, EveryBoardGetsWellFormedSolvableDeals) {
+  GeneratorStats stats;
+  for (uint32_t b = 0; b < BoardCount; ++b) {
+    DealRandom random{1000 + b};
+    for (int k = 0; k < 2; ++k) {
+      uint8_t cells[DealBytes];
+      GenerateDeal(b, random, cells, stats);
+      EXPECT_EQ(DealProblem(b, cells), "") << "board " << b;
+      SolveResult result = SolveDeal(cells);
+      ASSERT_EQ(result.outcome, SolveSolved) << "board " << b;
+      EXPECT_TRUE(CheckRemovalOrder(cells, result.order));
+    }
+  }
+}
+
+TEST(DealGeneratorTest, FacesSpreadEvenlyOverThePairs) {
+  // 30 pairs on board 0: thirty faces once. 106 pairs on board 29: every face twice.
+  // 68 pairs on board 9: all 53 faces, fifteen of them twice.
+  const struct {
+    uint32_t board;
+    uint32_t faces, onePair, twoPairs;
+  } cases[] = {{0, 30, 30, 0}, {29, 53, 0, 53}, {9, 53, 38, 15}};
+  for (const auto& c : cases) {
+    DealRandom random{42};
+    GeneratorStats stats;
+    RemovalOrder order = BuildRemovalOrder(c.board, random, stats);
+    uint8_t cells[DealBytes];
+    AssignFaces(c.board, order, random, cells);
+    uint32_t tiles[256] = {};
+    for (uint8_t cell : cells) ++tiles[cell];
+    uint32_t faces = 0, one = 0, two = 0;
+    for (int f = 1; f < 256; ++f) {
+      if (tiles[f] == 0) continue;
+      ++faces;
+      one += tiles[f] == 2;
+      two += tiles[f] == 4;
+    }
+    EXPECT_EQ(faces, c.faces) << c.board;
+    EXPECT_EQ(one, c.onePair) << c.board;
+    EXPECT_EQ(two, c.twoPairs) << c.board;
+    // The recorded order clears the deal as the game plays it.
+    std::vector<DealPair> pairs;
+    uint8_t height[100];
+    for (int s = 0; s < 100; ++s) height[s] = ShapeHeight(c.board, s % 10, s / 10);
+    for (size_t k = 0; k < order.first.size(); ++k) {
+      uint8_t a = order.first[k], b = order.second[k];
+      pairs.push_back({{static_cast<uint8_t>(a % 10), static_cast<uint8_t>(a / 10), --height[a]},
+                       {static_cast<uint8_t>(b % 10), static_cast<uint8_t>(b / 10), --height[b]}});
+    }
+    EXPECT_TRUE(CheckRemovalOrder(cells, pairs)) << c.board;
+  }
+}
+
+TEST(DealCheckTest, DealProblemsAreFound) {
+  uint8_t base0[DealBytes], base29[DealBytes];
+  DealRandom random{5};
+  GeneratorStats stats;
+  GenerateDeal(0, random, base0, stats);
+  GenerateDeal(29, random, base29, stats);
+  ASSERT_EQ(DealProblem(0, base0), "");
+  ASSERT_EQ(DealProblem(29, base29), "");
+  // Board 0 has a stack of 4 at (4, 4); board 29 one tile at (0, 0).
+  auto at = [](int x, int y, int layer) { return 100 * layer + 10 * y + x; };
+  const struct {
+    const char* name;
+    uint32_t board;
+    void (*mutate)(uint8_t* cells);
+    const char* message;
+  } cases[] = {
+      {"rejection mark", 0, [](uint8_t* c) { c[344] = 99; }, "rejection mark"},
+      {"not a face", 0, [](uint8_t* c) { c[344] = 54; }, "not a face"},
+      {"gap", 0, [](uint8_t* c) { c[244] = 0; }, "empty inside"},
+      {"above the shape", 29, [](uint8_t* c) { c[100] = 1; }, "above"},
+      {"odd face", 0, [](uint8_t* c) { c[344] = c[344] == 1 ? 2 : 1; }, "occurs"},
+  };
+  for (const auto& c : cases) {
+    uint8_t cells[DealBytes];
+    std::memcpy(cells, c.board == 0 ? base0 : base29, DealBytes);
+    c.mutate(cells);
+    EXPECT_NE(DealProblem(c.board, cells).find(c.message), std::string::npos)
+        << c.name << ": " << DealProblem(c.board, cells);
+  }
+  // Merging two faces: board 0 then uses 29 faces, board 29 has a face of 3 pairs beside one of 1.
+  for (uint32_t board : {0u, 29u}) {
+    uint8_t cells[DealBytes];
+    std::memcpy(cells, board == 0 ? base0 : base29, DealBytes);
+    uint8_t from = cells[at(4, 4, 0)];
+    uint8_t to = from == 1 ? 2 : 1;
+    int changed = 0;
+    for (uint8_t& cell : cells)
+      if (cell == from && changed < 2) {
+        cell = to;
+        ++changed;
+      }
+    std::string problem = DealProblem(board, cells);
+    EXPECT_NE(problem.find(board == 0 ? "faces used" : "pairs, another"), std::string::npos) << problem;
+  }
+}
+
+TEST(DealCheckTest, BoardBlockReportsItsSumAndItsDeals) {
+  std::vector<uint8_t> block(BoardBlockBytes, 0);
+  DealRandom random{9};
+  GeneratorStats stats;
+  uint32_t sum = 0;
+  for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(0, random, block.data() + d * DealBytes, stats);
+  for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += block[i];
+  for (int i = 0; i < 4; ++i) block[BoardDealBytes + i] = static_cast<uint8_t>(sum >> (8 * i));
+  BoardReport good = CheckBoardBlock(0, block.data());
+  EXPECT_TRUE(good.sumHolds);
+  EXPECT_EQ(good.proved, DealsPerBoard);
+  EXPECT_TRUE(good.problems.empty());
+  EXPECT_EQ(good.difficulty.plays, DealsPerBoard * PlaysPerDeal);
+
+  // The trap laid into deal 3's place is the wrong shape; a sum one off fails.
+  std::vector<uint8_t> bad = block;
+  std::memcpy(bad.data() + 3 * DealBytes, Trap().cell, DealBytes);
+  bad[BoardDealBytes] ^= 1;
+  BoardReport report = CheckBoardBlock(0, bad.data());
+  EXPECT_FALSE(report.sumHolds);
+  EXPECT_EQ(report.proved, DealsPerBoard - 1);
+  ASSERT_EQ(report.problems.size(), 2u);
+  EXPECT_EQ(report.problems[1].rfind("deal 3:", 0), 0u) << report.problems[1];
+}
+
+TEST(DealPlayTest, RandomPlayOnlyGetsStuckWhereFacesRepeat) {
+  // With every face on two tiles no pick can be wrong.
+  DealRandom random{3};
+  GeneratorStats stats;
+  uint8_t cells[DealBytes];
+  GenerateDeal(0, random, cells, stats);
+  for (int k = 0; k < 50; ++k) {
+    PlayThrough play = RandomPlayThrough(cells, random);
+    EXPECT_TRUE(play.cleared);
+    EXPECT_EQ(play.moves, 30);
+  }
+  // The trap is lost whenever the two loose 1s go first: one pick of three.
+  Cells trap = Trap();
+  int stuck = 0;
+  for (int k = 0; k < 300; ++k) stuck += !RandomPlayThrough(trap.cell, random).cleared;
+  EXPECT_GT(stuck, 60);
+  EXPECT_LT(stuck, 140);
+}
+
+// The tool against the committed file.
+class DealsToolTest : public testing::Test {
+ protected:
+  std::filesystem::path dir;
+  void SetUp() override {
+    dir = std::filesystem::path(testing::TempDir()) / ("vemra_deals_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  static std::vector<char> Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::filesystem::path Committed() { return std::filesystem::path(VEMRA_SOURCE_DIR) / "data/data.bin"; }
+};
+
+TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
+  std::string seed = ReadFileText(std::filesystem::path(VEMRA_SOURCE_DIR) / "data/data.bin.seed");
+  while (!seed.empty() && (seed.back() == '\n' || seed.back() == '\r')) seed.pop_back();
+  std::filesystem::path made = dir / "data.bin";
+  ProgramRun generate = RunCommand(ToolProgram() + " deals generate '" + made.string() + "' --seed " + seed);
+  ASSERT_EQ(generate.exitCode, 0) << generate.output;
+  EXPECT_EQ(Bytes(made), Bytes(Committed())) << "the committed data/data.bin is not what seed " << seed << " makes";
+
+  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "'");
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find("board 29 The Pyramid"), std::string::npos);
+}
+
+TEST_F(DealsToolTest, CheckFailsOnADamagedFile) {
+  std::vector<char> bytes = Bytes(Committed());
+  ASSERT_EQ(bytes.size(), GameDataBodyBytes + 32);
+  // A tile changed in board 4's deal 0: the seal and the sum both fail.
+  bytes[4 * BoardBlockBytes + 344] ^= 3;
+  std::filesystem::path damaged = dir / "damaged.bin";
+  std::ofstream(damaged, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + damaged.string() + "'");
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.output.find("seal: does not hold"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find("board sum"), std::string::npos);
+  EXPECT_NE(check.output.find("1499 of 1500"), std::string::npos);
+}
+
+TEST_F(DealsToolTest, SolvePrintsOneRemovalOrder) {
+  ProgramRun solve = RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 0 7");
+  ASSERT_EQ(solve.exitCode, 0) << solve.output;
+  EXPECT_NE(solve.output.find("board 0 deal 7: 30 pairs"), std::string::npos) << solve.output;
+  EXPECT_NE(solve.output.find("\n 30  face"), std::string::npos) << solve.output;
+  for (const char* arguments : {"solve", "solve x 0 0", "generate", "shuffle"}) {
+    EXPECT_EQ(RunCommand(ToolProgram() + " deals " + arguments).exitCode, 2) << arguments;
+  }
+  EXPECT_EQ(RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 30 0").exitCode, 2);
+  EXPECT_EQ(RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 0 50").exitCode, 2);
+}
+
+}  // namespace
