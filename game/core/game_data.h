@@ -28,14 +28,16 @@ struct DealStore {
 
 extern DealStore dealStore;
 
-// Shows the loading text, then reads and checks the file into dealStore. A
-// damaged or missing file clears nothing more than it read and asks the
-// program to close.
+// Shows "Please Wait" / "Loading Game Data", then reads "data/data.bin" into
+// dealStore. A damaged or missing file asks the program to close (the request
+// takes effect on a later pass of the engine's loop).
 void LoadGameData();
 
-// The reading part of LoadGameData without the loading text and the close
-// request: false when the seal, the file or a board sum fails, or a board has
-// no deal without the rejection mark.
+// The reading part of LoadGameData, without the text and the close request:
+// clears dealStore and reads the file through to its end whatever fails on
+// the way. False when the seal fails, the file cannot be opened, a board sum
+// differs from its bytes, or a board has no deal free of the rejection mark
+// (dealing would wait forever for one).
 bool ReadGameData(const char* dataPath);
 
 // False when any cell of the deal holds the rejection mark.
