@@ -1,0 +1,61 @@
+// The deal solver over the committed game data file, a board at a time, and
+// the generator's pieces for one deal.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "game/core/game_data.h"
+#include "tools/common/deal_generator.h"
+#include "tools/common/deal_play.h"
+#include "tools/common/deal_solver.h"
+
+namespace {
+
+const std::vector<uint8_t>& GameData() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::ifstream in(VEMRA_SOURCE_DIR "/data/data.bin", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }();
+  return bytes;
+}
+
+void SolveBoard(benchmark::State& state) {
+  const uint32_t board = static_cast<uint32_t>(state.range(0));
+  if (GameData().size() < GameDataBodyBytes) {
+    state.SkipWithError("data/data.bin missing");
+    return;
+  }
+  const uint8_t* block = GameData().data() + board * BoardBlockBytes;
+  uint64_t positions = 0;
+  for (auto _ : state) {
+    for (uint32_t d = 0; d < DealsPerBoard; ++d) {
+      SolveResult result = SolveDeal(block + d * DealBytes);
+      positions += result.positions;
+      benchmark::DoNotOptimize(result.outcome);
+    }
+  }
+  state.counters["positions/board"] = benchmark::Counter(static_cast<double>(positions) / state.iterations());
+}
+BENCHMARK(SolveBoard)->Arg(0)->Arg(15)->Arg(21)->Arg(25)->Arg(29)->Unit(benchmark::kMillisecond);
+
+void PlayThroughBoard29(benchmark::State& state) {
+  const uint8_t* cells = GameData().data() + 29 * BoardBlockBytes;
+  DealRandom random{1};
+  for (auto _ : state) benchmark::DoNotOptimize(RandomPlayThrough(cells, random).moves);
+}
+BENCHMARK(PlayThroughBoard29);
+
+void GenerateDealBoard29(benchmark::State& state) {
+  DealRandom random{1};
+  GeneratorStats stats;
+  uint8_t cells[DealBytes];
+  for (auto _ : state) {
+    GenerateDeal(29, random, cells, stats);
+    benchmark::DoNotOptimize(cells[0]);
+  }
+}
+BENCHMARK(GenerateDealBoard29)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
