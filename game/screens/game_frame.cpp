@@ -1,7 +1,10 @@
 #include "engine/core/game_hooks.h"
 #include "engine/graphics/display.h"
 #include "engine/sound/playback.h"
+#include "game/screens/game_resources.h"
 #include "game/screens/screen_state.h"
+#include "game/screens/shared_elements.h"
+#include "game/screens/title_screen.h"
 
 FrontEndState frontEnd;
 
@@ -14,15 +17,22 @@ void GameFrame() {
     case ScreenState::Start:
       // The start-up sound plays whatever the speaker switch says.
       if (frontEnd.startJinglePending) {
-        PlaySample(TitleSound, 100);
+        PlaySample(SoundWelcome, 100);
         frontEnd.startJinglePending = 0;
       }
       frontEnd.screenState = ScreenState::Title;
       break;
     case ScreenState::Title:
+      TitleFrame();
+      if (frontEnd.returnSoundPending) {
+        PlayEffect(SoundWelcome);
+        frontEnd.returnSoundPending = 0;
+      }
+      TitleHandleTap();
       break;
     default:
       break;
   }
+  DrawSpeakerIcon();
   PresentFrame();
 }

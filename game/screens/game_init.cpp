@@ -2,14 +2,27 @@
 #include "engine/core/game_hooks.h"
 #include "engine/core/random.h"
 #include "engine/graphics/pictures.h"
+#include "game/core/boards.h"
+#include "game/core/game_data.h"
+#include "game/screens/game_resources.h"
 #include "game/screens/screen_state.h"
+#include "game/screens/shared_elements.h"
 
 // The game's start-up, after window, display and sound are ready and before
-// the first frame.
+// the first frame. A bad game data file asks the engine to close and start-up
+// still succeeds: the program then ends before the first frame.
 bool GameInit() {
   frontEnd = FrontEndState();
+  sharedScreen = SharedScreenState();
+  sharedScreen.soundOn = 1;
+  sharedScreen.wallReloadPending = 1;
+  if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
   SetDrawTarget(0);
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
+  MakeGameColours();
+  MakeFlashRamp();
+  FillBoardCatalogue();
+  LoadGameData();
   return true;
 }

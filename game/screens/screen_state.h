@@ -25,5 +25,3 @@ struct FrontEndState {
 
 extern FrontEndState frontEnd;
 
-// Sound slot of "s-oooooo.wav", the title's sound.
-constexpr uint32_t TitleSound = 5;

@@ -1,0 +1,83 @@
+#include "game/screens/shared_elements.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/input.h"
+#include "engine/core/touch.h"
+#include "engine/graphics/blit.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/pictures.h"
+#include "engine/graphics/screen_settings.h"
+#include "engine/sound/playback.h"
+#include "game/core/tile_sets.h"
+#include "game/screens/game_resources.h"
+
+SharedScreenState sharedScreen;
+
+namespace {
+constexpr int32_t WallCellWidth = 22;
+constexpr int32_t WallCellHeight = 28;
+constexpr int16_t WallTurn = -320;
+constexpr uint32_t WallStepMs = 50;
+constexpr uint32_t WallFacesUsed = 256;  // cells repeat the first 256 entries of the wall
+}  // namespace
+
+bool PollTap() {
+  InputEvent event = PopStylusEvent();
+  if (event.type != InputReleased || event.code != 0) return false;
+  sharedScreen.lastTapX = event.x;
+  sharedScreen.lastTapY = event.y;
+  if (HitTest(static_cast<uint16_t>(event.x), static_cast<uint16_t>(event.y), false) == SpeakerRegion) {
+    sharedScreen.soundOn = !sharedScreen.soundOn;
+    return false;
+  }
+  return true;
+}
+
+void DrawSpeakerIcon() {
+  DrawPicture(sharedScreen.soundOn ? SlotSpeakerOn : SlotSpeakerOff, 225, 302, BlitKeyed, ColourWhite, 50);
+  SetTouchRegion(SpeakerRegion, 225, 302, 11, 17);
+}
+
+void PlayEffect(uint32_t sound) {
+  if (sharedScreen.soundOn) PlaySample(sound, 100);
+}
+
+void DrawTileWall() {
+  if (sharedScreen.wallReloadPending) {
+    sharedScreen.wallReloadPending = 0;
+    LoadTileSet(true, 1);
+  }
+  int32_t width = screenSettings.width;
+  int32_t height = screenSettings.height;
+  int32_t x = 0;
+  int32_t y = sharedScreen.wallOffsetY;
+  for (uint32_t cell = 0; y < height; ++cell) {
+    if (y > -WallCellHeight) {
+      DrawPicture(tileSetState.wallTiles[cell % WallFacesUsed], x, y, BlitOpaque, ColourWhite, 50);
+    }
+    x += WallCellWidth;
+    if (x > width) {
+      x = 0;
+      y += WallCellHeight;
+    }
+  }
+  uint32_t now = TicksSinceStart();
+  if (now - sharedScreen.wallStepTime > WallStepMs) {
+    sharedScreen.wallStepTime = now;
+    if (sharedScreen.wallDirection == 0) {
+      if (--sharedScreen.wallOffsetY == WallTurn) sharedScreen.wallDirection = 1;
+    } else {
+      if (++sharedScreen.wallOffsetY == 0) sharedScreen.wallDirection = 0;
+    }
+  }
+}
+
+void DrawTitleBanner() {
+  DrawPicture(SlotTitleBanner, 9, 14, BlitShade, gameColours.shadow, 50);
+  DrawPicture(SlotTitleBanner, 5, 10, BlitKeyed, ColourWhite, 50);
+  DrawPicture(SlotBannerSubtitle, 20, 43, BlitKeyed, ColourWhite, 50);
+}
+
+void DrawCentredLine(uint16_t y, const char* text) {
+  DrawString(120, y, text, StyleCentre | StyleShadow, ColourWhite, 50);
+}

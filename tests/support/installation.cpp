@@ -1,0 +1,50 @@
+#include "tests/support/installation.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+fs::path MakeInstallation(const std::string& name) {
+  fs::path root = fs::path(testing::TempDir()) / ("vemra_" + name + "_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  for (const auto& entry : fs::directory_iterator(fs::path(VEMRA_SOURCE_DIR) / "data")) {
+    std::string file = entry.path().filename().string();
+    if (file == "hiscores.dat" || file == "vemra.prefs" || file == ".vemra.lock") continue;
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), root / "data" / file);
+  }
+  return root;
+}
+
+ProgramRun RunCommand(const std::string& commandLine) {
+  ProgramRun run;
+  FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string VemraProgram() { return std::string("'") + VEMRA_BINARY_DIR + "/vemra'"; }
+std::string ToolProgram() { return std::string("'") + VEMRA_BINARY_DIR + "/vemra-tool'"; }
+
+std::string ReadFileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFileText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}

@@ -1,0 +1,25 @@
+// Test installations and program runs: a fresh installation folder made from
+// the repository's data, and the built programs run as a user would.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A new folder under the test's temporary directory holding a copy of the
+// repository's data folder (without the files the game writes).
+std::filesystem::path MakeInstallation(const std::string& name);
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs a command line through the shell, capturing its output.
+ProgramRun RunCommand(const std::string& commandLine);
+
+// The built vemra and vemra-tool, quoted for the shell.
+std::string VemraProgram();
+std::string ToolProgram();
+
+std::string ReadFileText(const std::filesystem::path& path);
+void WriteFileText(const std::filesystem::path& path, const std::string& text);
