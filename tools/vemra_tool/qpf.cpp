@@ -10,36 +10,11 @@
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
 #include "platform/desktop/png_io.h"
+#include "tools/common/qpf_reader.h"
 #include "tools/common/qpf_writer.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
-
-// The loader lower-cases a path before it opens it; a plain platform path
-// may well hold capitals, so the lower-cased form is mapped back to it.
-class ExactPathServices : public PlatformServices {
- public:
-  ExactPathServices(const std::string& original, const std::string& lowered)
-      : original_(original), lowered_(lowered) {}
-  bool ResolvePath(char* path, size_t capacity, const char* root) override {
-    if (lowered_ == path && original_.size() < capacity) {
-      std::memcpy(path, original_.c_str(), original_.size() + 1);
-      return true;
-    }
-    return PlatformServices::ResolvePath(path, capacity, root);
-  }
-
- private:
-  std::string original_;
-  std::string lowered_;
-};
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 bool Readable(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -73,28 +48,8 @@ int RunQpfToPng(int argc, char** argv) {
     return ToolUsage;
   }
 
-  ClearDataRoot();
-  ExactPathServices services(in, Lowered(in));
-  InstallPlatformServices(&services);
-  SetPixelFormat(rgb555 ? Rgb555 : Rgb565);
-  SetColourKey(MakeColour(KeyRed, KeyGreen, KeyBlue));
-  bool loaded = CreatePictureTable(1) && LoadPicture(0, in.c_str());
   RgbaImage image;
-  if (loaded) {
-    const Picture& picture = *PictureRecord(0);
-    image = RgbaImage(picture.width, picture.height);
-    const uint16_t key = GetColourKey();
-    for (uint32_t y = 0; y < picture.height; ++y) {
-      for (uint32_t x = 0; x < picture.width; ++x) {
-        uint16_t p = picture.pixels[size_t(y) * picture.width + x];
-        uint8_t* o = image.At(x, y);
-        o[0] = RedOf(p), o[1] = GreenOf(p), o[2] = BlueOf(p), o[3] = p == key ? 0 : 255;
-      }
-    }
-  }
-  ReleaseAllPictures();
-  ReleaseDecodeScratch();
-  InstallPlatformServices(nullptr);
+  bool loaded = LoadQpfThroughEngine(in, rgb555, image);
   if (!loaded) {
     ToolError(name, (in + " is not a picture file the engine loads (damaged, wrong depth or not .qpf)").c_str());
     return ToolFailed;

@@ -13,6 +13,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
 #include "platform/desktop/png_io.h"
+#include "tools/common/qpf_reader.h"
 #include "tools/common/qpf_writer.h"
 #include "tools/vemra_tool/tool_command.h"
 
@@ -24,55 +25,11 @@ constexpr uint32_t Scale = 3;
 constexpr uint32_t FaceWidth = 22, FaceHeight = 28;
 constexpr uint32_t Gap = 12;  // between stacked sheets, in output pixels
 
-// The loader lower-cases what it opens; this maps the lowered path back to
-// the path as given, so files with capitals in their names still load.
-class ExactPathServices : public PlatformServices {
- public:
-  explicit ExactPathServices(const std::string& original) : original_(original) {
-    for (char& c : lowered_ = original) {
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-  }
-  bool ResolvePath(char* path, size_t capacity, const char* root) override {
-    if (lowered_ == path && original_.size() < capacity) {
-      std::memcpy(path, original_.c_str(), original_.size() + 1);
-      return true;
-    }
-    return PlatformServices::ResolvePath(path, capacity, root);
-  }
-
- private:
-  std::string original_;
-  std::string lowered_;
-};
-
-// The picture as the game holds it; transparent (key) pixels come out with alpha 0.
 bool LoadThroughEngine(const std::string& path, RgbaImage& image) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::fclose(f);
-  ClearDataRoot();
-  ExactPathServices services(path);
-  InstallPlatformServices(&services);
-  SetPixelFormat(Rgb565);
-  SetColourKey(MakeColour(KeyRed, KeyGreen, KeyBlue));
-  bool loaded = CreatePictureTable(1) && LoadPicture(0, path.c_str());
-  if (loaded) {
-    const Picture& picture = *PictureRecord(0);
-    image = RgbaImage(picture.width, picture.height);
-    const uint16_t key = GetColourKey();
-    for (uint32_t y = 0; y < picture.height; ++y) {
-      for (uint32_t x = 0; x < picture.width; ++x) {
-        uint16_t p = picture.pixels[size_t(y) * picture.width + x];
-        uint8_t* o = image.At(x, y);
-        o[0] = RedOf(p), o[1] = GreenOf(p), o[2] = BlueOf(p), o[3] = p == key ? 0 : 255;
-      }
-    }
-  }
-  ReleaseAllPictures();
-  ReleaseDecodeScratch();
-  InstallPlatformServices(nullptr);
-  return loaded;
+  return LoadQpfThroughEngine(path, false, image);
 }
 
 void Put(RgbaImage& image, uint32_t x, uint32_t y, const uint8_t rgb[3]) {
