@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev
-          libbenchmark-dev sox libsox-fmt-all espeak-ng)
+          libbenchmark-dev sox espeak-ng)
 
 install_missing() {
   local missing=()
