@@ -54,8 +54,9 @@ class DisplayTest : public ::testing::Test {
     SetPictureCapacity(600);
   }
   void TearDown() override {
-    StopGraphics();
+    // The test's window is gone by now: shut down without it.
     InstallPlatformWindow(nullptr);
+    StopGraphics();
     ResetGraphicsDefaults();
   }
   void Start(FakeWindow& window) {
