@@ -2,6 +2,7 @@
 // headless backend with this file as the game.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,18 @@ TEST(FrameRate, PeriodsAndMarkers) {
     SetFrameRate(c.fps);
     EXPECT_EQ(engineCore.framePeriod, c.period) << c.fps;
   }
+}
+
+// Only 0 < ms < 300000 reaches the platform's sleep.
+TEST(SleepMs, SleepsOnlyForZeroToThreeHundredThousandExclusive) {
+  struct SleepLog : PlatformServices {
+    std::vector<uint32_t> sleeps;
+    void SleepFor(uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
+  } log;
+  InstallPlatformServices(&log);
+  for (int32_t ms : {0, -5, INT32_MIN, 300000, 300001, 1, 299999}) SleepMs(ms);
+  InstallPlatformServices(nullptr);
+  EXPECT_EQ(log.sleeps, (std::vector<uint32_t>{1, 299999}));
 }
 
 TEST_F(EngineLoop, FramesArePacedAtTheirPeriod) {
