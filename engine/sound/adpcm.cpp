@@ -4,6 +4,7 @@ namespace {
 constexpr int32_t AdaptationTable[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                          768, 614, 512, 409, 307, 230, 230, 230};
 constexpr uint32_t MaxChannels = 8;  // a block header per channel is kept on the stack
+constexpr int32_t MaxDelta = 0x7FFFFFFF / 768;  // the largest step whose next adaptation fits
 
 int16_t ReadS16(const uint8_t* p) {
   return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
@@ -27,16 +28,20 @@ struct ChannelState {
 };
 
 int32_t DecodeCode(ChannelState& ch, uint32_t code) {
-  int32_t prediction = (ch.s1 * ch.c1 + ch.s2 * ch.c2) >> 8;
+  // Two extreme products overflow 32 bits, so the prediction is summed in 64.
+  int64_t prediction = (static_cast<int64_t>(ch.s1) * ch.c1 + static_cast<int64_t>(ch.s2) * ch.c2) >> 8;
   int32_t signedCode = code >= 8 ? static_cast<int32_t>(code) - 16 : static_cast<int32_t>(code);
-  int32_t sample = signedCode * ch.delta + prediction;
+  int64_t sample = static_cast<int64_t>(signedCode) * ch.delta + prediction;
   if (sample > 32767) sample = 32767;
   if (sample < -32768) sample = -32768;
   ch.delta = (AdaptationTable[code] * ch.delta) >> 8;
   if (ch.delta < 16) ch.delta = 16;
+  // A long run of large codes would grow the step past 32 bits; it stops
+  // where its next adaptation still fits. Real files never come near.
+  if (ch.delta > MaxDelta) ch.delta = MaxDelta;
   ch.s2 = ch.s1;
-  ch.s1 = sample;
-  return sample;
+  ch.s1 = static_cast<int32_t>(sample);
+  return ch.s1;
 }
 }  // namespace
 

@@ -143,6 +143,34 @@ TEST(AdpcmFormatValid, RefusesWhatCannotBeDecodedSafely) {
   EXPECT_FALSE(AdpcmFormatValid(Format(0, 256, 500)));
 }
 
+// Hostile blocks whose arithmetic leaves 32 bits: the samples still saturate.
+TEST(DecodeAdpcm, ExtremeBlocksSaturateInsteadOfWrapping) {
+  int16_t s16 = -32768;
+  // Both coefficients and both header samples at -32768: the prediction
+  // (2 × 2^30) >> 8 is far above the range, so every code-0 sample is 32767.
+  AdpcmFormat extreme = Format(1, 32, 52, 1);
+  extreme.coefficients[0][0] = extreme.coefficients[0][1] = s16;
+  std::vector<uint8_t> block = {0, 16, 0, 0x00, 0x80, 0x00, 0x80};
+  block.resize(32, 0x00);
+  std::vector<uint8_t> out(52 * 2);
+  ASSERT_EQ(DecodeAdpcm(extreme, block.data(), 32, out.data(), 52), 52u);
+  EXPECT_EQ(out[4] | (out[5] << 8), 0x7FFF) << "the first coded sample";
+
+  // No prediction and code 7 throughout: the step grows without end and the
+  // samples climb to the top of the range and stay there.
+  AdpcmFormat growing = Format(1, 32, 52, 1);
+  block = {0, 16, 0, 0, 0, 0, 0};
+  block.resize(32, 0x77);
+  ASSERT_EQ(DecodeAdpcm(growing, block.data(), 32, out.data(), 52), 52u);
+  int32_t previous = 0;
+  for (uint32_t i = 2; i < 52; ++i) {
+    int32_t sample = static_cast<int16_t>(static_cast<uint16_t>(out[2 * i] | (out[2 * i + 1] << 8)));
+    ASSERT_GE(sample, previous) << "frame " << i;
+    previous = sample;
+  }
+  EXPECT_EQ(previous, 32767);
+}
+
 // A hand-made ADPCM image: mono, blocks of 32 bytes (52 frames), coefficient
 // pairs as given, one block of data.
 std::vector<uint8_t> AdpcmImage(uint16_t pairs, uint16_t samplesPerBlock, uint32_t declaredPairs) {
