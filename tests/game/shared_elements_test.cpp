@@ -4,7 +4,9 @@
 #include "engine/core/input.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/touch.h"
+#include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
+#include "game/core/tile_sets.h"
 #include "game/screens/shared_elements.h"
 #include "platform/headless/headless_platform.h"
 
@@ -81,4 +83,33 @@ TEST_F(SharedElements, WallTurnsAtItsEnds) {
   DrawTileWall();
   EXPECT_EQ(sharedScreen.wallOffsetY, 0);
   EXPECT_EQ(sharedScreen.wallDirection, 0);
+}
+
+TEST_F(SharedElements, WallCellsCountFromTheTopRowDrawnOrNot) {
+  // Cell k shows a picture of the raw pixel value k + 1.
+  pictureTable = PictureTable();
+  ASSERT_TRUE(CreatePictureTable(400));
+  SetPixelFormat(Rgb565);
+  ASSERT_TRUE(CreatePicture(BackBuffer, 240, 320, 16));
+  for (uint16_t k = 0; k < WallTileCount; ++k) {
+    ASSERT_TRUE(CreatePicture(100 + k, 22, 28, 16));
+    FillPicture(100 + k, static_cast<uint16_t>(k + 1), 0);
+    tileSetState.wallTiles[k] = static_cast<uint16_t>(100 + k);
+  }
+  auto at = [](int x, int y) { return PicturePixels(BackBuffer)[240 * y + x]; };
+  // Eleven cells a row, the last one cut at the right edge.
+  DrawTileWall();
+  EXPECT_EQ(at(5, 5), 1);
+  EXPECT_EQ(at(225, 5), 11);
+  EXPECT_EQ(at(5, 30), 12);
+  EXPECT_EQ(at(239, 319), 132);  // row 11, at y = 308
+  // At the far end the rows above the screen still count: row 11 is the
+  // first one on it.
+  sharedScreen.wallOffsetY = -320;
+  sharedScreen.wallDirection = 1;
+  DrawTileWall();
+  EXPECT_EQ(at(5, 0), 122);
+  EXPECT_EQ(at(27, 15), 123);
+  EXPECT_EQ(at(239, 319), 253);  // row 22, cell 252
+  ReleaseAllPictures();
 }
