@@ -178,8 +178,10 @@ bool DecodeWaveImage(const uint8_t* image, uint32_t size, SoundSlot& slot) {
   } else {
     uint32_t frames = static_cast<uint32_t>(playable / (2u * slot.channels));
     DecodeAdpcm(adpcm, image + adpcmOffset, adpcmLength, buffer, frames);
-    slot.blockAlign = 2;  // as the decoder gives it: the block alignment of one 16-bit sample
-    slot.bytesPerSecond = slot.sampleRate * 2;
+    // As the decoder gives it: 16-bit frames of every channel. Counting one
+    // channel only would make a stereo sound's playing time twice its length.
+    slot.blockAlign = static_cast<uint16_t>(2 * slot.channels);
+    slot.bytesPerSecond = slot.sampleRate * slot.blockAlign;
     slot.bitsPerSample = 16;
   }
   slot.buffer = buffer;

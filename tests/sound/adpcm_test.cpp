@@ -87,9 +87,11 @@ TEST_P(AdpcmAgainstSox, DecodesSampleForSample) {
   EXPECT_EQ(slot.formatTag, WaveFormatAdpcm);
   EXPECT_EQ(slot.channels, c.channels);
   EXPECT_EQ(slot.bitsPerSample, 16);
-  EXPECT_EQ(slot.blockAlign, 2);
-  EXPECT_EQ(slot.bytesPerSecond, c.rate * 2);
+  EXPECT_EQ(slot.blockAlign, 2 * c.channels);
+  EXPECT_EQ(slot.bytesPerSecond, c.rate * 2 * c.channels);
   ASSERT_EQ(slot.dataSize, reference.size());
+  uint32_t frames = static_cast<uint32_t>(reference.size() / (2 * c.channels));
+  EXPECT_EQ(slot.durationMs, frames * 1000 / c.rate);
   std::vector<uint8_t> decoded(slot.buffer, slot.buffer + slot.dataSize);
   FreeBlock(slot.buffer);
   for (size_t i = 0; i < reference.size(); i += 2) {
