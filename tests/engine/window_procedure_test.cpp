@@ -144,7 +144,9 @@ TEST_F(WindowProcedureTest, DisplayFormatFromTheFlags) {
     window.device = c.device;
     engineCore.startFailure[0] = '\0';
     EXPECT_EQ(QueryDisplayFormat(), c.accepted) << c.flags;
-    if (c.accepted) EXPECT_EQ(platformState.greenBits, c.greenBits) << c.flags;
+    if (c.accepted) {
+      EXPECT_EQ(platformState.greenBits, c.greenBits) << c.flags;
+    }
   }
 }
 
