@@ -12,6 +12,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/storage/streams.h"
+#include "tests/support/installation.h"
 
 namespace {
 
@@ -24,11 +25,8 @@ class SealTest : public testing::Test {
 
   void SetUp() override {
     ClearDataRoot();
-    std::string pattern = testing::TempDir() + "vemra_seal_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    dir = std::string(buffer.data()) + "/";
+    dir = MakeTempFolder("vemra_seal");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override {
     EXPECT_EQ(streamTable.count, 0u);

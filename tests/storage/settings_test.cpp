@@ -11,6 +11,7 @@
 
 #include "engine/graphics/screen_settings.h"
 #include "engine/storage/streams.h"
+#include "tests/support/installation.h"
 
 // The storage tests do not link the graphics module, which owns this.
 ScreenSettings screenSettings;
@@ -51,11 +52,8 @@ class SettingsTest : public testing::Test {
 
   void SetUp() override {
     InstallPlatformServices(&platform);
-    std::string pattern = testing::TempDir() + "vemra_settings_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    root = std::string(buffer.data()) + "/";
+    root = MakeTempFolder("vemra_settings");
+    ASSERT_FALSE(root.empty());
     ASSERT_EQ(std::system(("mkdir -p '" + root + "data'").c_str()), 0);
     SetDataRoot(root.c_str());
     ResetEngineSettings();

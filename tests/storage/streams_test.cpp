@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "tests/support/installation.h"
 
 namespace {
 
@@ -51,11 +52,8 @@ class StreamsTest : public testing::Test {
   void SetUp() override {
     InstallPlatformServices(&platform);
     streamTable = StreamTable();
-    std::string pattern = testing::TempDir() + "vemra_streams_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    root = std::string(buffer.data()) + "/";
+    root = MakeTempFolder("vemra_streams");
+    ASSERT_FALSE(root.empty());
     ASSERT_EQ(std::system(("mkdir -p '" + root + "data'").c_str()), 0);
     SetDataRoot(root.c_str());
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,19 @@ fs::path MakeInstallation(const std::string& name) {
   }
   return root;
 }
+
+std::string MakeTempFolder(const std::string& prefix) {
+  std::string pattern = testing::TempDir() + prefix + "_XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) {
+    ADD_FAILURE() << "cannot make a folder like " << pattern;
+    return "";
+  }
+  return std::string(buffer.data()) + "/";
+}
+
+ProgramRun RunTool(const std::string& arguments) { return RunCommand(ToolProgram() + " " + arguments); }
 
 ProgramRun RunCommand(const std::string& commandLine) {
   ProgramRun run;

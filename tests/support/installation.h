@@ -14,8 +14,16 @@ struct ProgramRun {
   std::string output;  // stdout and stderr together
 };
 
+// A new, empty folder under the test's temporary directory, named from
+// prefix; the path ends in "/". Empty (and the test failed) when it cannot
+// be made.
+std::string MakeTempFolder(const std::string& prefix);
+
 // Runs a command line through the shell, capturing its output.
 ProgramRun RunCommand(const std::string& commandLine);
+
+// Runs the built vemra-tool with arguments (already quoted for the shell).
+ProgramRun RunTool(const std::string& arguments);
 
 // The built vemra and vemra-tool, quoted for the shell.
 std::string VemraProgram();

@@ -2,7 +2,6 @@
 // and the run coder's choice of markers on pictures made for it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "platform/desktop/png_io.h"
 #include "tools/common/qpf_writer.h"
+#include "tests/support/installation.h"
 
 namespace {
 
@@ -21,25 +21,18 @@ class QpfToolTest : public testing::Test {
   std::string dir;
 
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "vemra_qpf_tool_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    dir = std::string(buffer.data()) + "/";
+    dir = MakeTempFolder("vemra_qpf_tool");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
+  // The tool's exit code; Output() is what it printed.
   int Tool(const std::string& arguments) {
-    std::string command = std::string("'") + VEMRA_BINARY_DIR "/vemra-tool' " + arguments + " >'" + dir +
-                          "out.txt' 2>&1";
-    int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    last = RunTool(arguments);
+    return last.exitCode;
   }
-  std::string Output() {
-    std::ifstream in(dir + "out.txt");
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  ProgramRun last;
+  std::string Output() const { return last.output; }
   std::vector<uint8_t> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -2,14 +2,14 @@
 // exit codes and what they do to the file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/installation.h"
 
 namespace {
 
@@ -20,22 +20,17 @@ class SealToolTest : public testing::Test {
   std::string dir;
 
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "vemra_seal_tool_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    dir = std::string(buffer.data()) + "/";
+    dir = MakeTempFolder("vemra_seal_tool");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-  // The tool's exit code; its output goes to a file beside the data.
+  // The tool's exit code; Output() is what it printed.
   int Tool(const std::string& arguments) {
-    std::string command = std::string("'") + VEMRA_BINARY_DIR "/vemra-tool' " + arguments + " >'" + dir +
-                          "out.txt' 2>&1";
-    int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    last = RunTool(arguments);
+    return last.exitCode;
   }
+  ProgramRun last;
   void Put(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
@@ -43,10 +38,7 @@ class SealToolTest : public testing::Test {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::string Output() {
-    Bytes out = Get(dir + "out.txt");
-    return std::string(out.begin(), out.end());
-  }
+  std::string Output() const { return last.output; }
 };
 
 TEST_F(SealToolTest, SealedFileVerifiesAndATamperedOneDoesNot) {
@@ -93,3 +85,4 @@ TEST_F(SealToolTest, EmptyFileIsRefusedAndLeftEmpty) {
 }
 
 }  // namespace
+#include "tests/support/installation.h"
