@@ -2,6 +2,8 @@
 // the repository's data, and the built programs run as a user would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -31,3 +33,29 @@ std::string ToolProgram();
 
 std::string ReadFileText(const std::filesystem::path& path);
 void WriteFileText(const std::filesystem::path& path, const std::string& text);
+
+// A test of vemra-tool in a fresh temporary folder (dir, ending in "/"),
+// removed afterwards.
+class ToolFolderTest : public testing::Test {
+ protected:
+  explicit ToolFolderTest(const char* prefix) : prefix(prefix) {}
+  void SetUp() override {
+    dir = MakeTempFolder(prefix);
+    ASSERT_FALSE(dir.empty());
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  // The tool's exit code; Output() is what it printed.
+  int Tool(const std::string& arguments) {
+    last = RunTool(arguments);
+    return last.exitCode;
+  }
+  std::string Output() const { return last.output; }
+
+  std::string dir;
+  ProgramRun last;
+
+ private:
+  const char* prefix;
+};

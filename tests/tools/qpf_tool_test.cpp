@@ -16,23 +16,9 @@
 
 namespace {
 
-class QpfToolTest : public testing::Test {
+class QpfToolTest : public ToolFolderTest {
  protected:
-  std::string dir;
-
-  void SetUp() override {
-    dir = MakeTempFolder("vemra_qpf_tool");
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  // The tool's exit code; Output() is what it printed.
-  int Tool(const std::string& arguments) {
-    last = RunTool(arguments);
-    return last.exitCode;
-  }
-  ProgramRun last;
-  std::string Output() const { return last.output; }
+  QpfToolTest() : ToolFolderTest("vemra_qpf_tool") {}
   std::vector<uint8_t> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

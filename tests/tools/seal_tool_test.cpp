@@ -15,22 +15,9 @@ namespace {
 
 using Bytes = std::vector<char>;
 
-class SealToolTest : public testing::Test {
+class SealToolTest : public ToolFolderTest {
  protected:
-  std::string dir;
-
-  void SetUp() override {
-    dir = MakeTempFolder("vemra_seal_tool");
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  // The tool's exit code; Output() is what it printed.
-  int Tool(const std::string& arguments) {
-    last = RunTool(arguments);
-    return last.exitCode;
-  }
-  ProgramRun last;
+  SealToolTest() : ToolFolderTest("vemra_seal_tool") {}
   void Put(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
@@ -38,7 +25,6 @@ class SealToolTest : public testing::Test {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::string Output() const { return last.output; }
 };
 
 TEST_F(SealToolTest, SealedFileVerifiesAndATamperedOneDoesNot) {
