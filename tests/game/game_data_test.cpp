@@ -175,7 +175,10 @@ class LoadGameDataTest : public GameDataTest {
     SetPixelFormat(Rgb565);
     ASSERT_TRUE(CreatePicture(BackBuffer, 240, 320, 16));
     CreateFontTable();
-    ASSERT_TRUE(LoadPicture(2, (std::string(VEMRA_SOURCE_DIR) + "/data/font24.qpf").c_str()));
+    // The loader lower-cases data paths, not the root: the checkout's folder
+    // may hold capitals.
+    SetDataRoot(VEMRA_SOURCE_DIR "/");
+    ASSERT_TRUE(LoadPicture(2, "data/font24.qpf"));
     BuildFont(2, 1, 1, 12, 15, 16, 33, 126);
     ReleasePicture(2);
     SetDataRoot((dir.string() + "/").c_str());
