@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+struct ClockState {
+  uint32_t startTick = 0;  // the platform's tick count when the engine started
+};
+
+extern ClockState clockState;
+
+// Starts the clock at the platform's current tick count.
+void StartClock();
 uint32_t TicksSinceStart();
 // Sleeps only for 0 < milliseconds < 300000; anything else returns at once.
 void SleepMs(int32_t milliseconds);

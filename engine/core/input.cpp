@@ -1,9 +1,6 @@
 #include "engine/core/input.h"
 
 #include "engine/core/clock.h"
-#include "engine/core/lifecycle.h"
-#include "engine/core/platform_services.h"
-#include "engine/graphics/screen_settings.h"
 
 InputState inputState;
 
@@ -79,8 +76,13 @@ int16_t ScaleAndClamp(int16_t value, uint16_t windowSize, uint16_t screenSize) {
 }  // namespace
 
 void ResetInput() {
+  StylusArea area = inputState.stylusArea;
   inputState = InputState();
-  engineCore.startTick = Platform().TickCount();
+  inputState.stylusArea = area;
+}
+
+void SetStylusArea(uint16_t windowWidth, uint16_t windowHeight, uint16_t screenWidth, uint16_t screenHeight) {
+  inputState.stylusArea = StylusArea{windowWidth, windowHeight, screenWidth, screenHeight};
 }
 
 int32_t EngineKeyOf(uint32_t platformCode) {
@@ -165,8 +167,9 @@ void InputStylusUp(uint32_t button) {
 }
 
 void InputStylusMove(int16_t x, int16_t y) {
-  inputState.stylusX = ScaleAndClamp(x, screenSettings.windowWidth, screenSettings.width);
-  inputState.stylusY = ScaleAndClamp(y, screenSettings.windowHeight, screenSettings.height);
+  const StylusArea& area = inputState.stylusArea;
+  inputState.stylusX = ScaleAndClamp(x, area.windowWidth, area.screenWidth);
+  inputState.stylusY = ScaleAndClamp(y, area.windowHeight, area.screenHeight);
 }
 
 InputEvent PopStylusEvent() { return PopInputEvent(inputState.stylusQueue); }

@@ -48,6 +48,15 @@ struct EventQueue {
   int16_t readIndex = 0;
 };
 
+// The window size stylus positions arrive in and the screen they are scaled
+// to. The display tells input whenever either changes.
+struct StylusArea {
+  uint16_t windowWidth = 320;
+  uint16_t windowHeight = 240;
+  uint16_t screenWidth = 320;
+  uint16_t screenHeight = 240;
+};
+
 struct InputState {
   int16_t stylusX = 0;
   int16_t stylusY = 0;
@@ -61,6 +70,7 @@ struct InputState {
   EventQueue stylusQueue;
   EventQueue keyQueue;
   EventQueue charQueue;
+  StylusArea stylusArea;
 };
 
 extern InputState inputState;
@@ -69,8 +79,9 @@ extern InputState inputState;
 // positions is the key of the last of them.
 extern const uint32_t KeyTable[InputKeyCount];
 
-// Resets the whole input system and records the engine's start tick.
+// Resets the whole input system; the stylus area stays as the display set it.
 void ResetInput();
+void SetStylusArea(uint16_t windowWidth, uint16_t windowHeight, uint16_t screenWidth, uint16_t screenHeight);
 
 // Called by the window procedure.
 void InputKeyDown(uint32_t platformCode);

@@ -18,7 +18,8 @@ void EngineConstruct() {
   ResetPlatformState();
   ResetEngineSettings();
   ClearTouchRegions();
-  ResetInput();  // records the start tick
+  ResetInput();
+  StartClock();
   ResetGraphicsDefaults();
   SeedRandom(1);
   ResetSoundDefaults();
@@ -39,7 +40,8 @@ void SetFrameRate(uint32_t framesPerSecond) {
 bool EngineStart() {
   if (!PreparePlatform()) return false;
   GameConfigure();
-  LoadEngineSettings();
+  WindowPlacement placement;
+  if (LoadEngineSettings(placement)) ApplyWindowPlacement(placement);
   engineCore.settingsActive = 1;
   if (SoundWanted()) OpenSound();
   if (!StartGraphics()) {
@@ -82,7 +84,7 @@ void EngineClose() {
   StopGraphics();
   CloseSound();
   engineCore.settingsActive = 0;
-  SaveEngineSettings();
+  SaveEngineSettings(CurrentWindowPlacement());
 }
 
 void EngineShutdown() {

@@ -10,7 +10,6 @@ constexpr int32_t FramePeriodQuitMarker = 30583;  // 0x7777: close after this fr
 struct EngineCore {
   uint8_t running = 1;
   int32_t framePeriod = 15;
-  uint32_t startTick = 0;
   uint8_t settingsActive = 0;
   int32_t exitCode = 0;
   uint32_t framesRun = 0;       // frames run since start-up (for the runners)

@@ -29,8 +29,12 @@ class PlatformWindow {
 
   // The system's screen in pixels (for the screen offsets only).
   virtual void SystemScreenSize(uint16_t& width, uint16_t& height) = 0;
-  // A copy of the program already runs against this installation folder.
-  virtual bool AnotherCopyRuns() { return false; }
+  // A copy of the program already runs against the installation folder
+  // dataRoot.
+  virtual bool AnotherCopyRuns(const char* dataRoot) {
+    (void)dataRoot;
+    return false;
+  }
   // Creates the window of the given client size, titled title.
   virtual bool CreateWindow(uint16_t width, uint16_t height, const char* title) = 0;
   virtual bool OpenDisplay() = 0;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/core/lifecycle.h"
-#include "engine/graphics/screen_settings.h"
 #include "engine/storage/streams.h"
 
 PlatformState platformState;
@@ -38,20 +37,19 @@ bool PreparePlatform() {
   return true;
 }
 
-bool OpenWindowAndDisplay() {
+bool OpenWindowAndDisplay(uint16_t width, uint16_t height, const char* dataRoot) {
   PlatformWindow* window = InstalledWindow();
-  screenSettings.orientation = 2;
   if (!window) {
     NoteStartFailure("no window system");
     return false;
   }
   // A second copy against the same installation folder ends its start-up
   // here: two copies would overwrite each other's score file.
-  if (window->AnotherCopyRuns()) {
+  if (window->AnotherCopyRuns(dataRoot)) {
     NoteStartFailure("another copy of the game is running from this installation folder");
     return false;
   }
-  if (!window->CreateWindow(screenSettings.width, screenSettings.height, platformState.windowTitle)) {
+  if (!window->CreateWindow(width, height, platformState.windowTitle)) {
     NoteStartFailure("cannot create the window");
     return false;
   }

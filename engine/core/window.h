@@ -56,7 +56,9 @@ int16_t ParamY(int32_t lParam);
 
 // The contract the other modules use.
 bool PreparePlatform();
-bool OpenWindowAndDisplay();
+// The window of the screen's size, its display and the buttons; the data
+// root names the installation folder that a second copy must not share.
+bool OpenWindowAndDisplay(uint16_t width, uint16_t height, const char* dataRoot);
 bool QueryDisplayFormat();
 void CloseDisplayAndInput();
 bool PumpMessage();

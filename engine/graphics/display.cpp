@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "engine/core/clock.h"
+#include "engine/core/input.h"
 #include "engine/core/window.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/picture_file.h"
 #include "engine/graphics/pictures.h"
+#include "engine/storage/streams.h"
 
 ScreenSettings screenSettings;
 
@@ -21,6 +23,12 @@ void StoreOrientation(uint8_t orientation) {
   }
 }
 
+// Stylus positions are scaled from the window to the screen.
+void TellInputTheWindow() {
+  SetStylusArea(screenSettings.windowWidth, screenSettings.windowHeight, screenSettings.width,
+                screenSettings.height);
+}
+
 }  // namespace
 
 void ResetGraphicsDefaults() {
@@ -29,6 +37,20 @@ void ResetGraphicsDefaults() {
   ReleaseDecodeScratch();
   screenSettings = ScreenSettings();
   pictureTable = PictureTable();
+  TellInputTheWindow();
+}
+
+void ApplyWindowPlacement(const WindowPlacement& placement) {
+  screenSettings.windowWidth = placement.windowWidth;
+  screenSettings.windowHeight = placement.windowHeight;
+  screenSettings.offsetX = placement.offsetX;
+  screenSettings.offsetY = placement.offsetY;
+  TellInputTheWindow();
+}
+
+WindowPlacement CurrentWindowPlacement() {
+  return WindowPlacement{screenSettings.windowWidth, screenSettings.windowHeight, screenSettings.offsetX,
+                         screenSettings.offsetY};
 }
 
 bool SetScreenMode(uint16_t width, uint16_t height, uint8_t bits, uint8_t orientation) {
@@ -55,6 +77,7 @@ bool SetScreenMode(uint16_t width, uint16_t height, uint8_t bits, uint8_t orient
   if (platformState.systemHeight > height) {
     screenSettings.offsetY = static_cast<int16_t>((platformState.systemHeight - height) / 2);
   }
+  TellInputTheWindow();
   return true;
 }
 
@@ -62,7 +85,8 @@ bool StartGraphics() {
   // Without a table every picture operation does nothing; start-up goes on.
   CreatePictureTable(pictureTable.slotCount);
   CreateFontTable();
-  if (!OpenWindowAndDisplay()) return false;
+  screenSettings.orientation = 2;
+  if (!OpenWindowAndDisplay(screenSettings.width, screenSettings.height, dataRoot)) return false;
   return InitDisplay();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/graphics/screen_settings.h"
+#include "engine/storage/settings.h"
 
 // Orientation codes of SetScreenMode (the code plays no part in drawing).
 enum : uint8_t {
@@ -15,6 +16,10 @@ void ResetGraphicsDefaults();  // construction: screen defaults, no tables
 // Configures the screen. Before the display exists it only records the
 // settings; once it exists, another size or depth is refused (false).
 bool SetScreenMode(uint16_t width, uint16_t height, uint8_t bits, uint8_t orientation);
+// The window size and offsets kept in the engine settings file: applied from
+// what the file held, and taken for writing it back.
+void ApplyWindowPlacement(const WindowPlacement& placement);
+WindowPlacement CurrentWindowPlacement();
 // The picture and font tables, the window, display and buttons, then InitDisplay.
 bool StartGraphics();
 // The pixel layout, the back buffer (cleared) and a first, black frame.

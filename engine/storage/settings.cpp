@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/graphics/screen_settings.h"
 #include "engine/storage/streams.h"
 
 EngineSettings engineSettings;
@@ -22,21 +21,21 @@ void SetSettingsFileName(const char* dataPath) {
   std::memcpy(engineSettings.fileName, dataPath, length + 1);
 }
 
-void LoadEngineSettings() {
+bool LoadEngineSettings(WindowPlacement& placement) {
   const char* name = engineSettings.fileName;
-  if (name[0] == '\0' || !FileExists(name)) return;
+  if (name[0] == '\0' || !FileExists(name)) return false;
   Stream stream = StreamOpen(name, OpenSettings);
-  if (!stream) return;
+  if (!stream) return false;
   // The header is checked byte for byte; the first mismatch applies nothing.
   for (char expected : SettingsMagic) {
     if (StreamReadU8(stream) != static_cast<uint8_t>(expected)) {
       StreamClose(stream);
-      return;
+      return false;
     }
   }
   if (StreamReadU16(stream) != SettingsValueBytes || StreamReadU16(stream) != SettingsVersion) {
     StreamClose(stream);
-    return;
+    return false;
   }
   // A short file yields zeros for what is missing.
   EngineSettings& s = engineSettings;
@@ -48,23 +47,24 @@ void LoadEngineSettings() {
   s.carried1 = static_cast<int32_t>(StreamReadU32(stream));
   s.carried2 = static_cast<int32_t>(StreamReadU32(stream));
   s.carried3 = static_cast<int32_t>(StreamReadU32(stream));
-  screenSettings.windowWidth = static_cast<uint16_t>(s.windowWidth);
-  screenSettings.windowHeight = static_cast<uint16_t>(s.windowHeight);
-  screenSettings.offsetX = static_cast<int16_t>(s.offsetX);
-  screenSettings.offsetY = static_cast<int16_t>(s.offsetY);
+  placement.windowWidth = static_cast<uint16_t>(s.windowWidth);
+  placement.windowHeight = static_cast<uint16_t>(s.windowHeight);
+  placement.offsetX = static_cast<int16_t>(s.offsetX);
+  placement.offsetY = static_cast<int16_t>(s.offsetY);
   StreamClose(stream);
+  return true;
 }
 
-void SaveEngineSettings() {
+void SaveEngineSettings(const WindowPlacement& placement) {
   const char* name = engineSettings.fileName;
   if (name[0] == '\0') return;
   Stream stream = StreamOpen(name, OpenSettings | OpenWrite);
   if (!stream) return;
   EngineSettings& s = engineSettings;
-  s.windowWidth = screenSettings.windowWidth;
-  s.windowHeight = screenSettings.windowHeight;
-  s.offsetX = screenSettings.offsetX;  // sign-extended from 16 bits
-  s.offsetY = screenSettings.offsetY;
+  s.windowWidth = placement.windowWidth;
+  s.windowHeight = placement.windowHeight;
+  s.offsetX = placement.offsetX;  // sign-extended from 16 bits
+  s.offsetY = placement.offsetY;
   for (char c : SettingsMagic) StreamWriteU8(stream, static_cast<uint8_t>(c));
   StreamWriteU16(stream, SettingsValueBytes);
   StreamWriteU16(stream, SettingsVersion);

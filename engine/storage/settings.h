@@ -29,11 +29,21 @@ struct EngineSettings {
 
 extern EngineSettings engineSettings;
 
+// What the file keeps for the display: the window size that stylus positions
+// are scaled from, and the screen offsets.
+struct WindowPlacement {
+  uint16_t windowWidth = 0;
+  uint16_t windowHeight = 0;
+  int16_t offsetX = 0;
+  int16_t offsetY = 0;
+};
+
 void ResetEngineSettings();  // the record's defaults, and no file name
 // Accepted only when 1 to 255 characters long; otherwise the name stays.
 void SetSettingsFileName(const char* dataPath);
-// Applies the file's window size and offsets to screenSettings when the file
-// exists and passes its checks; otherwise changes nothing.
-void LoadEngineSettings();
-// Writes the current window size and offsets from screenSettings.
-void SaveEngineSettings();
+// Reads the file into engineSettings and its window size and offsets into
+// placement when the file exists and passes its checks (true); otherwise
+// changes nothing and returns false. The display applies what was read.
+bool LoadEngineSettings(WindowPlacement& placement);
+// Writes the file with the display's current window size and offsets.
+void SaveEngineSettings(const WindowPlacement& placement);

@@ -5,7 +5,6 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/window.h"
-#include "engine/storage/streams.h"
 #include "platform/desktop/png_io.h"
 
 namespace {
@@ -109,7 +108,7 @@ void HeadlessWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
   height = Height;
 }
 
-bool HeadlessWindow::AnotherCopyRuns() { return !AcquireInstallationLock(dataRoot); }
+bool HeadlessWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
 
 bool HeadlessWindow::CreateWindow(uint16_t, uint16_t, const char*) {
   windowOpen = true;

@@ -41,7 +41,7 @@ class HeadlessWindow : public PlatformWindow {
   HeadlessWindow(const RunOptions& options, std::vector<ScriptStep> steps);
 
   void SystemScreenSize(uint16_t& width, uint16_t& height) override;
-  bool AnotherCopyRuns() override;
+  bool AnotherCopyRuns(const char* dataRoot) override;
   bool CreateWindow(uint16_t width, uint16_t height, const char* title) override;
   bool OpenDisplay() override;
   bool GetDisplayProperties(DisplayProperties& properties) override;

@@ -7,7 +7,6 @@
 #include "engine/core/clock.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/window.h"
-#include "engine/storage/streams.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/png_io.h"
 #include "platform/sdl/sdl_keys.h"
@@ -30,7 +29,7 @@ void SdlWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
   height = DeviceScreenHeight;
 }
 
-bool SdlWindow::AnotherCopyRuns() { return !AcquireInstallationLock(dataRoot); }
+bool SdlWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
 
 bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char* title) {
   if (window) return true;

@@ -24,7 +24,7 @@ class SdlWindow : public PlatformWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void SystemScreenSize(uint16_t& width, uint16_t& height) override;
-  bool AnotherCopyRuns() override;
+  bool AnotherCopyRuns(const char* dataRoot) override;
   bool CreateWindow(uint16_t width, uint16_t height, const char* title) override;
   bool OpenDisplay() override;
   bool GetDisplayProperties(DisplayProperties& properties) override;

@@ -5,7 +5,6 @@
 #include "engine/core/clock.h"
 #include "engine/core/game_hooks.h"
 #include "engine/core/platform_services.h"
-#include "engine/graphics/screen_settings.h"
 
 // The engine links against a game; these tests drive the input calls directly.
 void GameConfigure() {}
@@ -25,15 +24,14 @@ class InputTest : public testing::Test {
   void SetUp() override {
     clock.now = 5000;
     InstallPlatformServices(&clock);
-    ResetInput();  // the engine's clock starts at 5000
-    screenSettings = ScreenSettings();
-    screenSettings.width = screenSettings.windowWidth = 240;
-    screenSettings.height = screenSettings.windowHeight = 320;
+    ResetInput();
+    StartClock();  // the engine's clock starts at 5000
+    SetStylusArea(240, 320, 240, 320);
   }
   void TearDown() override {
     InstallPlatformServices(nullptr);
     ResetInput();
-    screenSettings = ScreenSettings();
+    SetStylusArea(320, 240, 320, 240);
   }
   void Advance(uint32_t ms) { clock.now += ms; }
 
@@ -50,7 +48,7 @@ void ExpectEvent(const InputEvent& e, uint32_t code, uint8_t type, int16_t x, in
   EXPECT_EQ(e.held, held);
 }
 
-TEST_F(InputTest, ResetRecordsTheStartTickAndClearsEverything) {
+TEST_F(InputTest, ResetClearsEverythingAndLeavesTheClockToItsOwner) {
   SetInputMode(5);
   InputStylusMove(50, 60);
   InputStylusDown(0);
@@ -58,6 +56,8 @@ TEST_F(InputTest, ResetRecordsTheStartTickAndClearsEverything) {
   InputChar('a');
   clock.now = 90000;
   ResetInput();
+  EXPECT_EQ(TicksSinceStart(), 85000u);
+  StartClock();
   EXPECT_EQ(TicksSinceStart(), 0u);
   Advance(25);
   EXPECT_EQ(TicksSinceStart(), 25u);
@@ -264,10 +264,7 @@ TEST_F(InputTest, StylusMovesAreScaledFromTheWindowAndClampedToTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << " " << c.x << "," << c.y);
-    screenSettings.windowWidth = c.windowWidth;
-    screenSettings.windowHeight = c.windowHeight;
-    screenSettings.width = c.width;
-    screenSettings.height = c.height;
+    SetStylusArea(c.windowWidth, c.windowHeight, c.width, c.height);
     InputStylusMove(c.x, c.y);
     EXPECT_EQ(inputState.stylusX, c.expectX);
     EXPECT_EQ(inputState.stylusY, c.expectY);

@@ -5,7 +5,6 @@
 #include "engine/core/input.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/window.h"
-#include "engine/graphics/screen_settings.h"
 
 // This test runs no game.
 void GameConfigure() {}
@@ -43,8 +42,7 @@ class WindowProcedureTest : public testing::Test {
   void SetUp() override {
     InstallPlatformWindow(&window);
     EngineConstruct();
-    screenSettings.width = screenSettings.windowWidth = 240;
-    screenSettings.height = screenSettings.windowHeight = 320;
+    SetStylusArea(240, 320, 240, 320);
     platformState.windowOpen = true;
   }
   void TearDown() override { InstallPlatformWindow(nullptr); }

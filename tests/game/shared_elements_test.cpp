@@ -5,7 +5,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/touch.h"
 #include "engine/graphics/pictures.h"
-#include "engine/graphics/screen_settings.h"
+#include "engine/graphics/display.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/shared_elements.h"
 #include "platform/headless/headless_platform.h"
@@ -19,8 +19,8 @@ class SharedElements : public testing::Test {
     ResetInput();
     ClearTouchRegions();
     sharedScreen = SharedScreenState();
-    screenSettings.width = screenSettings.windowWidth = 240;
-    screenSettings.height = screenSettings.windowHeight = 320;
+    ResetGraphicsDefaults();
+    SetScreenMode(240, 320, 16, 1);
   }
   void TearDown() override { InstallPlatformServices(nullptr); }
 

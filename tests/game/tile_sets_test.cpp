@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/clock.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/random.h"
 #include "engine/graphics/pictures.h"
@@ -47,7 +48,7 @@ class TileSetsTest : public testing::Test {
     fs::create_directories(root / "data");
     services = std::make_unique<FakeClockServices>(options);
     InstallPlatformServices(services.get());
-    engineCore.startTick = 0;
+    clockState.startTick = 0;
     pictureTable = PictureTable();
     ASSERT_TRUE(CreatePictureTable(1200));
     SetPixelFormat(Rgb565);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/platform_services.h"
 #include "engine/core/window.h"
@@ -269,7 +270,7 @@ TEST_F(SdlWindowTest, QuitAfterPostsOneCloseOnTheEngineClock) {
   FakeClock clock;
   clock.now = 1000;
   InstallPlatformServices(&clock);
-  engineCore.startTick = 1000;
+  clockState.startTick = 1000;
   Open(1, 500);
   clock.now = 1499;
   window->PollNativeEvents();
@@ -315,19 +316,18 @@ TEST_F(SdlWindowTest, SecondCopyOnTheSameInstallationIsSeen) {
   fs::path root = fs::temp_directory_path() / ("vemra_sdl_lock_" + std::to_string(std::random_device{}()));
   fs::remove_all(root);
   fs::create_directories(root / "data");
-  SetDataRoot((root.string() + "/").c_str());
+  std::string rootText = root.string() + "/";
   SdlWindow first{RunOptions()};
   SdlWindow second{RunOptions()};
-  EXPECT_FALSE(first.AnotherCopyRuns());
-  EXPECT_TRUE(second.AnotherCopyRuns());
+  EXPECT_FALSE(first.AnotherCopyRuns(rootText.c_str()));
+  EXPECT_TRUE(second.AnotherCopyRuns(rootText.c_str()));
   EXPECT_TRUE(fs::exists(root / "data" / ".vemra.lock"));
 
   // Another installation folder is not held.
   fs::path other = root / "other";
   fs::create_directories(other / "data");
-  SetDataRoot((other.string() + "/").c_str());
-  EXPECT_FALSE(second.AnotherCopyRuns());
-  ClearDataRoot();
+  std::string otherText = other.string() + "/";
+  EXPECT_FALSE(second.AnotherCopyRuns(otherText.c_str()));
   fs::remove_all(root);
 }
 

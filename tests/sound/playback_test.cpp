@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/clock.h"
 #include "engine/core/memory.h"
 #include "engine/core/window.h"
 #include "engine/sound/convert.h"
@@ -34,7 +35,7 @@ class PlaybackTest : public SoundFixture {
     return LoadSample(slot, image.data(), static_cast<uint32_t>(image.size()), false);
   }
   static std::vector<uint8_t> Bytes(uint32_t n, uint8_t value = 140) { return std::vector<uint8_t>(n, value); }
-  uint32_t Now() { return clock.now - engineCore.startTick; }
+  uint32_t Now() { return clock.now - clockState.startTick; }
 };
 
 TEST_F(PlaybackTest, ANewSoundCutsOffTheOneBefore) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/clock.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/platform_services.h"
 #include "engine/sound/archive.h"
@@ -29,7 +30,7 @@ class SoundFixture : public ::testing::Test {
   void SetUp() override {
     InstallPlatformServices(&clock);
     engineCore = EngineCore();
-    engineCore.startTick = clock.now;  // engine time starts at 0
+    clockState.startTick = clock.now;  // engine time starts at 0
     InstallWaveOutput(&wave);
     ResetSoundDefaults();
     sampleBank = SampleBank();

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/screen_settings.h"
 #include "engine/storage/streams.h"
 #include "tests/support/installation.h"
-
-// The storage tests do not link the graphics module, which owns this.
-ScreenSettings screenSettings;
 
 namespace {
 
@@ -58,10 +54,8 @@ class SettingsTest : public testing::Test {
     SetDataRoot(root.c_str());
     ResetEngineSettings();
     SetSettingsFileName("data/vemra.prefs");
-    // As the game's configuration leaves it: the window is the screen.
-    screenSettings = ScreenSettings();
-    screenSettings.windowWidth = 240;
-    screenSettings.windowHeight = 320;
+    // As the game's configuration leaves the display: the window is the screen.
+    placement = WindowPlacement{240, 320, 0, 0};
   }
   void TearDown() override {
     EXPECT_EQ(streamTable.count, 0u);
@@ -78,37 +72,36 @@ class SettingsTest : public testing::Test {
     std::ifstream in(root + "data/vemra.prefs", std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
+
+  WindowPlacement placement;  // the display's values, read into and written from
 };
 
 TEST_F(SettingsTest, MissingFileChangesNothingAndCloseWritesAFreshFile) {
-  LoadEngineSettings();
-  EXPECT_EQ(screenSettings.windowWidth, 240);
-  EXPECT_EQ(screenSettings.windowHeight, 320);
+  EXPECT_FALSE(LoadEngineSettings(placement));
+  EXPECT_EQ(placement.windowWidth, 240);
+  EXPECT_EQ(placement.windowHeight, 320);
   EXPECT_EQ(engineSettings.windowWidth, 640);
-  SaveEngineSettings();
+  SaveEngineSettings(placement);
   EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {240, 320, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 22050}));
   EXPECT_EQ(Get().size(), SettingsFileSize);
 }
 
 TEST_F(SettingsTest, ValuesRoundTripAndReservedIsWrittenAsZero) {
   Put(SettingsBytes("QUOR", 32, 2, {480, 640, 0x11223344, uint32_t(-5), 7, 1, 2, 3}));
-  LoadEngineSettings();
-  EXPECT_EQ(screenSettings.windowWidth, 480);
-  EXPECT_EQ(screenSettings.windowHeight, 640);
-  EXPECT_EQ(screenSettings.offsetX, -5);
-  EXPECT_EQ(screenSettings.offsetY, 7);
+  EXPECT_TRUE(LoadEngineSettings(placement));
+  EXPECT_EQ(placement.windowWidth, 480);
+  EXPECT_EQ(placement.windowHeight, 640);
+  EXPECT_EQ(placement.offsetX, -5);
+  EXPECT_EQ(placement.offsetY, 7);
   EXPECT_EQ(engineSettings.reserved, 0x11223344);
   EXPECT_EQ(engineSettings.carried3, 3);
-  SaveEngineSettings();
+  SaveEngineSettings(placement);
   EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {480, 640, 0, uint32_t(-5), 7, 1, 2, 3}));
 }
 
 TEST_F(SettingsTest, SaveTakesTheCurrentScreenValues) {
-  screenSettings.windowWidth = 320;
-  screenSettings.windowHeight = 240;
-  screenSettings.offsetX = -32768;
-  screenSettings.offsetY = 12;
-  SaveEngineSettings();
+  placement = WindowPlacement{320, 240, -32768, 12};
+  SaveEngineSettings(placement);
   EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {320, 240, 0, 0xFFFF8000, 12, 0xFFFFFFFF, 0xFFFFFFFF, 22050}));
 }
 
@@ -130,11 +123,11 @@ TEST_F(SettingsTest, BadHeadersAreIgnoredAndReplacedAtClose) {
   for (const Case& c : cases) {
     Put(c.file);
     engineSettings.carried1 = -1;
-    LoadEngineSettings();
-    EXPECT_EQ(screenSettings.windowWidth, 240) << c.what;
-    EXPECT_EQ(screenSettings.offsetX, 0) << c.what;
+    EXPECT_FALSE(LoadEngineSettings(placement)) << c.what;
+    EXPECT_EQ(placement.windowWidth, 240) << c.what;
+    EXPECT_EQ(placement.offsetX, 0) << c.what;
     EXPECT_EQ(engineSettings.carried1, -1) << c.what;
-    SaveEngineSettings();
+    SaveEngineSettings(placement);
     EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {240, 320, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 22050})) << c.what;
   }
 }
@@ -143,10 +136,10 @@ TEST_F(SettingsTest, ShortFileYieldsZerosForTheMissingValues) {
   Bytes file = SettingsBytes("QUOR", 32, 2, {480});
   file.push_back(0x02);  // half of the height
   Put(file);
-  LoadEngineSettings();
-  EXPECT_EQ(screenSettings.windowWidth, 480);
-  EXPECT_EQ(screenSettings.windowHeight, 0);
-  EXPECT_EQ(screenSettings.offsetX, 0);
+  EXPECT_TRUE(LoadEngineSettings(placement));
+  EXPECT_EQ(placement.windowWidth, 480);
+  EXPECT_EQ(placement.windowHeight, 0);
+  EXPECT_EQ(placement.offsetX, 0);
   EXPECT_EQ(engineSettings.carried3, 0);
 }
 
@@ -164,10 +157,10 @@ TEST_F(SettingsTest, FileNameMustBeOneTo255Characters) {
 TEST_F(SettingsTest, WithoutAFileNameNothingIsReadOrWritten) {
   Put(SettingsBytes("QUOR", 32, 2, {480, 640, 0, 0, 0, 0, 0, 0}));
   ResetEngineSettings();
-  LoadEngineSettings();
-  EXPECT_EQ(screenSettings.windowWidth, 240);
-  screenSettings.windowWidth = 100;
-  SaveEngineSettings();
+  EXPECT_FALSE(LoadEngineSettings(placement));
+  EXPECT_EQ(placement.windowWidth, 240);
+  placement.windowWidth = 100;
+  SaveEngineSettings(placement);
   EXPECT_EQ(Get(), SettingsBytes("QUOR", 32, 2, {480, 640, 0, 0, 0, 0, 0, 0}));
 }
 
