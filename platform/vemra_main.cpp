@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/lifecycle.h"
 #include "engine/core/platform_seam.h"
+#include "engine/core/run_state.h"
+#include "engine/host/host.h"
+#include "engine/sound/playback.h"
+#include "game/screens/game_functions.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/run_options.h"
 #include "platform/headless/audio_log.h"
@@ -20,6 +23,8 @@
 #endif
 
 namespace {
+
+const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
 
 constexpr const char* Usage =
     "usage: vemra [OPTIONS]\n"
@@ -126,7 +131,9 @@ int RunHeadless(const RunOptions& options) {
     std::fprintf(stderr, "vemra: cannot write the audio log %s\n", options.audioLog.c_str());
     return 2;
   }
-  int code = Finish(EngineMain());
+  if (!options.audioLog.empty()) SetSoundStartHook(LogSoundStart);
+  int code = Finish(EngineMain(Vemra));
+  SetSoundStartHook(nullptr);
   StopAudioLog();
   for (const std::string& error : window.Errors()) std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
   InstallWaveOutput(nullptr);
@@ -147,7 +154,7 @@ int RunDesktop(const RunOptions& options) {
     return 1;
   }
   EngineConstruct();
-  int code = Finish(EngineMain());
+  int code = Finish(EngineMain(Vemra));
   StopSdlBackend();
   InstallPlatformServices(nullptr);
   return code;

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/lifecycle.h"
-#include "engine/storage/streams.h"
+#include "engine/core/run_state.h"
 
 PlatformState platformState;
 
@@ -25,13 +24,13 @@ int16_t ParamY(int32_t lParam) { return static_cast<int16_t>(static_cast<uint32_
 
 void ResetPlatformState() { platformState = PlatformState(); }
 
+void SetCloseHandler(WindowHandler handler) { platformState.closeHandler = handler; }
+
+void SetWaveDoneHandler(WindowHandler handler) { platformState.waveDoneHandler = handler; }
+
 bool PreparePlatform() {
   PlatformWindow* window = InstalledWindow();
   if (window) window->SystemScreenSize(platformState.systemWidth, platformState.systemHeight);
-  if (!FindDataRoot()) {
-    NoteStartFailure("no installation folder holds data/data.bin");
-    return false;
-  }
   std::strcpy(platformState.className, WindowName);
   std::strcpy(platformState.windowTitle, WindowName);
   return true;

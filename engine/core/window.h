@@ -32,6 +32,11 @@ struct WindowMessage {
 
 constexpr uint32_t MessageQueueSize = 4096;
 
+// What the window procedure hands on to the modules above the core. They
+// register here: the host the close work that runs before the window goes,
+// the sound the answer to the wave-done message. A handler not set is skipped.
+using WindowHandler = void (*)();
+
 struct PlatformState {
   bool windowOpen = false;
   char className[16] = {};
@@ -46,6 +51,8 @@ struct PlatformState {
   WindowMessage queue[MessageQueueSize];
   uint32_t queueRead = 0;
   uint32_t queueCount = 0;
+  WindowHandler closeHandler = nullptr;
+  WindowHandler waveDoneHandler = nullptr;
 };
 
 extern PlatformState platformState;
@@ -55,6 +62,8 @@ int16_t ParamX(int32_t lParam);
 int16_t ParamY(int32_t lParam);
 
 // The contract the other modules use.
+// The system's screen size and the window's names; the installation folder
+// is found by the storage after it.
 bool PreparePlatform();
 // The window of the screen's size, its display and the buttons; the data
 // root names the installation folder that a second copy must not share.
@@ -70,4 +79,6 @@ void EndDraw();
 // Backends (and tests) post messages here; false when the queue is full.
 bool PostWindowMessage(uint32_t message, uint32_t wParam = 0, int32_t lParam = 0);
 int32_t WindowProcedure(const WindowMessage& message);
-void ResetPlatformState();
+void ResetPlatformState();  // the handlers too
+void SetCloseHandler(WindowHandler handler);
+void SetWaveDoneHandler(WindowHandler handler);

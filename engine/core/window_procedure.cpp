@@ -1,10 +1,9 @@
 // The message pump and the window procedure: window messages become input,
-// the close and the wave-done notice. Kept apart from the window contract,
-// which the graphics use, because the close reaches up into the start-up code.
+// the close and the wave-done notice, which go to the handlers the modules
+// above registered.
 #include "engine/core/input.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
-#include "engine/sound/playback.h"
 
 bool PumpMessage() {
   if (!engineCore.running) return false;
@@ -33,7 +32,7 @@ int32_t WindowProcedure(const WindowMessage& m) {
     case MessagePaint:
       return 0;
     case MessageClose:
-      EngineClose();
+      if (platformState.closeHandler) platformState.closeHandler();
       // Destroying the window sends the destroy message at once.
       if (window && platformState.windowOpen) {
         window->DestroyWindow();
@@ -72,7 +71,7 @@ int32_t WindowProcedure(const WindowMessage& m) {
       InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
       return 0;
     case MessageWaveDone:
-      WaveOutputDone();
+      if (platformState.waveDoneHandler) platformState.waveDoneHandler();
       return 0;
     default:
       return 0;

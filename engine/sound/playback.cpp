@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/memory.h"
+#include "engine/core/window.h"
 #include "engine/sound/convert.h"
 
 SoundState soundState;
@@ -57,6 +58,7 @@ void OpenSound() {
   if (!soundState.wanted) return;
   WaveOutput* output = InstalledWaveOutput();
   if (!output) return;
+  SetWaveDoneHandler(WaveOutputDone);
   soundState.outputFormat =
       PcmFormat(soundState.channels, soundState.bitsPerSample, soundState.samplesPerSecond);
   uint32_t devices = output->DeviceCount();

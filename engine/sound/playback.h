@@ -51,7 +51,8 @@ void StopAllSamples();
 void WaitSample(uint32_t slot);
 bool SetSampleVolume(uint32_t slot, uint32_t volumePercent);
 void SetSoundStartHook(SoundStartHook hook);
-// The window procedure's answer to the wave-done message. It closes the
+// The window procedure's answer to the wave-done message; OpenSound
+// registers it with the window. It closes the
 // current handle only when that is a per-play handle; the start-up handle
 // stays open, since every later sound plays through it.
 void WaveOutputDone();

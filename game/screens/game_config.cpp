@@ -1,13 +1,13 @@
 #include "engine/core/clock.h"
-#include "engine/core/game_hooks.h"
 #include "engine/core/input.h"
-#include "engine/core/lifecycle.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/pictures.h"
 #include "engine/sound/playback.h"
 #include "engine/storage/settings.h"
+#include "game/screens/game_functions.h"
 
 // The engine's configuration, before anything is opened. Only setters.
 void GameConfigure() {

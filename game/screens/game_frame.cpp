@@ -1,6 +1,6 @@
-#include "engine/core/game_hooks.h"
 #include "engine/graphics/display.h"
 #include "engine/sound/playback.h"
+#include "game/screens/game_functions.h"
 #include "game/screens/game_resources.h"
 #include "game/screens/screen_state.h"
 #include "game/screens/shared_elements.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/picture_file.h"
 #include "engine/graphics/pictures.h"

@@ -2,6 +2,7 @@
 // started, "engine-time-ms slot volume-percent".
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,8 +12,9 @@ struct AudioLog {
 
 extern AudioLog audioLog;
 
-// Opens (truncates) the file and installs the sound start hook; false when
-// the file cannot be written.
+// Opens (truncates) the file; false when it cannot be written.
 bool StartAudioLog(const std::string& path);
-// Removes the hook and closes the file.
 void StopAudioLog();
+// Writes the line of a sound started while the file is open. The program
+// installs it as the sound's start hook (SetSoundStartHook).
+void LogSoundStart(uint32_t slot, uint32_t volumePercent);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/png_io.h"

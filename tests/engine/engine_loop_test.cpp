@@ -1,5 +1,5 @@
 // The engine's start-up, main loop, frame pacing and close, run on the
-// headless backend with this file as the game.
+// headless backend with this file's game.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/core/game_hooks.h"
 #include "engine/core/input.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/graphics/display.h"
+#include "engine/host/host.h"
 #include "engine/storage/settings.h"
 #include "platform/headless/headless_platform.h"
 
@@ -30,6 +30,25 @@ struct FakeGame {
   std::function<void()> frame;
   std::vector<uint32_t> frameTimes;
 } game;
+
+void TestConfigure() {
+  SetScreenMode(240, 320, 16, 1);
+  SetFrameRate(game.framesPerSecond);
+  SetSettingsFileName("data/loop.prefs");
+}
+
+bool TestInit() {
+  if (game.init) game.init();
+  return game.initResult;
+}
+
+void TestFrame() {
+  game.frameTimes.push_back(TicksSinceStart());
+  if (game.frame) game.frame();
+  PresentFrame();
+}
+
+const GameFunctions TestGame{TestConfigure, TestInit, TestFrame};
 
 // Counts the opens of the settings file for writing.
 class CountingServices : public HeadlessPlatformServices {
@@ -70,7 +89,7 @@ class EngineLoop : public testing::Test {
     InstallPlatformServices(services.get());
     InstallPlatformWindow(window.get());
     EngineConstruct();
-    return EngineMain();
+    return EngineMain(TestGame);
   }
 
   fs::path SettingsFile() const { return root / "data" / "loop.prefs"; }
@@ -82,23 +101,6 @@ class EngineLoop : public testing::Test {
 };
 
 }  // namespace
-
-void GameConfigure() {
-  SetScreenMode(240, 320, 16, 1);
-  SetFrameRate(game.framesPerSecond);
-  SetSettingsFileName("data/loop.prefs");
-}
-
-bool GameInit() {
-  if (game.init) game.init();
-  return game.initResult;
-}
-
-void GameFrame() {
-  game.frameTimes.push_back(TicksSinceStart());
-  if (game.frame) game.frame();
-  PresentFrame();
-}
 
 TEST(FrameRate, PeriodsAndMarkers) {
   struct Case {

@@ -3,13 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
-#include "engine/core/game_hooks.h"
 #include "engine/core/platform_services.h"
 
-// The engine links against a game; these tests drive the input calls directly.
-void GameConfigure() {}
-bool GameInit() { return true; }
-void GameFrame() {}
 
 namespace {
 

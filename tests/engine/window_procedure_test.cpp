@@ -1,15 +1,11 @@
 // The window procedure and the message pump, shared by every backend.
 #include <gtest/gtest.h>
 
-#include "engine/core/game_hooks.h"
 #include "engine/core/input.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
+#include "engine/host/host.h"
 
-// This test runs no game.
-void GameConfigure() {}
-bool GameInit() { return true; }
-void GameFrame() {}
 
 namespace {
 

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/sound/archive.h"
+#include "engine/host/host.h"
+#include "game/screens/game_functions.h"
 #include "game/screens/game_resources.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
@@ -40,7 +42,7 @@ class GameStartUp : public testing::Test {
     InstallPlatformWindow(window.get());
     InstallWaveOutput(&wave);
     EngineConstruct();
-    return EngineStart();
+    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
   }
 
   fs::path root;

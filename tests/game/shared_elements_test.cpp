@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/input.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/run_state.h"
 #include "engine/core/touch.h"
-#include "engine/graphics/pictures.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/pictures.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/shared_elements.h"
 #include "platform/headless/headless_platform.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/clock.h"
-#include "engine/core/lifecycle.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
 #include "game/core/tile_sets.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/core/lifecycle.h"
 #include "engine/core/platform_services.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/storage/streams.h"
 #include "platform/sdl/sdl_keys.h"

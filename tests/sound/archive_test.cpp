@@ -11,10 +11,6 @@
 #include "tests/sound/sound_fixture.h"
 #include "tests/sound/wave_images.h"
 
-// The engine links against a game; these tests call the sound code directly.
-void GameConfigure() {}
-bool GameInit() { return true; }
-void GameFrame() {}
 
 namespace {
 namespace fs = std::filesystem;

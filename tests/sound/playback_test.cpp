@@ -15,10 +15,6 @@
 #include "tests/sound/sound_fixture.h"
 #include "tests/sound/wave_images.h"
 
-// The engine links against a game; these tests call the sound code directly.
-void GameConfigure() {}
-bool GameInit() { return true; }
-void GameFrame() {}
 
 namespace {
 
@@ -239,13 +235,15 @@ TEST_F(PlaybackTest, TheAudioLogHasALinePerSoundStarted) {
   Open();
   ASSERT_TRUE(LoadMs(5, 100));
   ASSERT_TRUE(StartAudioLog(path));
+  SetSoundStartHook(LogSoundStart);
   clock.now += 62;
   ASSERT_TRUE(PlaySample(5, 100));
   clock.now += 10;
   ASSERT_TRUE(PlaySample(5, 40));
   EXPECT_TRUE(PlaySample(13, 100));  // nothing started: no line
   StopAudioLog();
-  EXPECT_TRUE(PlaySample(5, 100));
+  EXPECT_TRUE(PlaySample(5, 100));  // the file is closed: no line
+  SetSoundStartHook(nullptr);
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();

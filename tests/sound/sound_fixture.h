@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
-#include "engine/core/lifecycle.h"
 #include "engine/core/platform_services.h"
+#include "engine/core/run_state.h"
 #include "engine/sound/archive.h"
 #include "engine/sound/playback.h"
 #include "platform/desktop/desktop_services.h"

@@ -1,11 +1,11 @@
-#include "engine/core/lifecycle.h"
+#include "engine/host/host.h"
 
 #include "engine/core/clock.h"
-#include "engine/core/game_hooks.h"
 #include "engine/core/input.h"
 #include "engine/core/memory.h"
 #include "engine/core/platform_services.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/core/touch.h"
 #include "engine/core/window.h"
 #include "engine/graphics/display.h"
@@ -13,9 +13,13 @@
 #include "engine/storage/settings.h"
 #include "engine/storage/streams.h"
 
+EngineHost engineHost;
+
 void EngineConstruct() {
   engineCore = EngineCore();
+  engineHost = EngineHost();
   ResetPlatformState();
+  SetCloseHandler(EngineClose);
   ResetEngineSettings();
   ClearTouchRegions();
   ResetInput();
@@ -26,29 +30,23 @@ void EngineConstruct() {
   ClearDataRoot();
 }
 
-void SetFrameRate(uint32_t framesPerSecond) {
-  uint16_t fps = static_cast<uint16_t>(framesPerSecond);
-  if (fps == FramePeriodNoWait || fps == FramePeriodQuitMarker) {
-    engineCore.framePeriod = fps;
-  } else if (fps == 0) {
-    engineCore.framePeriod = 2000;
-  } else {
-    engineCore.framePeriod = 950 / fps;
-  }
-}
-
-bool EngineStart() {
+bool EngineStart(const GameFunctions& game) {
+  engineHost.game = game;
   if (!PreparePlatform()) return false;
-  GameConfigure();
+  if (!FindDataRoot()) {
+    NoteStartFailure("no installation folder holds data/data.bin");
+    return false;
+  }
+  if (game.configure) game.configure();
   WindowPlacement placement;
   if (LoadEngineSettings(placement)) ApplyWindowPlacement(placement);
-  engineCore.settingsActive = 1;
+  engineHost.saveSettingsOnClose = 1;
   if (SoundWanted()) OpenSound();
   if (!StartGraphics()) {
     NoteStartFailure("cannot start the graphics");
     return false;
   }
-  if (!GameInit()) {
+  if (game.init && !game.init()) {
     NoteStartFailure("the game's start-up failed");
     return false;
   }
@@ -65,8 +63,7 @@ void EngineRun() {
 void RunFrame() {
   if (!engineCore.running) return;
   uint32_t t0 = TicksSinceStart();
-  GameFrame();
-  ++engineCore.framesRun;
+  if (engineHost.game.frame) engineHost.game.frame();
   if (engineCore.framePeriod == FramePeriodNoWait) return;
   if (engineCore.framePeriod == FramePeriodQuitMarker) {
     RequestClose();
@@ -80,28 +77,28 @@ void RunFrame() {
 }
 
 void EngineClose() {
-  if (!engineCore.settingsActive) return;
+  if (!engineHost.saveSettingsOnClose) return;
   StopGraphics();
   CloseSound();
-  engineCore.settingsActive = 0;
+  engineHost.saveSettingsOnClose = 0;
   SaveEngineSettings(CurrentWindowPlacement());
 }
 
 void EngineShutdown() {
   StreamCloseAll();
   FreeUnkeptBlocks();
-  engineCore.settingsActive = 0;
+  engineHost.saveSettingsOnClose = 0;
 }
 
-int32_t EngineMain() {
-  engineCore.exitCode = 0;
-  if (!EngineStart()) {
+int32_t EngineMain(const GameFunctions& game) {
+  engineHost.exitCode = 0;
+  if (!EngineStart(game)) {
     // A failed start-up never writes the settings file.
-    engineCore.settingsActive = 0;
+    engineHost.saveSettingsOnClose = 0;
     EngineShutdown();
     return 1;
   }
   EngineRun();
   EngineShutdown();
-  return engineCore.exitCode;
+  return engineHost.exitCode;
 }

@@ -1,5 +1,5 @@
-// The three functions the game supplies under fixed names; the engine calls
-// them directly.
+// The three functions the game hands to the engine: the program puts them in
+// a GameFunctions (engine/host/host.h) and passes it to EngineMain.
 #pragma once
 
 void GameConfigure();  // only calls the engine's configuration setters

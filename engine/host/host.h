@@ -1,0 +1,39 @@
+// The engine's host: start-up in a fixed order, the main loop that puts
+// window messages before frames, frame pacing, and the two-stage shutdown.
+// It is the one module that uses every other engine module; the game is
+// handed to it by the program, and the engine calls the game only through
+// what it was handed.
+#pragma once
+
+#include <cstdint>
+
+// The three functions a game supplies.
+struct GameFunctions {
+  void (*configure)() = nullptr;  // only calls the engine's configuration setters
+  bool (*init)() = nullptr;       // loads the game's data; false fails the start-up
+  void (*frame)() = nullptr;      // one whole frame, presented at its end
+};
+
+struct EngineHost {
+  GameFunctions game;
+  // Set once the settings file was read (or found absent); closing does its
+  // work, and writes the settings file, only while it is set.
+  uint8_t saveSettingsOnClose = 0;
+  int32_t exitCode = 0;
+};
+
+extern EngineHost engineHost;
+
+// Static construction of every module, in the engine's order; the runner calls
+// it once the backend's services are installed (the clock starts here).
+void EngineConstruct();
+
+bool EngineStart(const GameFunctions& game);
+void EngineRun();
+void RunFrame();
+void EngineClose();
+void EngineShutdown();
+
+// The entry point: start-up, the loop, shutdown. A failed start-up returns 1
+// (its cause in engineCore.startFailure); otherwise exitCode.
+int32_t EngineMain(const GameFunctions& game);
