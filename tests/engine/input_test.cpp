@@ -5,7 +5,6 @@
 #include "engine/core/clock.h"
 #include "engine/core/platform_services.h"
 
-
 namespace {
 
 class FakeClock : public PlatformServices {

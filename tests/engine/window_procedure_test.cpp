@@ -6,7 +6,6 @@
 #include "engine/core/window.h"
 #include "engine/host/host.h"
 
-
 namespace {
 
 class FakeWindow : public PlatformWindow {

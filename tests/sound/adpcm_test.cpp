@@ -13,7 +13,6 @@
 #include "engine/sound/archive.h"
 #include "tests/sound/wave_images.h"
 
-
 namespace {
 namespace fs = std::filesystem;
 

@@ -11,7 +11,6 @@
 #include "tests/sound/sound_fixture.h"
 #include "tests/sound/wave_images.h"
 
-
 namespace {
 namespace fs = std::filesystem;
 

@@ -15,7 +15,6 @@
 #include "tests/sound/sound_fixture.h"
 #include "tests/sound/wave_images.h"
 
-
 namespace {
 
 class PlaybackTest : public SoundFixture {
