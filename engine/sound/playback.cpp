@@ -1,10 +1,13 @@
 #include "engine/sound/playback.h"
 
+#include <cstring>
+
 #include "engine/core/clock.h"
 #include "engine/core/memory.h"
 #include "engine/core/window.h"
 #include "engine/sound/convert.h"
 
+SampleBank sampleBank;
 SoundState soundState;
 
 namespace {
@@ -25,12 +28,56 @@ WaveFormat PcmFormat(uint16_t channels, uint16_t bits, uint32_t rate) {
   return f;
 }
 
+void Release(uint8_t* image, bool release) {
+  if (release && image) FreeBlock(image);
+}
+
 void ReleaseHeader(WaveOutput* output, WaveBuffer& header) {
   if (header.prepared && output) output->Unprepare(soundState.currentHandle, header);
   if (header.data) FreeBlock(const_cast<uint8_t*>(header.data));
   header = WaveBuffer();
 }
 }  // namespace
+
+bool RegisterSound(const SoundArchive& archive, uint32_t slot, const char* name) {
+  if (archive.count == 0 || !name) return false;
+  for (uint32_t i = 0; i < archive.count; ++i) {
+    const SoundArchiveEntry& e = archive.entries[i];
+    if (std::strcmp(e.name, name) == 0) return LoadSample(slot, archive.data + e.offset, e.size, false);
+  }
+  return false;
+}
+bool LoadSample(uint32_t slot, uint8_t* image, uint32_t size, bool release) {
+  if (slot >= SoundSlotCount) {
+    Release(image, release);
+    return false;
+  }
+  // While the output is closed nothing could play the sample: the slot stays empty.
+  if (!SoundOpen()) {
+    Release(image, release);
+    return true;
+  }
+  UnloadSample(slot);
+  SoundSlot& s = sampleBank.slots[slot];
+  if (s.wave.buffer) {
+    FreeBlock(s.wave.buffer);
+    s.wave.buffer = nullptr;
+  }
+  bool decoded = DecodeWaveImage(image, size, s.wave);
+  Release(image, release);
+  if (!decoded) return false;
+  if (!PrepareSample(slot)) return false;
+  s.prepared = true;
+  return true;
+}
+
+void UnloadSample(uint32_t slot) {
+  if (slot >= SoundSlotCount || !SoundOpen()) return;
+  SoundSlot& s = sampleBank.slots[slot];
+  if (!s.prepared) return;
+  StopSample(slot);
+  s.prepared = false;
+}
 
 void ResetSoundDefaults() {
   SoundStartHook hook = soundState.startHook;
@@ -97,7 +144,7 @@ void CloseSound() {
 
 bool PrepareSample(uint32_t slot) {
   if (slot >= SoundSlotCount) return false;
-  SoundSlot& s = sampleBank.slots[slot];
+  WaveSound& s = sampleBank.slots[slot].wave;
   WaveOutput* output = InstalledWaveOutput();
   WaveBuffer& header = soundState.headers[slot];
   ReleaseHeader(output, header);
@@ -154,7 +201,7 @@ bool PlaySample(uint32_t slot, uint32_t volumePercent) {
   WaveHandle perPlay = soundState.currentHandle;
   if (output->Open(perPlay, soundState.device, soundState.playFormat, true)) output->Close(perPlay);
   if (!output->Write(soundState.currentHandle, soundState.headers[slot])) return false;
-  sampleBank.slots[slot].endTime = TicksSinceStart() + sampleBank.slots[slot].durationMs;
+  sampleBank.slots[slot].endTime = TicksSinceStart() + sampleBank.slots[slot].wave.durationMs;
   if (soundState.startHook) soundState.startHook(slot, volumePercent);
   return true;
 }

@@ -1,4 +1,5 @@
-// Playing one sound at a time through the platform's wave output.
+// The sample bank of 32 slots that the game's effects are loaded into, and
+// playing one sound at a time through the platform's wave output.
 //
 // The output is opened once at start-up in the configured format and every
 // sound plays through that handle: a new play cuts off the one before it.
@@ -10,6 +11,23 @@
 
 #include "engine/core/platform_seam.h"
 #include "engine/sound/archive.h"
+#include "engine/sound/wave.h"
+
+constexpr uint32_t SoundSlotCount = 32;
+
+struct SoundSlot {
+  bool prepared = false;
+  uint32_t endTime = 0;  // when the current playing ends; 0 when not playing
+  // The decoded sound; its buffer holds the samples until the output side
+  // takes them.
+  WaveSound wave;
+};
+
+struct SampleBank {
+  SoundSlot slots[SoundSlotCount];
+};
+
+extern SampleBank sampleBank;
 
 // Called when a sound has started, with its slot and volume.
 using SoundStartHook = void (*)(uint32_t slot, uint32_t volumePercent);
@@ -30,6 +48,17 @@ struct SoundState {
 };
 
 extern SoundState soundState;
+
+// Loads the first entry named exactly name (byte for byte) into slot; false
+// when the archive is empty, has no such entry or the load fails.
+bool RegisterSound(const SoundArchive& archive, uint32_t slot, const char* name);
+// Fills slot from a WAVE image of size bytes. With release set the image is
+// a memory block that is freed here, whatever the outcome. True on success,
+// and also while the sound output is closed (the slot then stays empty).
+bool LoadSample(uint32_t slot, uint8_t* image, uint32_t size, bool release);
+// Stops the slot and marks it not prepared; its prepared buffer stays with
+// the output side until the slot is prepared again.
+void UnloadSample(uint32_t slot);
 
 void ResetSoundDefaults();  // construction: not configured, output closed (the start hook stays)
 void SetSoundFormat(uint8_t channels, uint8_t bitsPerSample, uint32_t samplesPerSecond);

@@ -8,6 +8,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/picture_file.h"
 #include "engine/graphics/pictures.h"
+#include "engine/sound/playback.h"
 
 GameColours gameColours;
 SoundArchive gameSounds;

@@ -7,7 +7,7 @@
 #include "engine/core/run_state.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
-#include "engine/sound/archive.h"
+#include "engine/sound/playback.h"
 #include "engine/host/host.h"
 #include "game/screens/game_functions.h"
 #include "game/screens/game_resources.h"

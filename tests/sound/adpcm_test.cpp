@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
-#include "engine/sound/archive.h"
+#include "engine/sound/wave.h"
 #include "tests/sound/wave_images.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_P(AdpcmAgainstSox, DecodesSampleForSample) {
   std::vector<uint8_t> reference = ReadBytes(Path("reference.raw"));
   ASSERT_FALSE(reference.empty());
 
-  SoundSlot slot;
+  WaveSound slot;
   ASSERT_TRUE(DecodeWaveImage(image.data(), static_cast<uint32_t>(image.size()), slot));
   EXPECT_EQ(slot.formatTag, WaveFormatAdpcm);
   EXPECT_EQ(slot.channels, c.channels);
@@ -207,7 +207,7 @@ TEST(AdpcmImage, RefusesBadFormatFieldsAndAcceptsAGoodOne) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = AdpcmImage(c.pairs, c.samplesPerBlock, c.declaredPairs);
-    SoundSlot slot;
+    WaveSound slot;
     bool ok = DecodeWaveImage(image.data(), static_cast<uint32_t>(image.size()), slot);
     EXPECT_EQ(ok, c.accepted) << c.what;
     if (ok) {

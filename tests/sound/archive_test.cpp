@@ -1,4 +1,4 @@
-// The sound archive, WAVE parsing and the sample slots.
+// The sound archive and loading its images into the sample slots.
 #include "engine/sound/archive.h"
 
 #include <gtest/gtest.h>
@@ -7,122 +7,13 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/sound/playback.h"
 #include "engine/storage/streams.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/sound/wave_images.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Silence(uint32_t bytes) { return std::vector<uint8_t>(bytes, 128); }
-
-TEST(ParseWave, WalksTheChunksToData) {
-  struct Case {
-    const char* what;
-    WaveSpec spec;
-    uint32_t dataOffset;
-  };
-  WaveSpec plain = PcmSpec(1, 8, 22050, Silence(100));
-  WaveSpec withFact = plain;
-  withFact.chunksBefore = {{"fact", {0x64, 0, 0, 0}}};
-  WaveSpec withList = plain;
-  withList.chunksBefore = {{"LIST", std::vector<uint8_t>(33, 'x')}, {"fact", {1, 2, 3, 4}}};
-  WaveSpec extraSize = plain;
-  extraSize.formatExtra = {0, 0};  // an 18-byte format chunk: the walk starts at byte 38
-  const Case cases[] = {
-      {"canonical", plain, 44},
-      {"fact chunk", withFact, 44 + 12},
-      {"odd-length LIST then fact, no padding byte", withList, 44 + 41 + 12},
-      {"18-byte format chunk", extraSize, 46},
-  };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> image = MakeWave(c.spec);
-    SoundSlot slot;
-    ASSERT_TRUE(ParseWave(image.data(), static_cast<uint32_t>(image.size()), slot)) << c.what;
-    EXPECT_EQ(slot.dataOffset, c.dataOffset) << c.what;
-    EXPECT_EQ(slot.dataSize, 100u) << c.what;
-    EXPECT_EQ(slot.formatTag, 1);
-    EXPECT_EQ(slot.sampleRate, 22050u);
-  }
-}
-
-TEST(ParseWave, RefusesMalformedImages) {
-  WaveSpec farData = PcmSpec(1, 8, 22050, Silence(10));
-  farData.chunksBefore = {{"LIST", std::vector<uint8_t>(4100, 0)}};  // "data" starts past 4096
-  WaveSpec nearLimit = PcmSpec(1, 8, 22050, Silence(10));
-  nearLimit.chunksBefore = {{"LIST", std::vector<uint8_t>(4040, 0)}};  // "data" at 4092: still found
-  WaveSpec badTag = PcmSpec(1, 8, 22050, Silence(10));
-  badTag.formatTag = 3;
-  std::vector<uint8_t> good = MakeWave(PcmSpec(1, 8, 22050, Silence(10)));
-
-  std::vector<uint8_t> dataPastEnd = good;
-  dataPastEnd.resize(dataPastEnd.size() - 1);  // the data chunk promises one byte more
-  std::vector<uint8_t> hugeChunk = MakeWave(farData);
-  SetLE32(hugeChunk, FindChunk(hugeChunk, "LIST"), 0xFFFFFFF0u);  // a length that wraps a 32-bit position
-  std::vector<uint8_t> formatPastEnd = good;
-  SetLE32(formatPastEnd, 16, 5000);
-  std::vector<uint8_t> shortHeader(good.begin(), good.begin() + 30);
-
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> image;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {"data past byte 4096", MakeWave(farData), false},
-      {"data at byte 4092", MakeWave(nearLimit), true},
-      {"format tag 3", MakeWave(badTag), false},
-      {"data chunk past the image", dataPastEnd, false},
-      {"chunk length that wraps", hugeChunk, false},
-      {"format chunk past the image", formatPastEnd, false},
-      {"image shorter than the header", shortHeader, false},
-  };
-  for (const Case& c : cases) {
-    SoundSlot slot;
-    EXPECT_EQ(ParseWave(c.image.data(), static_cast<uint32_t>(c.image.size()), slot), c.accepted) << c.what;
-  }
-}
-
-TEST(DecodeWaveImage, WorksOutThePlayingTime) {
-  struct Case {
-    const char* what;
-    WaveSpec spec;
-    uint32_t durationMs;
-  };
-  WaveSpec noRate = PcmSpec(2, 16, 11025, std::vector<uint8_t>(11025, 0));
-  noRate.bytesPerSecond = 0;  // then from bits and rate: 11025 × 1000 ÷ 2 ÷ 11025
-  const Case cases[] = {
-      {"8-bit mono, 22,050 bytes", PcmSpec(1, 8, 22050, Silence(22050)), 1000},
-      {"16-bit stereo, a quarter second", PcmSpec(2, 16, 44100, std::vector<uint8_t>(44100, 0)), 250},
-      {"rounded down", PcmSpec(1, 8, 22050, Silence(22049)), 999},
-      {"no bytes per second", noRate, 500},
-  };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> image = MakeWave(c.spec);
-    SoundSlot slot;
-    ASSERT_TRUE(DecodeWaveImage(image.data(), static_cast<uint32_t>(image.size()), slot)) << c.what;
-    EXPECT_EQ(slot.durationMs, c.durationMs) << c.what;
-    EXPECT_EQ(slot.dataSize, c.spec.data.size());
-    EXPECT_TRUE(std::equal(c.spec.data.begin(), c.spec.data.end(), slot.buffer)) << c.what;
-    FreeBlock(slot.buffer);
-  }
-}
-
-TEST(DecodeWaveImage, RefusesFormatsWithoutAPlayingTime) {
-  WaveSpec noChannels = PcmSpec(1, 8, 22050, Silence(10));
-  noChannels.channels = 0;
-  WaveSpec fourBits = PcmSpec(1, 8, 22050, Silence(10));
-  fourBits.bitsPerSample = 4;
-  fourBits.bytesPerSecond = 0;
-  WaveSpec noRate = PcmSpec(1, 8, 22050, Silence(10));
-  noRate.sampleRate = 0;
-  for (const WaveSpec& spec : {noChannels, fourBits, noRate, PcmSpec(1, 8, 22050, {})}) {
-    std::vector<uint8_t> image = MakeWave(spec);
-    SoundSlot slot;
-    EXPECT_FALSE(DecodeWaveImage(image.data(), static_cast<uint32_t>(image.size()), slot));
-    EXPECT_EQ(slot.buffer, nullptr);
-  }
-}
 
 // Archive bytes written field by field, so that broken ones can be made.
 struct RawEntry {
@@ -193,9 +84,9 @@ TEST_F(ArchiveTest, ReadsEntriesAndRegistersByExactName) {
   EXPECT_FALSE(RegisterSound(archive, 6, "s-pop"));
   EXPECT_TRUE(RegisterSound(archive, 6, "s-pop.wav"));
   EXPECT_TRUE(sampleBank.slots[6].prepared);
-  EXPECT_EQ(sampleBank.slots[6].durationMs, 100u);
+  EXPECT_EQ(sampleBank.slots[6].wave.durationMs, 100u);
   EXPECT_TRUE(RegisterSound(archive, 1, "s-blip.wav"));
-  EXPECT_EQ(sampleBank.slots[1].durationMs, 20u);
+  EXPECT_EQ(sampleBank.slots[1].wave.durationMs, 20u);
   EXPECT_FALSE(RegisterSound(archive, 32, "s-blip.wav"));
   EXPECT_FALSE(RegisterSound(SoundArchive(), 1, "s-blip.wav"));
 }
@@ -236,32 +127,4 @@ TEST_F(ArchiveTest, RefusesMalformedArchives) {
   EXPECT_EQ(archive.count, 0u);
 }
 
-TEST_F(ArchiveTest, LoadingWhileTheOutputIsClosedLeavesTheSlotEmpty) {
-  std::vector<uint8_t> wave = MakeWave(PcmSpec(1, 8, 22050, Silence(100)));
-  uint8_t* image = static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(wave.size()), 0));
-  std::copy(wave.begin(), wave.end(), image);
-  uint32_t blocks = blockTable.count;
-  EXPECT_TRUE(LoadSample(4, image, static_cast<uint32_t>(wave.size()), true));
-  EXPECT_FALSE(sampleBank.slots[4].prepared);
-  EXPECT_EQ(sampleBank.slots[4].buffer, nullptr);
-  EXPECT_EQ(blockTable.count, blocks - 1);  // the image was released
-}
-
-TEST_F(ArchiveTest, LoadSampleReleasesTheImageWhateverTheOutcome) {
-  Open();
-  std::vector<uint8_t> good = MakeWave(PcmSpec(1, 8, 22050, Silence(100)));
-  std::vector<uint8_t> bad = good;
-  bad[20] = 7;  // format tag 7
-  for (auto [image, slot, ok] : {std::tuple{good, 3u, true}, std::tuple{bad, 3u, false},
-                                 std::tuple{good, 40u, false}}) {
-    uint8_t* block = static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(image.size()), 0));
-    std::copy(image.begin(), image.end(), block);
-    uint32_t before = blockTable.count;
-    EXPECT_EQ(LoadSample(slot, block, static_cast<uint32_t>(image.size()), true), ok);
-    // A successful load keeps one block: the slot's prepared samples.
-    EXPECT_EQ(blockTable.count, before - 1 + (ok ? 1 : 0));
-  }
-  // The failed reload emptied slot 3.
-  EXPECT_FALSE(sampleBank.slots[3].prepared);
-}
 }  // namespace

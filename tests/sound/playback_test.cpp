@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/clock.h"
 #include "engine/core/memory.h"
@@ -137,7 +139,7 @@ TEST_F(PlaybackTest, SamplesAreConvertedToTheOutputFormat) {
   EXPECT_EQ(header.data[0], 128 + 0x30);
   EXPECT_EQ(header.data[2204], 128 + 0x30);
   // The playing time is the sample's own; the output plays it as long.
-  EXPECT_EQ(sampleBank.slots[7].durationMs, 100u);
+  EXPECT_EQ(sampleBank.slots[7].wave.durationMs, 100u);
   ASSERT_TRUE(PlaySample(7, 100));
   EXPECT_EQ(wave.PlayingMs(), 100u);
   EXPECT_EQ(sampleBank.slots[7].endTime, Now() + 100);
@@ -249,4 +251,34 @@ TEST_F(PlaybackTest, TheAudioLogHasALinePerSoundStarted) {
   EXPECT_EQ(text.str(), "62 5 100\n72 5 40\n");
   std::filesystem::remove(path);
 }
+
+TEST_F(PlaybackTest, LoadingWhileTheOutputIsClosedLeavesTheSlotEmpty) {
+  std::vector<uint8_t> wave = MakeWave(PcmSpec(1, 8, 22050, Silence(100)));
+  uint8_t* image = static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(wave.size()), 0));
+  std::copy(wave.begin(), wave.end(), image);
+  uint32_t blocks = blockTable.count;
+  EXPECT_TRUE(LoadSample(4, image, static_cast<uint32_t>(wave.size()), true));
+  EXPECT_FALSE(sampleBank.slots[4].prepared);
+  EXPECT_EQ(sampleBank.slots[4].wave.buffer, nullptr);
+  EXPECT_EQ(blockTable.count, blocks - 1);  // the image was released
+}
+
+TEST_F(PlaybackTest, LoadSampleReleasesTheImageWhateverTheOutcome) {
+  Open();
+  std::vector<uint8_t> good = MakeWave(PcmSpec(1, 8, 22050, Silence(100)));
+  std::vector<uint8_t> bad = good;
+  bad[20] = 7;  // format tag 7
+  for (auto [image, slot, ok] : {std::tuple{good, 3u, true}, std::tuple{bad, 3u, false},
+                                 std::tuple{good, 40u, false}}) {
+    uint8_t* block = static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(image.size()), 0));
+    std::copy(image.begin(), image.end(), block);
+    uint32_t before = blockTable.count;
+    EXPECT_EQ(LoadSample(slot, block, static_cast<uint32_t>(image.size()), true), ok);
+    // A successful load keeps one block: the slot's prepared samples.
+    EXPECT_EQ(blockTable.count, before - 1 + (ok ? 1 : 0));
+  }
+  // The failed reload emptied slot 3.
+  EXPECT_FALSE(sampleBank.slots[3].prepared);
+}
+
 }  // namespace

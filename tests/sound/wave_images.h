@@ -12,6 +12,9 @@ inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+// Samples of 8-bit silence.
+inline std::vector<uint8_t> Silence(uint32_t bytes) { return std::vector<uint8_t>(bytes, 128); }
+
 inline void PutChunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
   out.insert(out.end(), id, id + 4);
   PutLE(out, static_cast<uint32_t>(body.size()), 4);

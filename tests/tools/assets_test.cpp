@@ -17,6 +17,8 @@
 #include "engine/graphics/picture_file.h"
 #include "engine/graphics/pictures.h"
 #include "engine/sound/archive.h"
+#include "engine/sound/playback.h"
+#include "engine/sound/wave.h"
 #include "engine/storage/streams.h"
 #include "platform/desktop/desktop_services.h"
 #include "tests/sound/sound_fixture.h"
@@ -315,7 +317,7 @@ TEST_F(SoundAssets, EveryEffectRegistersAndIsShortMonoAndUnclipped) {
 
     const SoundArchiveEntry* e = Entry(name);
     ASSERT_NE(e, nullptr) << name;
-    SoundSlot s;
+    WaveSound s;
     ASSERT_TRUE(DecodeWaveImage(archive.data + e->offset, e->size, s)) << name;
     const uint8_t* image = archive.data + e->offset;
     adpcm += (image[20] | image[21] << 8) == WaveFormatAdpcm;

@@ -9,6 +9,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/sound/archive.h"
+#include "engine/sound/wave.h"
 #include "engine/storage/streams.h"
 #include "tools/common/dar_writer.h"
 #include "tools/vemra_tool/tool_command.h"
@@ -41,7 +42,7 @@ int Fail(const char* name, const std::string& message, int code = ToolFailed) {
 }
 
 // The image as the engine would load it; the slot's buffer must be freed.
-bool DecodeImage(const std::vector<uint8_t>& image, SoundSlot& slot) {
+bool DecodeImage(const std::vector<uint8_t>& image, WaveSound& slot) {
   if (image.size() > 0xFFFFFFFFu) return false;
   return DecodeWaveImage(image.data(), static_cast<uint32_t>(image.size()), slot);
 }
@@ -69,7 +70,7 @@ int Build(int argc, char** argv) {
     DarEntry entry;
     entry.name = fs::path(argv[i]).filename().string();
     if (!ReadWhole(argv[i], entry.data)) return Fail(name, std::string("cannot read ") + argv[i], ToolUsage);
-    SoundSlot slot;
+    WaveSound slot;
     if (!DecodeImage(entry.data, slot)) return Fail(name, std::string(argv[i]) + ": not a WAVE image the engine can load");
     FreeBlock(slot.buffer);
     if (!names.insert(entry.name).second) return Fail(name, "two files are named " + entry.name);
@@ -135,7 +136,7 @@ int RunWav2Raw(int argc, char** argv) {
   if (argc != 3) return Fail(name, "usage: wav2raw IN.wav OUT.raw", ToolUsage);
   std::vector<uint8_t> image;
   if (!ReadWhole(argv[1], image)) return Fail(name, std::string("cannot read ") + argv[1], ToolUsage);
-  SoundSlot slot;
+  WaveSound slot;
   if (!DecodeImage(image, slot)) return Fail(name, std::string(argv[1]) + ": not a WAVE image the engine can load");
   bool written = WriteWhole(argv[2], slot.buffer, slot.dataSize);
   FreeBlock(slot.buffer);
