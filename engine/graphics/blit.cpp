@@ -19,19 +19,6 @@ struct Span {
   int32_t rows;
 };
 
-// Channel access in one pixel layout, inlined into the mixing loops so the
-// layout is decided once per call, not once per pixel.
-template <PixelFormat F>
-struct Layout {
-  static uint32_t Red(uint32_t p) { return F == Rgb555 ? (p >> 7) & 0xF8 : (p >> 8) & 0xF8; }
-  static uint32_t Green(uint32_t p) { return F == Rgb555 ? (p >> 2) & 0xF8 : (p >> 3) & 0xFC; }
-  static uint32_t Blue(uint32_t p) { return (p << 3) & 0xFF; }
-  static uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) {
-    if (F == Rgb555) return static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
-    return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-  }
-};
-
 void DrawKeyed(const Span& s, uint16_t key) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
@@ -112,10 +99,12 @@ void DrawHalf(const Span& s, uint32_t mode, uint16_t key, uint16_t k, uint16_t m
   }
 }
 
-// The weighted forms: every channel is (first * w1 + second * w2) >> 6.
+// The weighted forms: every channel is (first * w1 + second * w2) >> 6. The
+// layout is a template argument, so it is decided once per call, not once
+// per pixel.
 template <PixelFormat F>
 void DrawWeighted(const Span& s, uint32_t mode, uint16_t key, uint16_t k, uint32_t a) {
-  using L = Layout<F>;
+  using L = PixelLayout<F>;
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
   const uint32_t b = 64 - a;

@@ -212,21 +212,14 @@ bool GrabPicture(uint32_t destination, uint32_t source, uint16_t x, uint16_t y, 
 }
 
 uint16_t MakeColour(uint8_t red, uint8_t green, uint8_t blue) {
-  if (pictureTable.pixelFormat == Rgb555) {
-    return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
-  }
-  return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
+  return PackPixel(pictureTable.pixelFormat, red, green, blue);
 }
 
-uint8_t RedOf(uint16_t p) {
-  return static_cast<uint8_t>((pictureTable.pixelFormat == Rgb555 ? p >> 7 : p >> 8) & 0xF8);
-}
+uint8_t RedOf(uint16_t p) { return PixelRed(pictureTable.pixelFormat, p); }
 
-uint8_t GreenOf(uint16_t p) {
-  return static_cast<uint8_t>(pictureTable.pixelFormat == Rgb555 ? (p >> 2) & 0xF8 : (p >> 3) & 0xFC);
-}
+uint8_t GreenOf(uint16_t p) { return PixelGreen(pictureTable.pixelFormat, p); }
 
-uint8_t BlueOf(uint16_t p) { return static_cast<uint8_t>((p << 3) & 0xFF); }
+uint8_t BlueOf(uint16_t p) { return PixelBlue(p); }
 
 void SetColourKey(uint16_t colour) { pictureTable.colourKey = colour; }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/pixel_layout.h"
+
 // One slot's picture. Drawing it at (x, y) puts its top-left pixel at
 // (x - originX, y - originY).
 struct Picture {
@@ -15,11 +17,6 @@ struct Picture {
   uint8_t bytesPerPixel = 0;
   uint32_t byteSize = 0;  // width * height * bytesPerPixel
   uint16_t* pixels = nullptr;  // row after row, no gaps; owned by the slot
-};
-
-enum PixelFormat : uint8_t {
-  Rgb565 = 0,
-  Rgb555 = 1,
 };
 
 constexpr uint32_t BackBuffer = 0;  // the slot of the frame shown on the display

@@ -69,20 +69,6 @@ static_assert(ScrambleIsOneToOne(), "the seal scramble must be invertible");
 
 constexpr InverseTables sealInverse = MakeInverse();
 
-// Reads count bytes from the stream's current place, in pieces that fit the
-// stream's signed count.
-bool ReadFully(Stream stream, uint8_t* destination, uint32_t count) {
-  constexpr uint32_t Piece = 1u << 30;
-  uint32_t done = 0;
-  while (done < count) {
-    uint32_t want = count - done < Piece ? count - done : Piece;
-    uint32_t got = StreamRead(stream, destination + done, static_cast<int32_t>(want));
-    if (got == 0) return false;
-    done += got;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]) {
@@ -128,30 +114,21 @@ void SealFile(const char* dataPath) {
 }
 
 bool VerifyFileSeal(const char* dataPath) {
-  Stream stream = StreamOpen(dataPath, 0);
-  if (!stream) return false;
-  uint32_t size = StreamSize(stream);
-  if (size < SealTrailerSize + 1) {
-    StreamClose(stream);
-    return false;
-  }
-  uint32_t bodySize = size - SealTrailerSize;
-  uint8_t* body = static_cast<uint8_t*>(AllocBlock(bodySize, 0));
-  if (!body) {
-    StreamClose(stream);
-    return false;
-  }
-  char expected[SealTrailerSize + 1];
-  bool ok = ReadFully(stream, body, bodySize) && SealDigestText(body, bodySize, expected);
+  // Read whole through the one whole-file reader: a missing, empty or
+  // unreadable file gives nothing.
+  uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
+  if (!file) return false;
+  uint32_t size = BlockSize(file);
+  bool ok = size >= SealTrailerSize + 1;
   if (ok) {
-    uint8_t trailer[SealTrailerSize];
-    for (uint8_t& byte : trailer) byte = StreamReadU8(stream);
+    uint32_t bodySize = size - SealTrailerSize;
+    char expected[SealTrailerSize + 1];
     char found[SealTrailerSize + 1];
-    UnscrambleSealTrailer(trailer, found);
+    ok = SealDigestText(file, bodySize, expected);
+    UnscrambleSealTrailer(file + bodySize, found);
     // Exact: case matters, and a character 0 ends the rebuilt text early.
-    ok = std::strcmp(found, expected) == 0;
+    ok = ok && std::strcmp(found, expected) == 0;
   }
-  FreeBlock(body);
-  StreamClose(stream);
+  FreeBlock(file);
   return ok;
 }

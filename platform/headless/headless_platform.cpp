@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/clock.h"
+#include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
 #include "platform/desktop/png_io.h"
 
@@ -206,18 +207,14 @@ bool HeadlessWindow::WriteShot(const std::string& path, std::string& error) cons
     return false;
   }
   RgbaImage image(Width, Height);
+  const PixelFormat format = options.format555 ? Rgb555 : Rgb565;
   for (uint32_t i = 0; i < frame.size(); ++i) {
     uint16_t p = frame[i];
     uint8_t* out = &image.pixels[size_t(i) * 4];
     // Each channel exactly as the display's layout holds it, low bits zero.
-    if (options.format555) {
-      out[0] = (p >> 7) & 0xF8;
-      out[1] = (p >> 2) & 0xF8;
-    } else {
-      out[0] = (p >> 8) & 0xF8;
-      out[1] = (p >> 3) & 0xFC;
-    }
-    out[2] = (p << 3) & 0xFF;
+    out[0] = PixelRed(format, p);
+    out[1] = PixelGreen(format, p);
+    out[2] = PixelBlue(p);
     out[3] = 255;
   }
   return WritePngRgb(path, image, error);
