@@ -38,7 +38,7 @@ const char* const BoardNames[BoardCount] = {
 };
 
 // One block per board, one line per row y, the heights at x = 0 to 9.
-const uint8_t BoardShape[BoardCount][BoardSize][BoardSize] = {
+const uint8_t BoardShape[BoardCount][BoardRows][BoardColumns] = {
     {  // 0
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -402,7 +402,7 @@ const uint8_t BoardShape[BoardCount][BoardSize][BoardSize] = {
 };
 
 uint8_t ShapeHeight(uint32_t board, uint32_t x, uint32_t y) {
-  if (board >= BoardCount || x >= BoardSize || y >= BoardSize) return 0;
+  if (board >= BoardCount || x >= BoardColumns || y >= BoardRows) return 0;
   return BoardShape[board][y][x];
 }
 
@@ -420,8 +420,8 @@ void FillBoardCatalogue() {
     const char* name = BoardNames[b];
     for (uint32_t i = 0; i + 1 < BoardNameCapacity && name[i] != 0; ++i) info.name[i] = name[i];
     uint16_t tiles = 0;
-    for (uint32_t y = 0; y < BoardSize; ++y)
-      for (uint32_t x = 0; x < BoardSize; ++x) tiles = static_cast<uint16_t>(tiles + ShapeHeight(b, x, y));
+    for (uint32_t y = 0; y < BoardRows; ++y)
+      for (uint32_t x = 0; x < BoardColumns; ++x) tiles = static_cast<uint16_t>(tiles + ShapeHeight(b, x, y));
     info.tileCount = tiles;
   }
 }

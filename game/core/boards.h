@@ -6,8 +6,10 @@
 #include <cstdint>
 
 constexpr uint16_t BoardCount = 30;
-constexpr int BoardSize = 10;    // a board is a 10 by 10 field of stacks
-constexpr int BoardLayers = 5;   // of up to five tiles each
+constexpr int BoardColumns = 10;  // a board is a field of 10 by 10 stacks
+constexpr int BoardRows = 10;
+constexpr int BoardLayers = 5;    // of up to five tiles each
+constexpr int BoardStacks = BoardColumns * BoardRows;
 constexpr uint16_t BoardNameCapacity = 26;  // 25 characters and the terminator
 
 struct BoardInfo {
@@ -20,7 +22,7 @@ extern BoardInfo boardInfo[BoardCount];
 
 // Stack heights 0 to 5 for board b, row y (top to bottom) and column x (left
 // to right): BoardShape[b][y][x]. Every deal of the board has this shape.
-extern const uint8_t BoardShape[BoardCount][BoardSize][BoardSize];
+extern const uint8_t BoardShape[BoardCount][BoardRows][BoardColumns];
 
 // The board names in board order.
 extern const char* const BoardNames[BoardCount];
@@ -32,8 +34,8 @@ enum : uint8_t {
   GroupHard = 3,    // boards 18 to 29, "Hard Boards"
 };
 
-// The shape entry, or 0 when x >= 10, y >= 10 or board >= 30 (negative
-// arguments count as large and give 0 too).
+// The shape entry, or 0 when x >= BoardColumns, y >= BoardRows or board >=
+// BoardCount (negative arguments count as large and give 0 too).
 uint8_t ShapeHeight(uint32_t board, uint32_t x, uint32_t y);
 
 // 1 to 3 for boards 0 to 29, 0 for any other number.

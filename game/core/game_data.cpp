@@ -30,8 +30,8 @@ bool ReadGameData(const char* dataPath) {
     for (uint32_t d = 0; d < DealsPerBoard; ++d) {
       Deal& deal = dealStore.deals[b][d];
       for (uint32_t layer = 0; layer < BoardLayers; ++layer)
-        for (uint32_t y = 0; y < BoardSize; ++y)
-          for (uint32_t x = 0; x < BoardSize; ++x) {
+        for (uint32_t y = 0; y < BoardRows; ++y)
+          for (uint32_t x = 0; x < BoardColumns; ++x) {
             uint8_t cell = StreamReadU8(stream);
             sum += cell;
             deal.cells[layer][y][x] = cell;

@@ -7,7 +7,7 @@
 #include "game/core/boards.h"
 
 constexpr uint16_t DealsPerBoard = 50;
-constexpr uint32_t DealBytes = BoardLayers * BoardSize * BoardSize;       // 500
+constexpr uint32_t DealBytes = BoardLayers * BoardStacks;                 // 500
 constexpr uint32_t BoardDealBytes = DealsPerBoard * DealBytes;            // 25,000
 constexpr uint32_t BoardBlockBytes = BoardDealBytes + 4;                  // and the board sum
 constexpr uint32_t GameDataBodyBytes = BoardCount * BoardBlockBytes;      // 750,120
@@ -19,7 +19,7 @@ constexpr const char* GameDataPath = "data/data.bin";
 // One stored layout, cells[layer][y][x]: 0 no tile, 1 to 53 a face, 99 the
 // rejection mark. This is also the order of a deal's 500 bytes in the file.
 struct Deal {
-  uint8_t cells[BoardLayers][BoardSize][BoardSize];
+  uint8_t cells[BoardLayers][BoardRows][BoardColumns];
 };
 
 struct DealStore {

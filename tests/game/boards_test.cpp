@@ -30,8 +30,8 @@ TEST(BoardsTest, CatalogueTileCountsComeFromTheShapes) {
   for (uint32_t b = 0; b < BoardCount; ++b) {
     EXPECT_EQ(boardInfo[b].tileCount, tiles[b]) << b;
     EXPECT_EQ(boardInfo[b].tileCount % 2, 0) << b;
-    for (uint32_t y = 0; y < BoardSize; ++y)
-      for (uint32_t x = 0; x < BoardSize; ++x) EXPECT_LE(ShapeHeight(b, x, y), BoardLayers);
+    for (uint32_t y = 0; y < BoardRows; ++y)
+      for (uint32_t x = 0; x < BoardColumns; ++x) EXPECT_LE(ShapeHeight(b, x, y), BoardLayers);
   }
   EXPECT_STREQ(boardInfo[0].name, "Simple Looker!");
   EXPECT_STREQ(boardInfo[22].name, "Triple DoopleDanger");

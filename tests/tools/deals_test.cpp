@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/boards.h"
+#include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
 #include "tests/support/installation.h"
 #include "tools/common/deal_check.h"
@@ -20,17 +21,17 @@
 namespace {
 
 struct Cells {
-  uint8_t cell[500] = {};
+  uint8_t cell[DealBytes] = {};
   // Stacks tiles from layer 0 up at (x, y).
   Cells& Stack(int x, int y, std::initializer_list<uint8_t> faces) {
     int layer = 0;
-    for (uint8_t face : faces) cell[100 * layer++ + 10 * y + x] = face;
+    for (uint8_t face : faces) cell[DealCellIndex(StackIndex(x, y), layer++)] = face;
     return *this;
   }
   // One layer-0 tile per character of a row; '.' is no tile, digits are faces.
   Cells& Row(int y, const char* faces) {
     for (int x = 0; faces[x] != 0; ++x)
-      if (faces[x] != '.') cell[10 * y + x] = static_cast<uint8_t>(faces[x] - '0');
+      if (faces[x] != '.') cell[DealCellIndex(StackIndex(x, y), 0)] = static_cast<uint8_t>(faces[x] - '0');
     return *this;
   }
 };
@@ -143,12 +144,12 @@ TEST(DealGeneratorTest, FacesSpreadEvenlyOverThePairs) {
     EXPECT_EQ(two, c.twoPairs) << c.board;
     // The recorded order clears the deal as the game plays it.
     std::vector<DealPair> pairs;
-    uint8_t height[100];
-    for (int s = 0; s < 100; ++s) height[s] = ShapeHeight(c.board, s % 10, s / 10);
+    uint8_t height[BoardStacks];
+    for (int s = 0; s < BoardStacks; ++s) height[s] = ShapeHeight(c.board, StackColumn(s), StackRow(s));
     for (size_t k = 0; k < order.first.size(); ++k) {
       uint8_t a = order.first[k], b = order.second[k];
-      pairs.push_back({{static_cast<uint8_t>(a % 10), static_cast<uint8_t>(a / 10), --height[a]},
-                       {static_cast<uint8_t>(b % 10), static_cast<uint8_t>(b / 10), --height[b]}});
+      pairs.push_back({{static_cast<uint8_t>(StackColumn(a)), static_cast<uint8_t>(StackRow(a)), --height[a]},
+                       {static_cast<uint8_t>(StackColumn(b)), static_cast<uint8_t>(StackRow(b)), --height[b]}});
     }
     EXPECT_TRUE(CheckRemovalOrder(cells, pairs)) << c.board;
   }
@@ -163,7 +164,7 @@ TEST(DealCheckTest, DealProblemsAreFound) {
   ASSERT_EQ(DealProblem(0, base0), "");
   ASSERT_EQ(DealProblem(29, base29), "");
   // Board 0 has a stack of 4 at (4, 4); board 29 one tile at (0, 0).
-  auto at = [](int x, int y, int layer) { return 100 * layer + 10 * y + x; };
+  auto at = [](int x, int y, int layer) { return DealCellIndex(StackIndex(x, y), layer); };
   const struct {
     const char* name;
     uint32_t board;

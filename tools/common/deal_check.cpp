@@ -1,6 +1,7 @@
 #include "tools/common/deal_check.h"
 
 #include "game/core/boards.h"
+#include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
 #include "tools/common/deal_solver.h"
 
@@ -15,11 +16,11 @@ constexpr uint64_t SolverPositionLimit = 20000000;
 std::string DealProblem(uint32_t board, const uint8_t* cells) {
   uint32_t faceTiles[256] = {};
   uint32_t tiles = 0;
-  for (uint32_t y = 0; y < BoardSize; ++y)
-    for (uint32_t x = 0; x < BoardSize; ++x) {
-      uint32_t shape = ShapeHeight(board, x, y);
-      for (uint32_t layer = 0; layer < BoardLayers; ++layer) {
-        uint8_t cell = cells[100 * layer + 10 * y + x];
+  for (int y = 0; y < BoardRows; ++y)
+    for (int x = 0; x < BoardColumns; ++x) {
+      int shape = ShapeHeight(board, x, y);
+      for (int layer = 0; layer < BoardLayers; ++layer) {
+        uint8_t cell = cells[DealCellIndex(StackIndex(x, y), layer)];
         std::string where = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(layer) + ")";
         if (cell == DealRejectMark) return where + " holds the rejection mark";
         if (cell > FaceCountInDeals) return where + " holds " + std::to_string(cell) + ", not a face";
@@ -32,8 +33,8 @@ std::string DealProblem(uint32_t board, const uint8_t* cells) {
       }
     }
   uint32_t expected = 0;
-  for (uint32_t y = 0; y < BoardSize; ++y)
-    for (uint32_t x = 0; x < BoardSize; ++x) expected += ShapeHeight(board, x, y);
+  for (int y = 0; y < BoardRows; ++y)
+    for (int x = 0; x < BoardColumns; ++x) expected += ShapeHeight(board, x, y);
   if (tiles != expected) return std::to_string(tiles) + " tiles, the board has " + std::to_string(expected);
   uint32_t used = 0, fewest = 0, most = 0;
   for (uint32_t face = 1; face <= FaceCountInDeals; ++face) {

@@ -3,9 +3,20 @@
 #include <cstring>
 
 #include "game/core/boards.h"
+#include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
 
 namespace {
+
+// The board's full shape as stack heights; returns the tile count.
+int ShapeHeights(uint32_t board, uint8_t height[BoardStacks]) {
+  int tiles = 0;
+  for (int s = 0; s < BoardStacks; ++s) {
+    height[s] = ShapeHeight(board, StackColumn(s), StackRow(s));
+    tiles += height[s];
+  }
+  return tiles;
+}
 
 void Shuffle(uint8_t* items, uint32_t count, DealRandom& random) {
   for (uint32_t i = count; i > 1; --i) {
@@ -21,23 +32,13 @@ void Shuffle(uint8_t* items, uint32_t count, DealRandom& random) {
 RemovalOrder BuildRemovalOrder(uint32_t board, DealRandom& random, GeneratorStats& stats) {
   RemovalOrder order;
   for (;;) {
-    uint8_t height[100];
-    int tiles = 0;
-    for (int s = 0; s < 100; ++s) {
-      height[s] = ShapeHeight(board, s % 10, s / 10);
-      tiles += height[s];
-    }
+    uint8_t height[BoardStacks];
+    int tiles = ShapeHeights(board, height);
     order.first.clear();
     order.second.clear();
     while (tiles > 0) {
-      uint8_t freeStacks[100];
-      uint32_t n = 0;
-      for (int s = 0; s < 100; ++s) {
-        int h = height[s];
-        if (h == 0) continue;
-        int x = s % 10;
-        if (x == 0 || x == 9 || height[s - 1] < h || height[s + 1] < h) freeStacks[n++] = static_cast<uint8_t>(s);
-      }
+      uint8_t freeStacks[BoardStacks];
+      uint32_t n = static_cast<uint32_t>(ListFreeStacks(height, freeStacks));
       if (n < 2) break;
       uint32_t a = RandomBelow(random, n);
       uint32_t b = RandomBelow(random, n - 1);
@@ -65,15 +66,15 @@ void AssignFaces(uint32_t board, const RemovalOrder& order, DealRandom& random, 
   Shuffle(pairFaces.data(), pairs, random);
 
   std::memset(cells, 0, DealBytes);
-  uint8_t height[100] = {};
-  for (int s = 0; s < 100; ++s) height[s] = ShapeHeight(board, s % 10, s / 10);
+  uint8_t height[BoardStacks];
+  ShapeHeights(board, height);
   // The order takes tiles from the top, so each stack fills from its top down.
   for (uint32_t k = 0; k < pairs; ++k) {
     uint8_t a = order.first[k], b = order.second[k];
     --height[a];
     --height[b];
-    cells[100 * height[a] + a] = pairFaces[k];
-    cells[100 * height[b] + b] = pairFaces[k];
+    cells[DealCellIndex(a, height[a])] = pairFaces[k];
+    cells[DealCellIndex(b, height[b])] = pairFaces[k];
   }
 }
 

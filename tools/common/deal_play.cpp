@@ -19,15 +19,16 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
   PlayThrough play;
   DealPosition position;
   if (!StartPosition(cells, position)) return play;
-  uint8_t freeStacks[100];
-  uint8_t pairA[100 * 99 / 2];
-  uint8_t pairB[100 * 99 / 2];
+  constexpr int MostPairs = BoardStacks * (BoardStacks - 1) / 2;
+  uint8_t freeStacks[BoardStacks];
+  uint8_t pairA[MostPairs];
+  uint8_t pairB[MostPairs];
   while (position.tilesLeft > 0) {
-    int n = ListFreeStacks(position, freeStacks);
+    int n = ListFreeStacks(position.height, freeStacks);
     // Bucket the free tiles by face; only tiles of one bucket pair up.
     uint8_t bucketOf[256];
-    uint8_t bucketSize[100];
-    uint8_t bucketStacks[100][100];
+    uint8_t bucketSize[BoardStacks];
+    uint8_t bucketStacks[BoardStacks][BoardStacks];
     uint8_t buckets = 0;
     std::memset(bucketOf, 0xFF, sizeof bucketOf);
     for (int i = 0; i < n; ++i) {

@@ -6,32 +6,10 @@
 
 bool StartPosition(const uint8_t* cells, DealPosition& position) {
   position.cells = cells;
+  bool gapless = StackHeightsOf(cells, position.height);
   position.tilesLeft = 0;
-  bool gapless = true;
-  for (int s = 0; s < 100; ++s) {
-    int h = 0;
-    while (h < 5 && cells[100 * h + s] != 0) ++h;
-    for (int layer = h + 1; layer < 5; ++layer)
-      if (cells[100 * layer + s] != 0) gapless = false;
-    position.height[s] = static_cast<uint8_t>(h);
-    position.tilesLeft = static_cast<uint16_t>(position.tilesLeft + h);
-  }
+  for (uint8_t h : position.height) position.tilesLeft = static_cast<uint16_t>(position.tilesLeft + h);
   return gapless;
-}
-
-int ListFreeStacks(const DealPosition& position, uint8_t stacks[100]) {
-  const uint8_t* height = position.height;
-  int count = 0;
-  for (int s = 0; s < 100; ++s) {
-    int h = height[s];
-    if (h == 0) continue;
-    int x = s % 10;
-    // A neighbour stack no taller than h - 1 leaves the cell beside the top empty.
-    bool leftEmpty = x == 0 || height[s - 1] < h;
-    bool rightEmpty = x == 9 || height[s + 1] < h;
-    if (leftEmpty || rightEmpty) stacks[count++] = static_cast<uint8_t>(s);
-  }
-  return count;
 }
 
 namespace {
@@ -39,15 +17,19 @@ namespace {
 constexpr int FaceSlots = 256;
 
 // The heights packed three bits a stack, twenty stacks a word. A packed word
-// never has all bits set (heights stop at 5), which marks a free slot.
-using PackedPosition = std::array<uint64_t, 5>;
+// never has all bits set (heights stop at BoardLayers), which marks a free
+// slot.
+constexpr int StacksPerWord = 20;
+constexpr int PackedWords = BoardStacks / StacksPerWord;
+static_assert(PackedWords * StacksPerWord == BoardStacks && BoardLayers < 8, "every height fits in three bits");
+using PackedPosition = std::array<uint64_t, PackedWords>;
 constexpr uint64_t EmptySlot = ~uint64_t{0};
 
 PackedPosition Pack(const uint8_t* height) {
   PackedPosition packed{};
-  for (int w = 0; w < 5; ++w) {
+  for (int w = 0; w < PackedWords; ++w) {
     uint64_t word = 0;
-    for (int i = 0; i < 20; ++i) word |= uint64_t{height[20 * w + i]} << (3 * i);
+    for (int i = 0; i < StacksPerWord; ++i) word |= uint64_t{height[StacksPerWord * w + i]} << (3 * i);
     packed[w] = word;
   }
   return packed;
@@ -68,7 +50,13 @@ struct PositionSet {
   std::vector<PackedPosition> slots;
   size_t used = 0;
 
-  PositionSet() { slots.assign(1 << 12, PackedPosition{EmptySlot, 0, 0, 0, 0}); }
+  PositionSet() { slots.assign(1 << 12, EmptyPacked()); }
+
+  static PackedPosition EmptyPacked() {
+    PackedPosition packed{};
+    packed[0] = EmptySlot;
+    return packed;
+  }
 
   bool Contains(const PackedPosition& packed) const {
     size_t mask = slots.size() - 1;
@@ -94,7 +82,7 @@ struct PositionSet {
   void Grow() {
     std::vector<PackedPosition> old;
     old.swap(slots);
-    slots.assign(old.size() * 2, PackedPosition{EmptySlot, 0, 0, 0, 0});
+    slots.assign(old.size() * 2, EmptyPacked());
     size_t mask = slots.size() - 1;
     for (const PackedPosition& packed : old) {
       if (packed[0] == EmptySlot) continue;
@@ -113,7 +101,7 @@ uint64_t Mix(uint64_t z) {
 
 struct Search {
   DealPosition position;
-  uint8_t startHeight[100] = {};
+  uint8_t startHeight[BoardStacks] = {};
   uint16_t remaining[FaceSlots] = {};       // tiles of each face still on the board
   std::vector<uint8_t> stacksOfFace[FaceSlots];  // the stacks holding the face, each once
   std::vector<std::array<uint8_t, 2>> removed;   // stacks of each removed pair, in order
@@ -158,7 +146,7 @@ struct Search {
       for (uint8_t s : stacksOfFace[face]) {
         int onBoard = 0;
         for (int layer = 0; layer < position.height[s]; ++layer)
-          if (position.cells[100 * layer + s] == face) ++onBoard;
+          if (position.cells[DealCellIndex(s, layer)] == face) ++onBoard;
         if (2 * onBoard > r) return true;
       }
     }
@@ -184,12 +172,12 @@ struct Search {
     uint64_t before[64] = {};  // before[n]: the nodes that must go before node n
     const uint8_t* cells = position.cells;
     const uint8_t* height = position.height;
-    for (int s = 0; s < 100; ++s) {
+    for (int s = 0; s < BoardStacks; ++s) {
       for (int lower = 0; lower < height[s]; ++lower) {
-        uint8_t f = node[cells[100 * lower + s]];
+        uint8_t f = node[cells[DealCellIndex(s, lower)]];
         if (f == 0xFF) continue;
         for (int upper = lower + 1; upper < height[s]; ++upper) {
-          uint8_t g = node[cells[100 * upper + s]];
+          uint8_t g = node[cells[DealCellIndex(s, upper)]];
           if (g != 0xFF) before[f] |= uint64_t{1} << g;
         }
       }
@@ -200,27 +188,27 @@ struct Search {
       int tileStack[2], tileLayer[2], found = 0;
       for (uint8_t st : stacksOfFace[face])
         for (int layer = 0; layer < height[st] && found < 2; ++layer)
-          if (cells[100 * layer + st] == face) {
+          if (cells[DealCellIndex(st, layer)] == face) {
             tileStack[found] = st;
             tileLayer[found] = layer;
             ++found;
           }
-      if (found != 2 || tileLayer[0] != tileLayer[1] || tileStack[0] / 10 != tileStack[1] / 10) continue;
+      if (found != 2 || tileLayer[0] != tileLayer[1] || StackRow(tileStack[0]) != StackRow(tileStack[1])) continue;
       int t = tileLayer[0];
       int lo = tileStack[0] < tileStack[1] ? tileStack[0] : tileStack[1];
       int hi = tileStack[0] ^ tileStack[1] ^ lo;
-      int rowStart = lo - lo % 10;
+      int rowStart = lo - StackColumn(lo);
       bool oneRun = true;
       for (int st = lo + 1; st < hi; ++st) oneRun = oneRun && height[st] > t;
       if (!oneRun) continue;
       auto addOuter = [&](int st) {
         for (int layer = t; layer < height[st]; ++layer) {
-          uint8_t g = node[cells[100 * layer + st]];
+          uint8_t g = node[cells[DealCellIndex(st, layer)]];
           if (g != 0xFF) before[f] |= uint64_t{1} << g;
         }
       };
       for (int st = lo - 1; st >= rowStart && height[st] > t; --st) addOuter(st);
-      for (int st = hi + 1; st < rowStart + 10 && height[st] > t; ++st) addOuter(st);
+      for (int st = hi + 1; st < rowStart + BoardColumns && height[st] > t; ++st) addOuter(st);
     }
     // Take away nodes with nothing left before them; what stays holds a cycle.
     uint64_t left = nodes == 64 ? ~uint64_t{0} : (uint64_t{1} << nodes) - 1;
@@ -236,12 +224,7 @@ struct Search {
     return left != 0;
   }
 
-  bool IsFree(int s) const {
-    int h = position.height[s];
-    if (h == 0) return false;
-    int x = s % 10;
-    return x == 0 || x == 9 || position.height[s - 1] < h || position.height[s + 1] < h;
-  }
+  bool IsFree(int s) const { return TopTileFree(StackHeightsView{position.height}, s); }
 
   // Free tiles after taking the tops of a and b, counted around the two stacks.
   int FreeAround(uint8_t a, uint8_t b) const {
@@ -249,7 +232,7 @@ struct Search {
     int count = 0;
     for (int i = 0; i < 6; ++i) {
       int s = stacks[i];
-      if (s < 0 || s >= 100) continue;
+      if (s < 0 || s >= BoardStacks) continue;
       bool repeat = false;
       for (int j = 0; j < i; ++j) repeat = repeat || stacks[j] == s;
       if (!repeat && IsFree(s)) ++count;
@@ -259,13 +242,13 @@ struct Search {
 
   bool Run() {
     size_t forcedStart = removed.size();
-    uint8_t freeStacks[100];
-    uint8_t faceOf[100];
+    uint8_t freeStacks[BoardStacks];
+    uint8_t faceOf[BoardStacks];
     uint8_t freeCount[FaceSlots];
     // A face whose remaining tiles are all free is cleared at once: taking
     // free tiles never blocks another tile, so no solution is lost.
     for (;;) {
-      int n = ListFreeStacks(position, freeStacks);
+      int n = ListFreeStacks(position.height, freeStacks);
       std::memset(freeCount, 0, sizeof freeCount);
       for (int i = 0; i < n; ++i) {
         faceOf[i] = TopFace(position, freeStacks[i]);
@@ -311,13 +294,13 @@ struct Search {
   }
 
   bool Branch() {
-    uint8_t freeStacks[100];
-    int n = ListFreeStacks(position, freeStacks);
+    uint8_t freeStacks[BoardStacks];
+    int n = ListFreeStacks(position.height, freeStacks);
     struct Move {
       uint8_t a, b;
       uint64_t weight;
     };
-    Move moves[100 * 99 / 2];
+    Move moves[BoardStacks * (BoardStacks - 1) / 2];
     int moveCount = 0;
     for (int i = 0; i < n; ++i) {
       uint8_t face = TopFace(position, freeStacks[i]);
@@ -373,9 +356,9 @@ SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit) {
   auto search = std::make_unique<Search>();
   if (!StartPosition(cells, search->position)) return result;
   std::memcpy(search->startHeight, search->position.height, sizeof search->startHeight);
-  for (int s = 0; s < 100; ++s)
+  for (int s = 0; s < BoardStacks; ++s)
     for (int layer = 0; layer < search->position.height[s]; ++layer) {
-      uint8_t face = cells[100 * layer + s];
+      uint8_t face = cells[DealCellIndex(s, layer)];
       std::vector<uint8_t>& stacks = search->stacksOfFace[face];
       if (stacks.empty() || stacks.back() != s) stacks.push_back(static_cast<uint8_t>(s));
       ++search->remaining[face];
@@ -404,13 +387,13 @@ SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit) {
   result.positions = search->positions;
   if (solved) {
     result.outcome = SolveSolved;
-    uint8_t height[100];
+    uint8_t height[BoardStacks];
     std::memcpy(height, search->startHeight, sizeof height);
     for (const auto& pair : search->removed) {
       DealPair p;
-      p.first = {static_cast<uint8_t>(pair[0] % 10), static_cast<uint8_t>(pair[0] / 10),
+      p.first = {static_cast<uint8_t>(StackColumn(pair[0])), static_cast<uint8_t>(StackRow(pair[0])),
                  static_cast<uint8_t>(--height[pair[0]])};
-      p.second = {static_cast<uint8_t>(pair[1] % 10), static_cast<uint8_t>(pair[1] / 10),
+      p.second = {static_cast<uint8_t>(StackColumn(pair[1])), static_cast<uint8_t>(StackRow(pair[1])),
                   static_cast<uint8_t>(--height[pair[1]])};
       result.order.push_back(p);
     }
@@ -422,30 +405,31 @@ SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit) {
 
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
   // The game's grid: the deal at x + 1, y + 1, layer + 1 inside an empty border.
-  uint8_t grid[7][12][12] = {};
-  for (int layer = 0; layer < 5; ++layer)
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 10; ++x) grid[layer + 1][y + 1][x + 1] = cells[100 * layer + 10 * y + x];
+  TileGrid grid;
+  for (int layer = 0; layer < BoardLayers; ++layer)
+    for (int y = 0; y < BoardRows; ++y)
+      for (int x = 0; x < BoardColumns; ++x)
+        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
+  const TileGridView view{grid};
+  auto cell = [&grid](const DealTile& t) -> int16_t& { return grid.cells[t.layer + 1][t.y + 1][t.x + 1]; };
+  // The tile is on the board, on top of its stack, and free.
   auto isFree = [&](const DealTile& t) {
-    if (t.x >= 10 || t.y >= 10 || t.layer >= 5) return false;
-    int x = t.x + 1, y = t.y + 1, layer = t.layer + 1;
-    if (grid[layer][y][x] == 0 || grid[layer + 1][y][x] != 0) return false;
-    for (int below = 1; below < layer; ++below)
-      if (grid[below][y][x] == 0) return false;
-    return grid[layer][y][x - 1] == 0 || grid[layer][y][x + 1] == 0;
+    if (t.x >= BoardColumns || t.y >= BoardRows || t.layer >= BoardLayers) return false;
+    GridPosition at{t.x + 1, t.y + 1};
+    return cell(t) != 0 && view.TopLayer(at) == t.layer + 1 && TopTileFree(view, at);
   };
   for (const DealPair& p : order) {
     const DealTile& a = p.first;
     const DealTile& b = p.second;
     if (a.x == b.x && a.y == b.y && a.layer == b.layer) return false;
     if (!isFree(a) || !isFree(b)) return false;
-    if (grid[a.layer + 1][a.y + 1][a.x + 1] != grid[b.layer + 1][b.y + 1][b.x + 1]) return false;
-    grid[a.layer + 1][a.y + 1][a.x + 1] = 0;
-    grid[b.layer + 1][b.y + 1][b.x + 1] = 0;
+    if (cell(a) != cell(b)) return false;
+    cell(a) = 0;
+    cell(b) = 0;
   }
-  for (const auto& layer : grid)
+  for (const auto& layer : grid.cells)
     for (const auto& row : layer)
-      for (uint8_t cell : row)
-        if (cell != 0) return false;
+      for (int16_t c : row)
+        if (c != 0) return false;
   return true;
 }

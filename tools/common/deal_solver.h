@@ -1,11 +1,13 @@
 // Proves deals solvable: a depth-first search over pair removals under the
-// game's free rule, remembering the positions already seen. It knows nothing
-// of how a deal was made; it reads the 500 cells of a deal in file order
-// (offset 100 * layer + 10 * y + x).
+// game's free rule (game/core/free_tiles.h), remembering the positions
+// already seen. It knows nothing of how a deal was made; it reads the cells of
+// a deal in file order (DealCellIndex).
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "game/core/free_tiles.h"
 
 struct DealTile {
   uint8_t x = 0, y = 0, layer = 0;
@@ -18,8 +20,8 @@ struct DealPair {
 // A deal part-way through play: the faces and the current stack heights.
 // Stacks have no gaps, so the heights say everything that was removed.
 struct DealPosition {
-  const uint8_t* cells = nullptr;  // 500 cells of the full deal
-  uint8_t height[100] = {};        // stack at (x, y) is height[10 * y + x]
+  const uint8_t* cells = nullptr;   // the full deal's cells
+  uint8_t height[BoardStacks] = {};  // by stack number (StackIndex)
   uint16_t tilesLeft = 0;
 };
 
@@ -28,15 +30,7 @@ struct DealPosition {
 bool StartPosition(const uint8_t* cells, DealPosition& position);
 
 // The face on top of stack s (0 when empty).
-inline uint8_t TopFace(const DealPosition& position, int s) {
-  int h = position.height[s];
-  return h == 0 ? 0 : position.cells[100 * (h - 1) + s];
-}
-
-// Stacks whose top tile is free: the cell to its left or right on its own
-// layer is empty (the edge columns always are). Returns the count; the
-// stack numbers go to stacks[] in order.
-int ListFreeStacks(const DealPosition& position, uint8_t stacks[100]);
+inline uint8_t TopFace(const DealPosition& position, int s) { return TopFace(position.cells, position.height, s); }
 
 enum : uint8_t {
   SolveSolved = 0,

@@ -15,6 +15,7 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/core/boards.h"
+#include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
@@ -193,7 +194,7 @@ int RunSolve(int argc, char** argv) {
   std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer)\n", board, deal, solved.order.size());
   for (size_t k = 0; k < solved.order.size(); ++k) {
     const DealPair& p = solved.order[k];
-    uint8_t face = cells[100 * p.first.layer + 10 * p.first.y + p.first.x];
+    uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
     std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
                 p.second.x, p.second.y, p.second.layer);
   }

@@ -1,0 +1,21 @@
+#include "game/core/free_tiles.h"
+
+bool StackHeightsOf(const uint8_t* cells, uint8_t height[BoardStacks]) {
+  bool gapless = true;
+  for (int s = 0; s < BoardStacks; ++s) {
+    int h = 0;
+    while (h < BoardLayers && cells[DealCellIndex(s, h)] != 0) ++h;
+    for (int layer = h + 1; layer < BoardLayers; ++layer)
+      if (cells[DealCellIndex(s, layer)] != 0) gapless = false;
+    height[s] = static_cast<uint8_t>(h);
+  }
+  return gapless;
+}
+
+int ListFreeStacks(const uint8_t height[BoardStacks], uint8_t stacks[BoardStacks]) {
+  const StackHeightsView view{height};
+  int count = 0;
+  for (int s = 0; s < BoardStacks; ++s)
+    if (TopTileFree(view, s)) stacks[count++] = static_cast<uint8_t>(s);
+  return count;
+}
