@@ -15,7 +15,7 @@ constexpr uint32_t InputKeyCount = 126;
 constexpr uint32_t InputButtonCount = 5;
 
 // The platform key code that the hardware buttons are turned into in input
-// mode 4; it is engine key InputStylusKey.
+// mode InputModeHardwareStylus; it is engine key InputStylusKey.
 constexpr uint32_t HardwareStylusCode = 15;
 constexpr int32_t InputStylusKey = 14;
 
@@ -27,8 +27,8 @@ enum : uint8_t {
 
 enum : uint8_t {
   InputModeTrackMoves = 1,     // stylus moves without a pressed button are followed
-  InputModeKeyIsStylus = 2,    // engine key 14 presses and releases stylus button 0
-  InputModeHardwareStylus = 4, // as 2, the hardware buttons send key 14, and
+  InputModeKeyIsStylus = 2,    // engine key InputStylusKey presses and releases stylus button 0
+  InputModeHardwareStylus = 4, // as KeyIsStylus, the hardware buttons send that key, and
                                // ResetInputQueues also empties the key queue
 };
 
@@ -108,7 +108,7 @@ void ClearEventQueue(EventQueue& queue);
 InputEvent PopStylusEvent();
 void ClearStylusQueue();
 void ClearKeyQueue();
-// Empties the character queue, and the key queue too in input mode 4.
+// Empties the character queue, and the key queue too in InputModeHardwareStylus.
 void ResetInputQueues();
 void SetInputMode(uint8_t mask);
 bool InputModeHas(uint8_t mask);  // true when any bit of the mask is set

@@ -1,4 +1,4 @@
-// The 500 numbered tappable rectangles. Screens register rectangles under ids
+// The TouchRegionCount numbered tappable rectangles. Screens register rectangles under ids
 // of their own choosing (the id is the entry's index) and turn a tap position
 // into the id of the rectangle it falls in.
 #pragma once
@@ -24,7 +24,7 @@ struct TouchTable {
 extern TouchTable touchTable;
 
 // Replaces entry id with the rectangle and makes it active; an id outside
-// 0 .. 499 changes nothing.
+// 0 .. TouchRegionCount - 1 changes nothing.
 void SetTouchRegion(int32_t id, int16_t x, int16_t y, uint16_t width, uint16_t height);
 // Marks every entry inactive; the rectangles stay as they were.
 void ClearTouchRegions();

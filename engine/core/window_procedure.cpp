@@ -46,7 +46,7 @@ int32_t WindowProcedure(const WindowMessage& m) {
     case MessageKeyDown:
     case MessageKeyUp: {
       uint32_t code = m.wParam;
-      if (InputModeHas(4) && MapHardwareKey(code) != 0) code = MapHardwareKey(code);
+      if (InputModeHas(InputModeHardwareStylus) && MapHardwareKey(code) != 0) code = MapHardwareKey(code);
       if (m.message == MessageKeyDown) {
         InputKeyDown(code);
       } else {
@@ -58,7 +58,7 @@ int32_t WindowProcedure(const WindowMessage& m) {
       InputChar(m.wParam & 0xFF);
       return 0;
     case MessageMouseMove:
-      if (InputModeHas(1)) InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
+      if (InputModeHas(InputModeTrackMoves)) InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
       return 0;
     // The button changes its pressed state before the position is applied, so
     // the pressed event carries the position from before the touch.

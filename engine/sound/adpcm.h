@@ -18,7 +18,7 @@ struct AdpcmFormat {
 // Frames of a full block of this format: 2 × (blockAlign − 7 × channels) ÷
 // channels + 2, or 0 when a block cannot hold its headers.
 uint32_t AdpcmBlockFrames(const AdpcmFormat& format);
-// True when the format can be decoded safely: 1 to 1000 coefficient pairs, a
+// True when the format can be decoded safely: 1 to AdpcmMaxCoefficients pairs, a
 // block that holds every channel's header, and a samples-per-block value
 // equal to a full block's frame count.
 bool AdpcmFormatValid(const AdpcmFormat& format);

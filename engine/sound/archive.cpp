@@ -7,7 +7,7 @@
 
 namespace {
 
-// A zero-terminated name of at most 63 characters; a longer one is refused,
+// A zero-terminated name shorter than SoundNameSize; a longer one is refused,
 // not cut short (the rest of it would be read as the next entry).
 bool ReadName(Stream stream, char* name) {
   for (uint32_t i = 0; i < SoundNameSize; ++i) {

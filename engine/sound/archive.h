@@ -21,7 +21,8 @@ struct SoundArchive {
 };
 
 // Reads the archive file at a data path into archive; an archive that cannot
-// be opened or breaks the format's limits (more than 40 entries, a name of 64
-// characters or more, an entry outside the data block, a file shorter than
-// its entries promise) leaves archive empty. True when it was read.
+// be opened or breaks the format's limits (more than SoundArchiveCapacity
+// entries, a name of SoundNameSize characters or more, an entry outside the
+// data block, a file shorter than its entries promise) leaves archive empty.
+// True when it was read.
 bool LoadSoundArchive(SoundArchive& archive, const char* path);

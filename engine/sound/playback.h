@@ -1,4 +1,4 @@
-// The sample bank of 32 slots that the game's effects are loaded into, and
+// The sample bank of SoundSlotCount slots that the game's effects are loaded into, and
 // playing one sound at a time through the platform's wave output.
 //
 // The output is opened once at start-up in the configured format and every

@@ -28,7 +28,8 @@ struct WaveSound {
 
 // Reads the image's format and finds its "data" chunk: the fixed header
 // fields and dataSize, dataOffset into wave. False for a format other than
-// PCM or Microsoft ADPCM, no "data" chunk starting within 4096 bytes, or
+// PCM or Microsoft ADPCM, no "data" chunk starting within WaveDataSearchLimit
+// bytes, or
 // chunks that run past the image.
 bool ParseWave(const uint8_t* image, uint32_t size, WaveSound& wave);
 // ParseWave, then the playable samples into a new wave.buffer (PCM copied,

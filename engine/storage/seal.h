@@ -1,6 +1,6 @@
-// Sealed data files: the body followed by a 32-byte trailer, the MD5 digest
-// text of the body in lower-case hexadecimal, stored scrambled. The score
-// file and the game data file carry one.
+// Sealed data files: the body followed by a trailer of SealTrailerSize bytes,
+// the MD5 digest text of the body in lower-case hexadecimal, stored
+// scrambled. The score file and the game data file carry one.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,9 @@ constexpr uint32_t SealTrailerSize = 32;
 // Appends the trailer for everything the file holds now. A missing or empty
 // file, or one that cannot be read whole, gets nothing appended.
 void SealFile(const char* dataPath);
-// True exactly when the file is at least 33 bytes long and its last 32 bytes,
-// unscrambled, are the digest text of the bytes before them. Never changes
-// the file.
+// True exactly when the file is longer than SealTrailerSize bytes and its
+// last SealTrailerSize bytes, unscrambled, are the digest text of the bytes
+// before them. Never changes the file.
 bool VerifyFileSeal(const char* dataPath);
 
 // The digest text of a body: 32 lower-case hexadecimal characters and a 0.

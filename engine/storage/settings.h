@@ -39,7 +39,7 @@ struct WindowPlacement {
 };
 
 void ResetEngineSettings();  // the record's defaults, and no file name
-// Accepted only when 1 to 255 characters long; otherwise the name stays.
+// Accepted only when 1 to MaxPathLength characters long; otherwise the name stays.
 void SetSettingsFileName(const char* dataPath);
 // Reads the file into engineSettings and its window size and offsets into
 // placement when the file exists and passes its checks (true); otherwise

@@ -20,11 +20,11 @@ bool DealPlayable(const Deal& deal) {
 
 bool ReadGameData(const char* dataPath) {
   std::memset(&dealStore, 0, sizeof dealStore);
-  bool sound = VerifyFileSeal(dataPath);
+  bool intact = VerifyFileSeal(dataPath);
   // A stream that failed to open reads zeros, so the loop below is harmless
   // without one.
   Stream stream = StreamOpen(dataPath, 0);
-  if (stream == nullptr) sound = false;
+  if (stream == nullptr) intact = false;
   for (uint32_t b = 0; b < BoardCount; ++b) {
     uint32_t sum = 0;
     for (uint32_t d = 0; d < DealsPerBoard; ++d) {
@@ -37,13 +37,13 @@ bool ReadGameData(const char* dataPath) {
             deal.cells[layer][y][x] = cell;
           }
     }
-    if (StreamReadU32LE(stream) != sum) sound = false;
+    if (StreamReadU32LE(stream) != sum) intact = false;
     bool playable = false;
     for (uint32_t d = 0; d < DealsPerBoard && !playable; ++d) playable = DealPlayable(dealStore.deals[b][d]);
-    if (!playable) sound = false;
+    if (!playable) intact = false;
   }
   StreamClose(stream);
-  return sound;
+  return intact;
 }
 
 void LoadGameData() {

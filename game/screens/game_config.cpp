@@ -16,7 +16,7 @@ void GameConfigure() {
   SetPictureCapacity(5000);
   HideSystemCursor();
   SetSoundFormat(1, 8, 22050);     // mono, 8 bits, 22,050 samples a second
-  SetInputMode(5);                 // stylus moves tracked, hardware buttons tap
+  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);  // hardware buttons tap
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   SetSettingsFileName("data/vemra.prefs");
 }

@@ -18,7 +18,7 @@ bool GameInit() {
   sharedScreen.wallReloadPending = 1;
   if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
-  SetDrawTarget(0);
+  SetDrawTarget(BackBuffer);
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   MakeGameColours();
   MakeFlashRamp();

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The code the device's hardware buttons send; with input mode 4 the engine
+// The code the device's hardware buttons send; in InputModeHardwareStylus the engine
 // turns it into a tap at the stylus position.
 constexpr uint32_t HardwareButtonCode = 193;
 

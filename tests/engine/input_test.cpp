@@ -43,7 +43,7 @@ void ExpectEvent(const InputEvent& e, uint32_t code, uint8_t type, int16_t x, in
 }
 
 TEST_F(InputTest, ResetClearsEverythingAndLeavesTheClockToItsOwner) {
-  SetInputMode(5);
+  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);
   InputStylusMove(50, 60);
   InputStylusDown(0);
   InputKeyDown(65);
@@ -179,10 +179,10 @@ TEST_F(InputTest, KeyPressedInTheFirstMillisecondIsStillReleased) {
   ExpectEvent(PopKey(), 74, InputReleased, 0, 0, 15);
 }
 
-TEST_F(InputTest, HardwareButtonActsAsATapInModeFive) {
-  SetInputMode(5);
+TEST_F(InputTest, HardwareButtonActsAsATapWhenItIsTheStylus) {
+  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);
   InputStylusMove(30, 40);
-  // The window procedure translates the code in mode 4 before the key table.
+  // The window procedure translates the code in InputModeHardwareStylus before the key table.
   ASSERT_EQ(MapHardwareKey(193), HardwareStylusCode);
   InputKeyDown(MapHardwareKey(193));
   Advance(70);
@@ -218,7 +218,7 @@ TEST_F(InputTest, KeyFourteenDrivesTheStylusOnlyInModesTwoAndFour) {
 }
 
 TEST_F(InputTest, ReleasingKeyFourteenReleasesTheStylusEvenWithoutItsOwnPress) {
-  SetInputMode(5);
+  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);
   InputStylusDown(0);
   Advance(20);
   InputKeyUp(HardwareStylusCode);
@@ -293,11 +293,11 @@ TEST_F(InputTest, CharactersAndTheQueueResets) {
 }
 
 TEST_F(InputTest, InputModeHasAnyBitOfTheMask) {
-  SetInputMode(5);
-  EXPECT_TRUE(InputModeHas(1));
-  EXPECT_TRUE(InputModeHas(4));
-  EXPECT_TRUE(InputModeHas(6));
-  EXPECT_FALSE(InputModeHas(2));
+  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);
+  EXPECT_TRUE(InputModeHas(InputModeTrackMoves));
+  EXPECT_TRUE(InputModeHas(InputModeHardwareStylus));
+  EXPECT_TRUE(InputModeHas(InputModeKeyIsStylus | InputModeHardwareStylus));
+  EXPECT_FALSE(InputModeHas(InputModeKeyIsStylus));
   EXPECT_FALSE(InputModeHas(0));
 }
 

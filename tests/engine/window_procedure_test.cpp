@@ -71,8 +71,8 @@ TEST_F(WindowProcedureTest, PressCarriesThePositionFromBeforeTheTouch) {
   EXPECT_EQ(released.y, 200);
 }
 
-TEST_F(WindowProcedureTest, MovesAreTrackedOnlyInModeOne) {
-  SetInputMode(4);
+TEST_F(WindowProcedureTest, MovesAreTrackedOnlyWhenTheModeSaysSo) {
+  SetInputMode(InputModeHardwareStylus);
   Send(MessageMouseMove, 0, PointParam(50, 60));
   EXPECT_EQ(inputState.stylusX, 0);
   Send(MessageButtonDown, 0, PointParam(50, 60));  // button messages always move
@@ -80,8 +80,8 @@ TEST_F(WindowProcedureTest, MovesAreTrackedOnlyInModeOne) {
   EXPECT_EQ(inputState.stylusY, 60);
 }
 
-TEST_F(WindowProcedureTest, HardwareButtonTapsAtTheStylusInModeFive) {
-  SetInputMode(5);
+TEST_F(WindowProcedureTest, HardwareButtonTapsAtTheStylus) {
+  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);
   Send(MessageMouseMove, 0, PointParam(30, 40));
   Send(MessageKeyDown, 193);
   Send(MessageKeyUp, 193);
