@@ -6,7 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 namespace {
 

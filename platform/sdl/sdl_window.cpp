@@ -8,9 +8,9 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "platform/desktop/desktop_services.h"
-#include "platform/desktop/png_io.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
+#include "support/png/png_io.h"
 
 namespace {
 // The device the game is made for; the window stands in for its screen.

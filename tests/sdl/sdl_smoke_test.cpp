@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 namespace {
 

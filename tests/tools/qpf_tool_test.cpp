@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/png_io.h"
-#include "tools/common/qpf_writer.h"
+#include "support/png/png_io.h"
 #include "tests/support/installation.h"
+#include "tools/common/qpf_writer.h"
 
 namespace {
 

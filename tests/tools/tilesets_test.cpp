@@ -16,7 +16,7 @@
 #include "platform/desktop/desktop_services.h"
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 #include "tools/common/qpf_writer.h"
 
 namespace {

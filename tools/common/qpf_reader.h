@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 // Loads the picture file at a plain platform path in the 5-6-5 layout (5-5-5
 // with rgb555) with the game's key colour, into an RGBA image: each channel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 // The game's transparent colour; pixels with alpha below 128 are written as it.
 constexpr uint8_t KeyRed = 132, KeyGreen = 0, KeyBlue = 173;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 struct Colour {
   uint8_t r = 0, g = 0, b = 0, a = 255;

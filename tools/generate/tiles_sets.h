@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 bool MakeMahjonggSheet(RgbaImage& sheet, std::string& error);
 bool MakeCardsSheet(RgbaImage& sheet, std::string& error);

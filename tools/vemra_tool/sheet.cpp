@@ -12,7 +12,7 @@
 #include "engine/graphics/picture_file.h"
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 #include "tools/common/qpf_reader.h"
 #include "tools/common/qpf_writer.h"
 #include "tools/vemra_tool/tool_command.h"

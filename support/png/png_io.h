@@ -1,4 +1,5 @@
-// PNG files for the desktop side: screenshots, the tools' input and output.
+// PNG files: the backends' screenshots and the tools' input and output.
+// Plain C++ over libpng; nothing of the engine.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/desktop/png_io.h"
+#include "support/png/png_io.h"
 
 #include <png.h>
 
