@@ -108,7 +108,8 @@ void ClearEventQueue(EventQueue& queue);
 InputEvent PopStylusEvent();
 void ClearStylusQueue();
 void ClearKeyQueue();
-// Empties the character queue, and the key queue too in InputModeHardwareStylus.
+// Empties the character queue, and the key queue too in
+// InputModeHardwareStylus.
 void ResetInputQueues();
 void SetInputMode(uint8_t mask);
 bool InputModeHas(uint8_t mask);  // true when any bit of the mask is set

@@ -80,7 +80,8 @@ class WaveOutput {
   virtual uint32_t DeviceCount() = 0;
   // Opens device with format. Refused while another open handle holds the
   // device; on refusal handle keeps its value. With notify set, the end of a
-  // written buffer posts the wave-done message (MessageWaveDone) to the engine's window.
+  // written buffer posts the wave-done message (MessageWaveDone) to the
+  // engine's window.
   virtual bool Open(WaveHandle& handle, uint32_t device, const WaveFormat& format, bool notify) = 0;
   // Low 16 bits: left (or both) channels, high 16 bits: right.
   virtual bool SetVolume(WaveHandle handle, uint32_t volume) = 0;

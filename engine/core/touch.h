@@ -1,6 +1,6 @@
-// The TouchRegionCount numbered tappable rectangles. Screens register rectangles under ids
-// of their own choosing (the id is the entry's index) and turn a tap position
-// into the id of the rectangle it falls in.
+// The TouchRegionCount numbered tappable rectangles. Screens register
+// rectangles under ids of their own choosing (the id is the entry's index)
+// and turn a tap position into the id of the rectangle it falls in.
 #pragma once
 
 #include <cstdint>

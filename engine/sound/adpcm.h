@@ -18,9 +18,9 @@ struct AdpcmFormat {
 // Frames of a full block of this format: 2 × (blockAlign − 7 × channels) ÷
 // channels + 2, or 0 when a block cannot hold its headers.
 uint32_t AdpcmBlockFrames(const AdpcmFormat& format);
-// True when the format can be decoded safely: 1 to AdpcmMaxCoefficients pairs, a
-// block that holds every channel's header, and a samples-per-block value
-// equal to a full block's frame count.
+// True when the format can be decoded safely: 1 to AdpcmMaxCoefficients
+// coefficient pairs, a block that holds every channel's header, and a
+// samples-per-block value equal to a full block's frame count.
 bool AdpcmFormatValid(const AdpcmFormat& format);
 // Frames that length bytes of coded data decode to; the last block may be
 // short, and a fragment too short for its headers counts nothing.

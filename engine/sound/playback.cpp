@@ -47,6 +47,7 @@ bool RegisterSound(const SoundArchive& archive, uint32_t slot, const char* name)
   }
   return false;
 }
+
 bool LoadSample(uint32_t slot, uint8_t* image, uint32_t size, bool release) {
   if (slot >= SoundSlotCount) {
     Release(image, release);
