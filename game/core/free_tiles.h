@@ -71,11 +71,16 @@ struct TileGridView {
   bool EmptyRight(GridPosition at, int layer) const { return grid.cells[layer][at.y][at.x + 1] == 0; }
 };
 
-// The rule, for any view.
+// The rule, for any view. Both sides are looked at before they are joined,
+// which lets the compiler test them without a branch each: the solver runs
+// this for every stack of every position it visits.
 template <typename View>
 bool TopTileFree(const View& view, typename View::Stack stack) {
   const int top = view.TopLayer(stack);
-  return top > 0 && (view.EmptyLeft(stack, top) || view.EmptyRight(stack, top));
+  if (top == 0) return false;
+  const bool left = view.EmptyLeft(stack, top);
+  const bool right = view.EmptyRight(stack, top);
+  return left || right;
 }
 
 // The tools' form of a deal part-way through play is its stack heights.
