@@ -1,12 +1,11 @@
 #include "engine/graphics/display.h"
 #include "engine/sound/playback.h"
+#include "game/core/game_resources.h"
+#include "game/core/screen_state.h"
 #include "game/screens/game_functions.h"
-#include "game/screens/game_resources.h"
-#include "game/screens/screen_state.h"
 #include "game/screens/shared_elements.h"
 #include "game/screens/title_screen.h"
 
-FrontEndState frontEnd;
 
 // One frame: the screen of the current state draws the whole back buffer,
 // then the pieces that lie on top of every screen, then the presentation.

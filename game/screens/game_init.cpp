@@ -3,9 +3,11 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/boards.h"
 #include "game/core/game_data.h"
+#include "game/core/game_resources.h"
+#include "game/core/screen_state.h"
+#include "game/core/taps.h"
+#include "game/core/tile_sets.h"
 #include "game/screens/game_functions.h"
-#include "game/screens/game_resources.h"
-#include "game/screens/screen_state.h"
 #include "game/screens/shared_elements.h"
 
 // The game's start-up, after window, display and sound are ready and before
@@ -14,8 +16,8 @@
 bool GameInit() {
   frontEnd = FrontEndState();
   sharedScreen = SharedScreenState();
-  sharedScreen.soundOn = 1;
-  sharedScreen.wallReloadPending = 1;
+  tapState = TapState();
+  tileSetState.wallReloadPending = 1;
   if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
   SetDrawTarget(BackBuffer);

@@ -1,15 +1,13 @@
 #include "game/screens/shared_elements.h"
 
 #include "engine/core/clock.h"
-#include "engine/core/input.h"
 #include "engine/core/touch.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
-#include "engine/sound/playback.h"
 #include "game/core/tile_sets.h"
-#include "game/screens/game_resources.h"
+#include "game/core/game_resources.h"
 
 SharedScreenState sharedScreen;
 
@@ -21,30 +19,14 @@ constexpr uint32_t WallStepMs = 50;
 constexpr uint32_t WallFacesUsed = 256;  // cells repeat the first 256 entries of the wall
 }  // namespace
 
-bool PollTap() {
-  InputEvent event = PopStylusEvent();
-  if (event.type != InputReleased || event.code != 0) return false;
-  sharedScreen.lastTapX = event.x;
-  sharedScreen.lastTapY = event.y;
-  if (HitTest(static_cast<uint16_t>(event.x), static_cast<uint16_t>(event.y), false) == SpeakerRegion) {
-    sharedScreen.soundOn = !sharedScreen.soundOn;
-    return false;
-  }
-  return true;
-}
-
 void DrawSpeakerIcon() {
-  DrawPicture(sharedScreen.soundOn ? SlotSpeakerOn : SlotSpeakerOff, 225, 302, BlitKeyed, ColourWhite, 50);
+  DrawPicture(tapState.soundOn ? SlotSpeakerOn : SlotSpeakerOff, 225, 302, BlitKeyed, ColourWhite, 50);
   SetTouchRegion(SpeakerRegion, 225, 302, 11, 17);
 }
 
-void PlayEffect(uint32_t sound) {
-  if (sharedScreen.soundOn) PlaySample(sound, 100);
-}
-
 void DrawTileWall() {
-  if (sharedScreen.wallReloadPending) {
-    sharedScreen.wallReloadPending = 0;
+  if (tileSetState.wallReloadPending) {
+    tileSetState.wallReloadPending = 0;
     LoadTileSet(true, 1);
   }
   int32_t width = screenSettings.width;

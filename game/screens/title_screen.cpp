@@ -1,6 +1,6 @@
 #include "game/screens/title_screen.h"
 
-#include "game/screens/game_resources.h"
+#include "game/core/game_resources.h"
 #include "game/screens/shared_elements.h"
 
 // The home screen's background: the scrolling wall under the banner. Its menu

@@ -10,7 +10,7 @@
 #include "engine/sound/playback.h"
 #include "engine/host/host.h"
 #include "game/screens/game_functions.h"
-#include "game/screens/game_resources.h"
+#include "game/core/game_resources.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
 #include "tests/support/installation.h"

@@ -19,6 +19,7 @@ class SharedElements : public testing::Test {
     ResetInput();
     ClearTouchRegions();
     sharedScreen = SharedScreenState();
+    tapState = TapState();
     ResetGraphicsDefaults();
     SetScreenMode(240, 320, 16, 1);
   }
@@ -40,8 +41,8 @@ TEST_F(SharedElements, ATapTakesTwoPolls) {
   Tap(40, 50);
   EXPECT_FALSE(PollTap());  // the press
   EXPECT_TRUE(PollTap());   // the release, where the stylus touched
-  EXPECT_EQ(sharedScreen.lastTapX, 40);
-  EXPECT_EQ(sharedScreen.lastTapY, 50);
+  EXPECT_EQ(tapState.lastTapX, 40);
+  EXPECT_EQ(tapState.lastTapY, 50);
   EXPECT_FALSE(PollTap());
 }
 
@@ -51,11 +52,11 @@ TEST_F(SharedElements, SpeakerTapSwitchesSoundAndIsUsedUp) {
   Tap(230, 310);
   PollTap();
   EXPECT_FALSE(PollTap());
-  EXPECT_EQ(sharedScreen.soundOn, 0);
+  EXPECT_EQ(tapState.soundOn, 0);
   Tap(230, 310);
   PollTap();
   EXPECT_FALSE(PollTap());
-  EXPECT_EQ(sharedScreen.soundOn, 1);
+  EXPECT_EQ(tapState.soundOn, 1);
 }
 
 TEST_F(SharedElements, WallStepsOnlyWhenMoreThanFiftyMillisecondsPassed) {

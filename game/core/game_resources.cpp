@@ -1,4 +1,4 @@
-#include "game/screens/game_resources.h"
+#include "game/core/game_resources.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -1,0 +1,23 @@
+#include "game/core/taps.h"
+
+#include "engine/core/input.h"
+#include "engine/core/touch.h"
+#include "engine/sound/playback.h"
+
+TapState tapState;
+
+bool PollTap() {
+  InputEvent event = PopStylusEvent();
+  if (event.type != InputReleased || event.code != 0) return false;
+  tapState.lastTapX = event.x;
+  tapState.lastTapY = event.y;
+  if (HitTest(static_cast<uint16_t>(event.x), static_cast<uint16_t>(event.y), false) == SpeakerRegion) {
+    tapState.soundOn = !tapState.soundOn;
+    return false;
+  }
+  return true;
+}
+
+void PlayEffect(uint32_t sound) {
+  if (tapState.soundOn) PlaySample(sound, 100);
+}

@@ -1,0 +1,23 @@
+// The screens' tap reader and effect player, and the speaker switch both
+// honour. The play rules use them as much as the menu screens do.
+#pragma once
+
+#include <cstdint>
+
+struct TapState {
+  uint8_t soundOn = 1;   // effects play only while set; the speaker icon flips it
+  int16_t lastTapX = 0;  // where the last accepted tap was
+  int16_t lastTapY = 0;
+};
+
+extern TapState tapState;
+
+// The speaker icon's touch region, set on every screen.
+constexpr int32_t SpeakerRegion = 450;
+
+// Takes one stylus event; true when it was a tap for the calling screen (its
+// position then in lastTapX, lastTapY). A tap on the speaker icon switches
+// sound and is used up here.
+bool PollTap();
+// Plays an effect at full volume, only while the speaker is on.
+void PlayEffect(uint32_t sound);
