@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,12 @@ DesktopPlatformServices::DesktopPlatformServices(const RunOptions& options)
     : candidates(DesktopDataRoots(options)) {}
 
 bool DesktopPlatformServices::FileDelete(const char* path) { return unlink(path) == 0; }
+
+bool DesktopPlatformServices::FileSync(FileHandle file) {
+  if (!file) return false;
+  FILE* f = static_cast<FILE*>(file);
+  return std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+}
 
 bool DesktopPlatformServices::ResolvePath(char* path, size_t capacity, const char* root) {
   size_t pathLength = std::strlen(path);

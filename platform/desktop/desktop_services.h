@@ -14,6 +14,7 @@ class DesktopPlatformServices : public PlatformServices {
   explicit DesktopPlatformServices(const RunOptions& options);
 
   bool FileDelete(const char* path) override;
+  bool FileSync(FileHandle file) override;
   bool ResolvePath(char* path, size_t capacity, const char* dataRoot) override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
