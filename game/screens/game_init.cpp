@@ -1,6 +1,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/graphics/pictures.h"
+#include "engine/storage/streams.h"
 #include "game/core/boards.h"
 #include "game/core/game_data.h"
 #include "game/core/game_resources.h"
@@ -8,12 +9,19 @@
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/game_functions.h"
+#include "game/screens/next_game.h"
+#include "game/screens/score_file.h"
 #include "game/screens/shared_elements.h"
 
 // The game's start-up, after window, display and sound are ready and before
 // the first frame. A bad game data file asks the engine to close and start-up
 // still succeeds: the program then ends before the first frame.
 bool GameInit() {
+  // A first run writes the default lists before anything is loaded.
+  if (!FileExists(ScoreFileName)) {
+    ResetScoreTables();
+    SaveScoreTables();
+  }
   frontEnd = FrontEndState();
   sharedScreen = SharedScreenState();
   tapState = TapState();
@@ -23,6 +31,7 @@ bool GameInit() {
   SetDrawTarget(BackBuffer);
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   MakeGameColours();
+  PrepareNextGame();  // reads the score file
   MakeFlashRamp();
   FillBoardCatalogue();
   LoadGameData();
