@@ -3,6 +3,7 @@
 #include "game/core/game_resources.h"
 #include "game/core/screen_state.h"
 #include "game/screens/game_functions.h"
+#include "game/screens/name_entry.h"
 #include "game/screens/shared_elements.h"
 #include "game/screens/title_screen.h"
 
@@ -28,6 +29,11 @@ void GameFrame() {
         frontEnd.returnSoundPending = 0;
       }
       TitleHandleTap();
+      break;
+    case ScreenState::NameEntry:
+      NameEntryFrame();
+      // No welcome sound after a name entry.
+      frontEnd.returnSoundPending = 0;
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/game_functions.h"
+#include "game/screens/name_entry.h"
 #include "game/screens/next_game.h"
 #include "game/screens/score_file.h"
 #include "game/screens/shared_elements.h"
@@ -25,6 +26,7 @@ bool GameInit() {
   frontEnd = FrontEndState();
   sharedScreen = SharedScreenState();
   tapState = TapState();
+  nameEntry = NameEntryState();
   tileSetState.wallReloadPending = 1;
   if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
