@@ -113,8 +113,9 @@ void DrawKeyboard(int32_t highlighted) {
     if (k == KeyShift) std::strcpy(label, "Sh");
     // The highlighted key's label moves a pixel right and down: it looks pressed.
     int16_t pressed = static_cast<int32_t>(k) == highlighted ? 1 : 0;
-    DrawString(static_cast<uint16_t>(cap.x + LabelOffsetX + pressed), static_cast<uint16_t>(cap.y + LabelOffsetY + pressed),
-               label, StyleCentre | StyleShadow, ColourWhite, 50);
+    uint16_t x = static_cast<uint16_t>(cap.x + LabelOffsetX + pressed);
+    uint16_t y = static_cast<uint16_t>(cap.y + LabelOffsetY + pressed);
+    DrawString(x, y, label, StyleCentre | StyleShadow, ColourWhite, 50);
   }
 }
 
@@ -150,8 +151,8 @@ void NameEntryFrame() {
 
   uint16_t w = StringWidth(EnterNameText, StyleCentre);
   SetTouchRegion(EnterNameRegion, static_cast<int16_t>((240 - w) / 2), static_cast<int16_t>(y0 + 60), w, 15);
-  DrawString(120, static_cast<uint16_t>(y0 + 60), EnterNameText, hover == EnterNameRegion ? StyleCentre : StyleCentre | StyleBlend,
-             ColourWhite, 50);
+  uint32_t buttonStyle = hover == EnterNameRegion ? StyleCentre : StyleCentre | StyleBlend;
+  DrawString(120, static_cast<uint16_t>(y0 + 60), EnterNameText, buttonStyle, ColourWhite, 50);
   DrawCentredLine(static_cast<uint16_t>(y0 + 85), "Use The Virtual Keyboard To Tap");
   DrawCentredLine(static_cast<uint16_t>(y0 + 100), "In Your Name. When Done, Hit The");
   DrawCentredLine(static_cast<uint16_t>(y0 + 115), "'Enter Name' Button On The Screen");

@@ -45,7 +45,8 @@ TEST_F(ScoresToolTest, PrintsEveryListOfASoundFile) {
   ASSERT_EQ(Tool("scores '" + file + "'"), 0) << Output();
   std::string out = Output();
   EXPECT_EQ(Lines(out), ScoreRecordCount + 1);  // a heading and a line an entry
-  EXPECT_NE(out.find("best times          1  Ann?[2J           1630    61.005     2     7\n"), std::string::npos) << out;
+  const std::string ann = "best times          1  Ann?[2J           1630    61.005     2     7\n";
+  EXPECT_NE(out.find(ann), std::string::npos) << out;
   EXPECT_NE(out.find("board 29 times     10  Mr. Chrome          75   350.000     0    29\n"), std::string::npos);
 }
 
