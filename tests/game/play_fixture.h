@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -75,7 +76,14 @@ class PlayTest : public testing::Test {
 
   // A board of the test's own, as the play screen would hold it after a deal.
   void Lay(std::initializer_list<Tile> tiles) {
-    gameState.grid = TileGrid();
+    // A fresh game on the same board, with the board's history kept.
+    GameState fresh;
+    fresh.currentBoard = gameState.currentBoard;
+    fresh.chooserPage = gameState.chooserPage;
+    std::copy(&gameState.dealHistory[0][0], &gameState.dealHistory[0][0] + sizeof fresh.dealHistory,
+              &fresh.dealHistory[0][0]);
+    gameState = fresh;
+    playFlags = PlayFlags();
     for (const Tile& t : tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
     gameState.tilesLeft = static_cast<uint16_t>(tiles.size());
     gameState.score = static_cast<int16_t>(3 * tiles.size());
