@@ -1,0 +1,111 @@
+// Whole frames of the game as the engine runs them, on the game's own data:
+// the heaviest play frame (board 29 fully dealt, every shadow, the score line
+// and the bar with a flashing "Help", presented), the same with the free
+// tiles flashing, the play frame of an empty board and the title's frame.
+//
+// Instruction counts per frame:
+//   valgrind --tool=callgrind '--toggle-collect=MeasuredFrame*' build/bench/play_bench
+//            --benchmark_filter=BM_FullBoardPlayFrame --benchmark_min_time=0.05
+// then divide the total by the calls of MeasuredFrame (the frames of set-up
+// are not counted).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/platform_seam.h"
+#include "engine/host/host.h"
+#include "game/core/game_state.h"
+#include "game/core/play_controller.h"
+#include "game/core/screen_state.h"
+#include "game/screens/game_functions.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_wave.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game started once, headless, on a copy of the data folder.
+struct RunningGame {
+  RunningGame() {
+    root = fs::temp_directory_path() / "vemra_play_bench";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::copy(fs::path(VEMRA_SOURCE_DIR) / "data", root / "data");
+    fs::remove(root / "data" / ".vemra.lock");
+    options.headless = true;
+    options.dataDir = root.string();
+    services = std::make_unique<HeadlessPlatformServices>(options);
+    window = std::make_unique<HeadlessWindow>(options, std::vector<ScriptStep>{});
+    InstallPlatformServices(services.get());
+    InstallPlatformWindow(window.get());
+    InstallWaveOutput(&wave);
+    EngineConstruct();
+    gameStartOption.board = 29;
+    started = EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
+    if (started) GameFrame();  // deals the game
+  }
+
+  fs::path root;
+  RunOptions options;
+  std::unique_ptr<HeadlessPlatformServices> services;
+  std::unique_ptr<HeadlessWindow> window;
+  HeadlessWaveOutput wave;
+  bool started = false;
+};
+
+RunningGame& Game() {
+  static RunningGame game;
+  return game;
+}
+
+// One measured frame; apart so that callgrind can count it alone.
+__attribute__((noinline)) void MeasuredFrame() { GameFrame(); }
+
+void Frames(benchmark::State& state) {
+  for (auto _ : state) MeasuredFrame();
+}
+
+// The clock stands still, so every frame does the same work: Help is
+// available and nagging (its regions rebuilt each frame); with flash the free
+// tiles are tinted at a middle level.
+void FullBoard(benchmark::State& state, bool flash) {
+  if (!Game().started) return state.SkipWithError("the game did not start");
+  frontEnd.screenState = ScreenState::Playing;
+  const uint32_t now = Game().services->virtualClock;
+  gameState.helpTimerStart = gameState.lastActionTime = now - 40000;
+  gameState.flashMode = flash ? FlashBrightening : FlashOff;
+  gameState.flashLevel = 9;
+  gameState.flashStepTime = now;
+  Frames(state);
+}
+
+void BM_FullBoardPlayFrame(benchmark::State& state) { FullBoard(state, false); }
+BENCHMARK(BM_FullBoardPlayFrame);
+
+void BM_FullBoardFlashingFrame(benchmark::State& state) { FullBoard(state, true); }
+BENCHMARK(BM_FullBoardFlashingFrame);
+
+void BM_EmptyBoardPlayFrame(benchmark::State& state) {
+  if (!Game().started) return state.SkipWithError("the game did not start");
+  frontEnd.screenState = ScreenState::Playing;
+  gameState.grid = TileGrid();
+  gameState.tilesLeft = 2;  // not yet noticed as cleared
+  gameState.flashMode = FlashOff;
+  Frames(state);
+}
+BENCHMARK(BM_EmptyBoardPlayFrame);
+
+void BM_TitleFrame(benchmark::State& state) {
+  if (!Game().started) return state.SkipWithError("the game did not start");
+  frontEnd.screenState = ScreenState::Title;
+  playFlags.barVisible = 0;
+  GameFrame();  // the wall loads its faces once
+  Frames(state);
+}
+BENCHMARK(BM_TitleFrame);
+
+}  // namespace
