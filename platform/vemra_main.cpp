@@ -174,8 +174,11 @@ int RunDesktop(const RunOptions& options) {
     InstallPlatformServices(nullptr);
     return 1;
   }
+  // A long wait of the game (a sound heard out) keeps the window alive.
+  services.SetSleepHook(KeepSdlWindowAlive);
   EngineConstruct();
   int code = Finish(EngineMain(Vemra));
+  services.SetSleepHook(nullptr);
   StopSdlBackend();
   InstallPlatformServices(nullptr);
   return code;
