@@ -11,49 +11,35 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/core/platform_seam.h"
-#include "engine/host/host.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
-#include "game/screens/game_functions.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_wave.h"
+#include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The game started once, headless, on a copy of the data folder.
+fs::path CopiedData() {
+  fs::path root = fs::temp_directory_path() / "vemra_play_bench";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(fs::path(VEMRA_SOURCE_DIR) / "data", root / "data");
+  fs::remove(root / "data" / ".vemra.lock");
+  return root;
+}
+
+// The game started once, headless, on a copy of the data folder, straight
+// into a game on board 29.
 struct RunningGame {
-  RunningGame() {
-    root = fs::temp_directory_path() / "vemra_play_bench";
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::copy(fs::path(VEMRA_SOURCE_DIR) / "data", root / "data");
-    fs::remove(root / "data" / ".vemra.lock");
-    options.headless = true;
-    options.dataDir = root.string();
-    services = std::make_unique<HeadlessPlatformServices>(options);
-    window = std::make_unique<HeadlessWindow>(options, std::vector<ScriptStep>{});
-    InstallPlatformServices(services.get());
-    InstallPlatformWindow(window.get());
-    InstallWaveOutput(&wave);
-    EngineConstruct();
+  RunningGame() : game(CopiedData().string()) {
     gameStartOption.board = 29;
-    started = EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
+    started = game.Start();
     if (started) GameFrame();  // deals the game
   }
 
-  fs::path root;
-  RunOptions options;
-  std::unique_ptr<HeadlessPlatformServices> services;
-  std::unique_ptr<HeadlessWindow> window;
-  HeadlessWaveOutput wave;
+  HeadlessGame game;
   bool started = false;
 };
 
@@ -75,7 +61,7 @@ void Frames(benchmark::State& state) {
 void FullBoard(benchmark::State& state, bool flash) {
   if (!Game().started) return state.SkipWithError("the game did not start");
   frontEnd.screenState = ScreenState::Playing;
-  const uint32_t now = Game().services->virtualClock;
+  const uint32_t now = Game().game.services->virtualClock;
   gameState.helpTimerStart = gameState.lastActionTime = now - 40000;
   gameState.flashMode = flash ? FlashBrightening : FlashOff;
   gameState.flashLevel = 9;

@@ -13,6 +13,7 @@
 #include "game/core/game_resources.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
 
 namespace fs = std::filesystem;
@@ -23,33 +24,17 @@ class GameStartUp : public testing::Test {
  protected:
   void SetUp() override {
     root = MakeInstallation(testing::UnitTest::GetInstance()->current_test_info()->name());
-    options.headless = true;
-    options.dataDir = root.string();
+    game = std::make_unique<HeadlessGame>(root.string());
   }
   void TearDown() override {
-    EngineClose();
-    EngineShutdown();
-    InstallWaveOutput(nullptr);
-    InstallPlatformWindow(nullptr);
-    InstallPlatformServices(nullptr);
+    game.reset();
     fs::remove_all(root);
   }
 
-  bool Start() {
-    services = std::make_unique<HeadlessPlatformServices>(options);
-    window = std::make_unique<HeadlessWindow>(options, std::vector<ScriptStep>{});
-    InstallPlatformServices(services.get());
-    InstallPlatformWindow(window.get());
-    InstallWaveOutput(&wave);
-    EngineConstruct();
-    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
-  }
+  bool Start() { return game->Start(); }
 
   fs::path root;
-  RunOptions options;
-  std::unique_ptr<HeadlessPlatformServices> services;
-  std::unique_ptr<HeadlessWindow> window;
-  HeadlessWaveOutput wave;
+  std::unique_ptr<HeadlessGame> game;
 };
 
 struct SlotSize {

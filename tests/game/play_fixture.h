@@ -14,14 +14,11 @@
 
 #include "engine/core/input.h"
 #include "engine/core/run_state.h"
-#include "engine/host/host.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
 #include "game/core/tile_rules.h"
-#include "game/screens/game_functions.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_wave.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
 
 // A tile of a test board: grid column, row and layer, and its face.
@@ -34,25 +31,14 @@ class PlayTest : public testing::Test {
  protected:
   void SetUp() override {
     root = MakeInstallation(testing::UnitTest::GetInstance()->current_test_info()->name());
-    options.headless = true;
-    options.dataDir = root.string();
-    services = std::make_unique<HeadlessPlatformServices>(options);
-    window = std::make_unique<HeadlessWindow>(options, std::vector<ScriptStep>{});
-    InstallPlatformServices(services.get());
-    InstallPlatformWindow(window.get());
-    InstallWaveOutput(&wave);
-    EngineConstruct();
-    ASSERT_TRUE(EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame}));
+    game = std::make_unique<HeadlessGame>(root.string());
+    ASSERT_TRUE(game->Start()) << engineCore.startFailure;
     Played().clear();
     SetSoundStartHook([](uint32_t slot, uint32_t volume) { Played().push_back({slot, volume}); });
   }
   void TearDown() override {
     SetSoundStartHook(nullptr);
-    EngineClose();
-    EngineShutdown();
-    InstallWaveOutput(nullptr);
-    InstallPlatformWindow(nullptr);
-    InstallPlatformServices(nullptr);
+    game.reset();
     std::filesystem::remove_all(root);
   }
 
@@ -71,8 +57,8 @@ class PlayTest : public testing::Test {
     return slots;
   }
 
-  void At(uint32_t ms) { services->virtualClock = ms; }
-  uint32_t Now() const { return services->virtualClock; }
+  void At(uint32_t ms) { game->services->virtualClock = ms; }
+  uint32_t Now() const { return game->services->virtualClock; }
 
   // A board of the test's own, as the play screen would hold it after a deal.
   void Lay(std::initializer_list<Tile> tiles) {
@@ -114,8 +100,5 @@ class PlayTest : public testing::Test {
   }
 
   std::filesystem::path root;
-  RunOptions options;
-  std::unique_ptr<HeadlessPlatformServices> services;
-  std::unique_ptr<HeadlessWindow> window;
-  HeadlessWaveOutput wave;
+  std::unique_ptr<HeadlessGame> game;
 };
