@@ -3,8 +3,10 @@
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
 #include "game/core/boards.h"
+#include "game/core/dealing.h"
 #include "game/core/game_data.h"
 #include "game/core/game_resources.h"
+#include "game/core/game_state.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
@@ -13,6 +15,22 @@
 #include "game/screens/next_game.h"
 #include "game/screens/score_file.h"
 #include "game/screens/shared_elements.h"
+
+GameStartOption gameStartOption;
+
+namespace {
+
+// Straight into a game on the board asked for, as if it had been chosen.
+void ApplyStartOption() {
+  if (gameStartOption.board < 0 || gameStartOption.board >= BoardCount) return;
+  gameState.currentBoard = static_cast<uint16_t>(gameStartOption.board);
+  gameState.chooserPage = BoardGroup(gameState.currentBoard);
+  if (gameStartOption.tileSet >= 0 && gameStartOption.tileSet < TileSetChoices)
+    tileSetState.tilesetChoice = static_cast<uint16_t>(gameStartOption.tileSet);
+  frontEnd.screenState = ScreenState::Playing;
+}
+
+}  // namespace
 
 // The game's start-up, after window, display and sound are ready and before
 // the first frame. A bad game data file asks the engine to close and start-up
@@ -27,6 +45,10 @@ bool GameInit() {
   sharedScreen = SharedScreenState();
   tapState = TapState();
   nameEntry = NameEntryState();
+  gameState = GameState();
+  playFlags = PlayFlags();  // the bar hidden, its items off
+  gameResult = GameResult();
+  dealingState = DealingState();
   tileSetState.wallReloadPending = 1;
   if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
@@ -37,5 +59,7 @@ bool GameInit() {
   MakeFlashRamp();
   FillBoardCatalogue();
   LoadGameData();
+  ResetDealHistory();
+  ApplyStartOption();
   return true;
 }

@@ -74,10 +74,25 @@ uint32_t DesktopPlatformServices::TickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + now.tv_nsec / 1000000);
 }
 
-void DesktopPlatformServices::SleepFor(uint32_t milliseconds) {
+namespace {
+
+void Sleep(uint32_t milliseconds) {
   timespec pause{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
+}
+
+}  // namespace
+
+void DesktopPlatformServices::SleepFor(uint32_t milliseconds) {
+  if (!sleepHook) return Sleep(milliseconds);
+  // The frame pacing's short sleeps go whole; a long one is sliced.
+  while (milliseconds > SleepSliceMs) {
+    Sleep(SleepSliceMs);
+    milliseconds -= SleepSliceMs;
+    sleepHook();
+  }
+  Sleep(milliseconds);
 }
 
 const char* DesktopPlatformServices::DataRootCandidate(uint32_t index) {

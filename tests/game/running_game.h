@@ -7,21 +7,16 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "engine/core/window.h"
 #include "engine/host/host.h"
-#include "game/screens/game_functions.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_wave.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
 
 class RunningGame : public testing::Test {
  protected:
   void SetUp() override {
     root = MakeInstallation(testing::UnitTest::GetInstance()->current_test_info()->name());
-    options.headless = true;
-    options.dataDir = root.string();
   }
   void TearDown() override {
     Stop();
@@ -29,22 +24,11 @@ class RunningGame : public testing::Test {
   }
 
   bool Start() {
-    services = std::make_unique<HeadlessPlatformServices>(options);
-    window = std::make_unique<HeadlessWindow>(options, std::vector<ScriptStep>{});
-    InstallPlatformServices(services.get());
-    InstallPlatformWindow(window.get());
-    InstallWaveOutput(&wave);
-    EngineConstruct();
-    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
+    game = std::make_unique<HeadlessGame>(root.string());
+    return game->Start();
   }
   // As the program's end: the close, the shutdown and the seams given back.
-  void Stop() {
-    EngineClose();
-    EngineShutdown();
-    InstallWaveOutput(nullptr);
-    InstallPlatformWindow(nullptr);
-    InstallPlatformServices(nullptr);
-  }
+  void Stop() { game.reset(); }
 
   // A window message, handled as the main loop hands it to the window
   // procedure between frames. (The headless window runs no script here: the
@@ -65,8 +49,5 @@ class RunningGame : public testing::Test {
   }
 
   std::filesystem::path root;
-  RunOptions options;
-  std::unique_ptr<HeadlessPlatformServices> services;
-  std::unique_ptr<HeadlessWindow> window;
-  HeadlessWaveOutput wave;
+  std::unique_ptr<HeadlessGame> game;
 };
