@@ -10,6 +10,7 @@
 
 #include "engine/core/platform_seam.h"
 #include "engine/core/run_state.h"
+#include "engine/graphics/font.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
 #include "game/core/state_report.h"
@@ -144,6 +145,7 @@ int RunHeadless(const RunOptions& options) {
   HeadlessWaveOutput wave;
   window.SetPollHook([&wave] { wave.PostFinished(); });
   window.SetStateHook(GameStateText);
+  SetTextDrawHook(NoteFrameText);  // the state names the texts of the last frame
   InstallPlatformServices(&services);
   InstallPlatformWindow(&window);
   InstallWaveOutput(&wave);
@@ -155,6 +157,7 @@ int RunHeadless(const RunOptions& options) {
   if (!options.audioLog.empty()) SetSoundStartHook(LogSoundStart);
   int code = Finish(EngineMain(Vemra));
   SetSoundStartHook(nullptr);
+  SetTextDrawHook(nullptr);
   StopAudioLog();
   for (const std::string& error : window.Errors()) std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
   InstallWaveOutput(nullptr);

@@ -148,7 +148,9 @@ TEST_F(PlayRun, AWholeDealTappedInTheSolversOrderClearsTheBoard) {
   State end = Read("end.json");
   EXPECT_EQ(end.Text("screen"), "BoardCompleted");
   EXPECT_EQ(end.Number("tilesLeft"), 0);
-  EXPECT_EQ(end.Number("score"), 630);  // 180 and 30 pairs of 15, no help, no penalty
+  // The result screen's total: 180 and 30 pairs of 15 (no help, no penalty)
+  // and the bonus of 1000 for no help.
+  EXPECT_EQ(end.Number("score"), 1630);
   EXPECT_EQ(end.Number("pendingPoints"), 0);
   EXPECT_EQ(end.Number("helpsUsed"), 0);
   EXPECT_EQ(end.Number("deal"), deal);
