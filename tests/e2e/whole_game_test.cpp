@@ -10,6 +10,7 @@
 
 #include "game/core/game_data.h"
 #include "tests/e2e/program_run.h"
+#include "tools/common/deal_play.h"
 #include "tools/common/deal_solver.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(WholeGame, ABoardClearedAndNamedIsFoundOnTheTitleInTheChooserAndInTheFile
   EXPECT_NE(scores.output.find("Kim 7"), std::string::npos) << scores.output;
 }
 
-TEST_F(WholeGame, AGameLostOnTimeAndAGameGivenUpGoBackToTheTitle) {
+TEST_F(WholeGame, AGameLostOnTimeOneStuckAndOneGivenUpGoBackToTheTitle) {
   // Straight into board 0; one pair starts the clock, then the score drains.
   ASSERT_EQ(Run("wait 200\n" + State("start.json"), "--board 0").exitCode, 0);
   const std::vector<FreeTile> free = Read("start.json").Free();
@@ -138,6 +139,31 @@ TEST_F(WholeGame, AGameLostOnTimeAndAGameGivenUpGoBackToTheTitle) {
     EXPECT_TRUE(lost.Shows(line)) << line;
   EXPECT_EQ(Read("title.json").Text("screen"), "Title");
   EXPECT_EQ(SoundsFrom(GameOver), (std::vector<long>{GameOver, Pop, Welcome}));
+
+  // A medium board played into a corner; Help then finds no pair, and the
+  // game waits for its sound before the result screen shows.
+  ASSERT_EQ(Run("wait 200\n" + State("start.json"), "--board 15").exitCode, 0);
+  const long deal = Read("start.json").Number("deal");
+  ASSERT_GE(deal, 0);
+  std::string data = ReadFileText(std::filesystem::path(VEMRA_SOURCE_DIR) / "data" / "data.bin");
+  ASSERT_GE(data.size(), 16 * BoardBlockBytes);
+  std::vector<DealPair> stuck =
+      StuckOrder(reinterpret_cast<const uint8_t*>(data.data()) + 15 * BoardBlockBytes + deal * DealBytes);
+  ASSERT_FALSE(stuck.empty());
+  std::string script = "wait 200\n";
+  for (const DealPair& p : stuck) script += TapDealTile(p.first) + TapDealTile(p.second);
+  script += State("corner.json") + "wait 16000\n" + Tap(180, 310) + "wait 100\n" + State("stuck.json") + Anywhere + "wait 100\n" +
+            State("title.json");
+  FreshInstallation();
+  run = Run(script, "--board 15");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("corner.json").Number("tilesLeft"), 156 - 2 * static_cast<long>(stuck.size()));
+  EXPECT_EQ(Read("stuck.json").Text("screen"), "NoMoves");
+  for (const char* line : {"Game Over - No Moves Available!", "HINT: On Boards When Only A Few",
+                           "The Board Impossible To Finish!"})
+    EXPECT_TRUE(Read("stuck.json").Shows(line)) << line;
+  EXPECT_EQ(Read("title.json").Text("screen"), "Title");
+  EXPECT_EQ(SoundsFrom(Pop).back(), Welcome);
 
   // Through the title and the chooser, then "Quit" on the menu bar.
   run = Run("wait 200\n" + StartGame + FirstBoard + PlayThisBoard + "wait 300\n" + Tap(110, 310) +

@@ -15,7 +15,7 @@ uint32_t RandomBelow(DealRandom& random, uint32_t count) {
   return static_cast<uint32_t>(((NextRandom(random) >> 32) * count) >> 32);
 }
 
-PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
+PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vector<DealPair>* order) {
   PlayThrough play;
   DealPosition position;
   if (!StartPosition(cells, position)) return play;
@@ -52,6 +52,13 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
     if (pairs == 0) return play;
     if (pairs > 1) ++play.movesWithChoice;
     uint32_t k = RandomBelow(random, pairs);
+    if (order) {
+      auto tile = [&position](int s) {
+        return DealTile{static_cast<uint8_t>(StackColumn(s)), static_cast<uint8_t>(StackRow(s)),
+                        static_cast<uint8_t>(position.height[s] - 1)};
+      };
+      order->push_back({tile(pairA[k]), tile(pairB[k])});
+    }
     --position.height[pairA[k]];
     --position.height[pairB[k]];
     position.tilesLeft = static_cast<uint16_t>(position.tilesLeft - 2);
@@ -59,6 +66,17 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
   }
   play.cleared = true;
   return play;
+}
+
+std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries) {
+  DealRandom random{0x57C0C4ull};
+  std::vector<DealPair> order;
+  for (uint32_t k = 0; k < tries; ++k) {
+    order.clear();
+    if (!RandomPlayThrough(cells, random, &order).cleared && !order.empty()) return order;
+  }
+  order.clear();
+  return order;
 }
 
 Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal) {

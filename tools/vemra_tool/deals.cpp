@@ -1,6 +1,7 @@
 // vemra-tool deals generate OUT.bin [--seed N]: makes the game data file.
 // vemra-tool deals check FILE: proves every deal of a game data file.
 // vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
+// vemra-tool deals stuck FILE BOARD DEAL: prints a way to get stuck in one.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL";
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL | stuck FILE BOARD DEAL";
 
 const char* GroupName(uint32_t board) {
   switch (BoardGroup(board)) {
@@ -168,36 +169,68 @@ int RunCheck(int argc, char** argv) {
   return holds ? ToolOk : ToolFailed;
 }
 
-int RunSolve(int argc, char** argv) {
-  uint64_t board = 0, deal = 0;
+// The deal named by FILE BOARD DEAL of "solve" and "stuck": its cells in
+// bytes, or false with the error printed (exit code in code).
+bool ReadNamedDeal(int argc, char** argv, const char* command, std::vector<uint8_t>& bytes, uint64_t& board,
+                   uint64_t& deal, int& code) {
+  code = ToolUsage;
   if (argc != 5 || !ParseNumber(argv[3], BoardCount - 1, board) || !ParseNumber(argv[4], DealsPerBoard - 1, deal)) {
-    ToolError("deals", "usage: vemra-tool deals solve FILE BOARD(0-29) DEAL(0-49)");
-    return ToolUsage;
+    ToolError("deals", (std::string("usage: vemra-tool deals ") + command + " FILE BOARD(0-29) DEAL(0-49)").c_str());
+    return false;
   }
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(argv[2], bytes)) return ToolUsage;
+  if (!ReadWholeFile(argv[2], bytes)) return false;
+  code = ToolFailed;
   if (bytes.size() < GameDataBodyBytes) {
     ToolError("deals", "file too short to hold thirty boards");
-    return ToolFailed;
+    return false;
   }
-  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
-  std::string problem = DealProblem(static_cast<uint32_t>(board), cells);
+  std::string problem = DealProblem(static_cast<uint32_t>(board), bytes.data() + board * BoardBlockBytes + deal * DealBytes);
   if (!problem.empty()) {
     ToolError("deals", problem.c_str());
-    return ToolFailed;
+    return false;
   }
+  return true;
+}
+
+void PrintOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
+  for (size_t k = 0; k < order.size(); ++k) {
+    const DealPair& p = order[k];
+    uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
+    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
+                p.second.x, p.second.y, p.second.layer);
+  }
+}
+
+int RunSolve(int argc, char** argv) {
+  std::vector<uint8_t> bytes;
+  uint64_t board = 0, deal = 0;
+  int code = ToolOk;
+  if (!ReadNamedDeal(argc, argv, "solve", bytes, board, deal, code)) return code;
+  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
   SolveResult solved = SolveDeal(cells);
   if (solved.outcome != SolveSolved) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": cannot be cleared\n", board, deal);
     return ToolFailed;
   }
   std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer)\n", board, deal, solved.order.size());
-  for (size_t k = 0; k < solved.order.size(); ++k) {
-    const DealPair& p = solved.order[k];
-    uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
-    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
-                p.second.x, p.second.y, p.second.layer);
+  PrintOrder(cells, solved.order);
+  return ToolOk;
+}
+
+int RunStuck(int argc, char** argv) {
+  std::vector<uint8_t> bytes;
+  uint64_t board = 0, deal = 0;
+  int code = ToolOk;
+  if (!ReadNamedDeal(argc, argv, "stuck", bytes, board, deal, code)) return code;
+  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
+  std::vector<DealPair> order = StuckOrder(cells);
+  if (order.empty()) {
+    std::printf("board %" PRIu64 " deal %" PRIu64 ": no play-through got stuck\n", board, deal);
+    return ToolFailed;
   }
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer), then no open pair\n", board, deal,
+              order.size());
+  PrintOrder(cells, order);
   return ToolOk;
 }
 
@@ -206,11 +239,13 @@ int RunDeals(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) return RunGenerate(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "solve") == 0) return RunSolve(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "stuck") == 0) return RunStuck(argc, argv);
   ToolError("deals", Usage);
   return ToolUsage;
 }
 
-const ToolCommand dealsCommand("deals", "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL",
+const ToolCommand dealsCommand("deals",
+                               "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL | stuck FILE BOARD DEAL",
                                RunDeals);
 
 }  // namespace
