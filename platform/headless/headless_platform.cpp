@@ -86,9 +86,16 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.message = MessageChar;
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);
-    } else if (command == "shot" || command == "state") {
+    } else if (command == "shot") {
+      if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseNumber(args[1], 1, 8, a)))
+        return fail("shot takes a file name and a scale from 1 to 8");
+      step.kind = ScriptStep::Shot;
+      step.file = args[0];
+      step.scale = args.size() == 2 ? static_cast<uint32_t>(a) : 1;
+      steps.push_back(step);
+    } else if (command == "state") {
       if (!want(1)) return fail(command + " takes a file name");
-      step.kind = command == "shot" ? ScriptStep::Shot : ScriptStep::State;
+      step.kind = ScriptStep::State;
       step.file = args[0];
       steps.push_back(step);
     } else if (command == "close") {
@@ -185,7 +192,8 @@ void HeadlessWindow::PollNativeEvents() {
       case ScriptStep::Shot:
       case ScriptStep::State: {
         std::string error;
-        bool written = step.kind == ScriptStep::Shot ? WriteShot(step.file, error) : WriteState(step.file, error);
+        bool written =
+            step.kind == ScriptStep::Shot ? WriteShot(step.file, step.scale, error) : WriteState(step.file, error);
         if (!written) errors.push_back("line " + std::to_string(step.line) + ": " + error);
         break;
       }
@@ -204,22 +212,24 @@ void HeadlessWindow::PollNativeEvents() {
   }
 }
 
-bool HeadlessWindow::WriteShot(const std::string& path, std::string& error) const {
+bool HeadlessWindow::WriteShot(const std::string& path, uint32_t scale, std::string& error) const {
   if (presented == 0) {
     error = "no frame has been presented yet";
     return false;
   }
-  RgbaImage image(Width, Height);
+  // Every frame pixel a scale x scale square, as the desktop window shows it.
+  RgbaImage image(Width * scale, Height * scale);
   const PixelFormat format = options.format555 ? Rgb555 : Rgb565;
-  for (uint32_t i = 0; i < frame.size(); ++i) {
-    uint16_t p = frame[i];
-    uint8_t* out = &image.pixels[size_t(i) * 4];
-    // Each channel exactly as the display's layout holds it, low bits zero.
-    out[0] = PixelRed(format, p);
-    out[1] = PixelGreen(format, p);
-    out[2] = PixelBlue(p);
-    out[3] = 255;
-  }
+  for (uint32_t y = 0; y < Height * scale; ++y)
+    for (uint32_t x = 0; x < Width * scale; ++x) {
+      uint16_t p = frame[size_t(y / scale) * Width + x / scale];
+      uint8_t* out = &image.pixels[(size_t(y) * Width * scale + x) * 4];
+      // Each channel exactly as the display's layout holds it, low bits zero.
+      out[0] = PixelRed(format, p);
+      out[1] = PixelGreen(format, p);
+      out[2] = PixelBlue(p);
+      out[3] = 255;
+    }
   return WritePngRgb(path, image, error);
 }
 

@@ -30,6 +30,7 @@ struct ScriptStep {
   int32_t x = 0, y = 0;  // Move
   uint32_t milliseconds = 0;
   std::string file;      // Shot, State
+  uint32_t scale = 1;    // Shot: pixels a frame pixel becomes, across and down
   int line = 0;
 };
 
@@ -68,7 +69,7 @@ class HeadlessWindow : public PlatformWindow {
   static constexpr uint16_t Height = 320;
 
  private:
-  bool WriteShot(const std::string& path, std::string& error) const;
+  bool WriteShot(const std::string& path, uint32_t scale, std::string& error) const;
   bool WriteState(const std::string& path, std::string& error) const;
 
   RunOptions options;

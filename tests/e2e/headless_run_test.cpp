@@ -80,6 +80,23 @@ TEST_F(HeadlessRun, NormalRunShowsTheHomeScreenAndWritesTheSettingsOnce) {
   EXPECT_EQ(log[1][0], 31);
 }
 
+TEST_F(HeadlessRun, AShotAtAScaleMakesEveryPixelASquare) {
+  ProgramRun run = Run("wait 500\nshot " + (root / "one.png").string() + "\nshot " + (root / "two.png").string() +
+                       " 2\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  uint32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  std::vector<uint8_t> one = ReadShot(root / "one.png", w1, h1), two = ReadShot(root / "two.png", w2, h2);
+  ASSERT_EQ(w2, 480u);
+  ASSERT_EQ(h2, 640u);
+  ASSERT_EQ(one.size() * 4, two.size());
+  size_t differing = 0;
+  for (uint32_t y = 0; y < h2; ++y)
+    for (uint32_t x = 0; x < w2; ++x)
+      for (int c = 0; c < 3; ++c)
+        differing += two[(size_t(y) * w2 + x) * 3 + c] != one[(size_t(y / 2) * w1 + x / 2) * 3 + c];
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(HeadlessRun, DamagedGameDataClosesBeforeTheFirstFrame) {
   std::string data = ReadFileText(root / "data" / "data.bin");
   ASSERT_GT(data.size(), 1000u);
@@ -146,8 +163,10 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
 
 TEST(HeadlessProgram, BadScriptLineIsNamed) {
   fs::path script = fs::path(testing::TempDir()) / "bad_script.txt";
-  WriteFileText(script, "wait 100\njump 3\n");
-  ProgramRun run = RunCommand(VemraProgram() + " --headless --script '" + script.string() + "'");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+  for (const char* bad : {"jump 3", "shot a.png 9", "shot a.png 0", "shot", "state"}) {
+    WriteFileText(script, std::string("wait 100\n") + bad + "\n");
+    ProgramRun run = RunCommand(VemraProgram() + " --headless --script '" + script.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+  }
 }
