@@ -169,27 +169,28 @@ int RunCheck(int argc, char** argv) {
   return holds ? ToolOk : ToolFailed;
 }
 
-// The deal named by FILE BOARD DEAL of "solve" and "stuck": its cells in
-// bytes, or false with the error printed (exit code in code).
-bool ReadNamedDeal(int argc, char** argv, const char* command, std::vector<uint8_t>& bytes, uint64_t& board,
-                   uint64_t& deal, int& code) {
+// The deal named by FILE BOARD DEAL of "solve" and "stuck": its cells
+// within bytes, or null with the error printed and the exit code in code.
+const uint8_t* ReadNamedDeal(int argc, char** argv, const char* command, std::vector<uint8_t>& bytes,
+                             uint64_t& board, uint64_t& deal, int& code) {
   code = ToolUsage;
   if (argc != 5 || !ParseNumber(argv[3], BoardCount - 1, board) || !ParseNumber(argv[4], DealsPerBoard - 1, deal)) {
     ToolError("deals", (std::string("usage: vemra-tool deals ") + command + " FILE BOARD(0-29) DEAL(0-49)").c_str());
-    return false;
+    return nullptr;
   }
-  if (!ReadWholeFile(argv[2], bytes)) return false;
+  if (!ReadWholeFile(argv[2], bytes)) return nullptr;
   code = ToolFailed;
   if (bytes.size() < GameDataBodyBytes) {
     ToolError("deals", "file too short to hold thirty boards");
-    return false;
+    return nullptr;
   }
-  std::string problem = DealProblem(static_cast<uint32_t>(board), bytes.data() + board * BoardBlockBytes + deal * DealBytes);
+  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
+  std::string problem = DealProblem(static_cast<uint32_t>(board), cells);
   if (!problem.empty()) {
     ToolError("deals", problem.c_str());
-    return false;
+    return nullptr;
   }
-  return true;
+  return cells;
 }
 
 void PrintOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
@@ -205,8 +206,8 @@ int RunSolve(int argc, char** argv) {
   std::vector<uint8_t> bytes;
   uint64_t board = 0, deal = 0;
   int code = ToolOk;
-  if (!ReadNamedDeal(argc, argv, "solve", bytes, board, deal, code)) return code;
-  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
+  const uint8_t* cells = ReadNamedDeal(argc, argv, "solve", bytes, board, deal, code);
+  if (!cells) return code;
   SolveResult solved = SolveDeal(cells);
   if (solved.outcome != SolveSolved) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": cannot be cleared\n", board, deal);
@@ -221,8 +222,8 @@ int RunStuck(int argc, char** argv) {
   std::vector<uint8_t> bytes;
   uint64_t board = 0, deal = 0;
   int code = ToolOk;
-  if (!ReadNamedDeal(argc, argv, "stuck", bytes, board, deal, code)) return code;
-  const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
+  const uint8_t* cells = ReadNamedDeal(argc, argv, "stuck", bytes, board, deal, code);
+  if (!cells) return code;
   std::vector<DealPair> order = StuckOrder(cells);
   if (order.empty()) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": no play-through got stuck\n", board, deal);
