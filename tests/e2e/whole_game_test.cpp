@@ -69,7 +69,8 @@ TEST_F(WholeGame, ABoardClearedAndNamedIsFoundOnTheTitleInTheChooserAndInTheFile
   for (const DealPair& pair : solved.order) script += TapDealTile(pair.first) + TapDealTile(pair.second);
   script += "wait 500\n" + State("cleared.json") + Anywhere + State("name.json");
   for (char c : std::string("^k^im 7")) script += TapKey(c);
-  script += State("typed.json") + Tap(120, 149) + "wait 9000\n" + State("title.json") + ExitGame;
+  script += State("typed.json") + Tap(120, 149) + "wait 9000\n" + State("title.json") + ExitGame + "wait 5000\n" +
+            State("closed.json");
   FreshInstallation();
   ProgramRun run = Run(script, "");
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -109,6 +110,12 @@ TEST_F(WholeGame, ABoardClearedAndNamedIsFoundOnTheTitleInTheChooserAndInTheFile
   EXPECT_EQ(Sounds(Hooray), 1);
   EXPECT_EQ(Sounds(SaveScore), 1);
   EXPECT_EQ(SoundsFrom(SaveScore), (std::vector<long>{SaveScore, Pop, Bye}));  // no welcome after the name
+  // "Exit Game" closes the program before the script's end, as the window's
+  // close does: the settings are written back.
+  EXPECT_FALSE(std::filesystem::exists(root / "closed.json"));
+  const std::string prefs = ReadFileText(root / "data" / "vemra.prefs");
+  EXPECT_EQ(prefs.size(), 40u);
+  EXPECT_EQ(prefs.substr(0, 4), "QUOR");
 
   // The next run finds the name where a player would look for it.
   ASSERT_EQ(Run("wait 200\n" + StartGame + "move 45 82\nwait 100\n" + State("again.json"), "").exitCode, 0);
