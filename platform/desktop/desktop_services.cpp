@@ -89,3 +89,5 @@ bool AcquireInstallationLock(const std::string& root) {
   // The descriptor stays open, and the lock held, until the process ends.
   return true;
 }
+
+bool FlushFileToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }

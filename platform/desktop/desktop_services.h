@@ -3,6 +3,7 @@
 // probe list for that folder.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,7 @@ std::string ExecutableFolder();
 // the process. False when another running copy holds it. A folder where no
 // lock file can be made is not locked (a read-only installation still runs).
 bool AcquireInstallationLock(const std::string& root);
+
+// Waits until what was written to file (already flushed from its buffer) is
+// on the disk. False when the system reports the write failed.
+bool FlushFileToDisk(std::FILE* file);
