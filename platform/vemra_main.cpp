@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/platform_seam.h"
@@ -58,12 +60,20 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
 
 // Parses the command line; returns -1 to go on, else the exit code.
 int ParseOptions(int argc, char** argv, RunOptions& options) {
+  bool scaleGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char*& out) {
-      if (i + 1 >= argc) return false;
+      // An option where the value should be is a value forgotten, not a
+      // folder or file named "--quit-after".
+      if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) return false;
       out = argv[++i];
       return true;
+    };
+    auto missing = [&](const std::string& what) {
+      std::string message = arg + " needs " + what;
+      if (i + 1 < argc) message += ", but " + std::string(argv[i + 1]) + " is an option";
+      return UsageError(message);
     };
     const char* v = nullptr;
     if (arg == "--help" || arg == "-h") {
@@ -76,36 +86,54 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--data") {
-      if (!value(v)) return UsageError("--data needs a folder");
+      if (!value(v)) return missing("a folder");
       options.dataDir = v;
     } else if (arg == "--script") {
-      if (!value(v)) return UsageError("--script needs a file");
+      if (!options.script.empty()) return UsageError("only one --script can be played");
+      if (!value(v)) return missing("a file");
       options.script = v;
     } else if (arg == "--audio-log") {
-      if (!value(v)) return UsageError("--audio-log needs a file");
+      if (!value(v)) return missing("a file");
       options.audioLog = v;
     } else if (arg == "--quit-after") {
-      if (!value(v) || !ParseInt(v, 0, 2000000000, options.quitAfterMs))
-        return UsageError("--quit-after needs milliseconds");
+      if (!value(v)) return missing("milliseconds");
+      if (!ParseInt(v, 0, 2000000000, options.quitAfterMs)) return UsageError("--quit-after needs milliseconds");
     } else if (arg == "--scale") {
       if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
+      scaleGiven = true;
     } else {
       return UsageError("unknown option '" + arg + "'");
     }
   }
   if (!options.headless && (!options.script.empty() || !options.audioLog.empty() || options.format555))
     return UsageError("--script, --audio-log and --555 go with --headless");
+  if (options.headless && (scaleGiven || options.fullscreen))
+    return UsageError("--scale and --fullscreen are for the window; a --headless run has none");
   return -1;
 }
 
-int Finish(int code) {
-  if (code != 0 && engineCore.startFailure[0]) std::fprintf(stderr, "vemra: %s\n", engineCore.startFailure);
+int Finish(const RunOptions& options, int code) {
+  if (code == 0) return code;
+  // A run that failed after it started says why; a start-up that found no
+  // installation says where it looked; any other start-up failure its cause.
+  if (engineCore.runFailure[0]) {
+    std::fprintf(stderr, "vemra: %s\n", engineCore.runFailure);
+  } else if (std::string missing = MissingDataRootMessage(options); !missing.empty()) {
+    std::fprintf(stderr, "vemra: %s\n", missing.c_str());
+  } else if (engineCore.startFailure[0]) {
+    std::fprintf(stderr, "vemra: %s\n", engineCore.startFailure);
+  }
   return code;
 }
 
 int RunHeadless(const RunOptions& options) {
   std::vector<ScriptStep> steps;
   if (!options.script.empty()) {
+    std::error_code folder;
+    if (std::filesystem::is_directory(options.script, folder)) {
+      std::fprintf(stderr, "vemra: the script %s is a folder; name a script file\n", options.script.c_str());
+      return 2;
+    }
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "vemra: cannot read the script %s\n", options.script.c_str());
@@ -132,7 +160,7 @@ int RunHeadless(const RunOptions& options) {
     return 2;
   }
   if (!options.audioLog.empty()) SetSoundStartHook(LogSoundStart);
-  int code = Finish(EngineMain(Vemra));
+  int code = Finish(options, EngineMain(Vemra));
   SetSoundStartHook(nullptr);
   StopAudioLog();
   for (const std::string& error : window.Errors()) std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
@@ -154,7 +182,7 @@ int RunDesktop(const RunOptions& options) {
     return 1;
   }
   EngineConstruct();
-  int code = Finish(EngineMain(Vemra));
+  int code = Finish(options, EngineMain(Vemra));
   StopSdlBackend();
   InstallPlatformServices(nullptr);
   return code;

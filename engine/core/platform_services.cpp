@@ -65,6 +65,8 @@ void PlatformServices::FileSeek(FileHandle file, uint32_t offset) {
 
 bool PlatformServices::FileDelete(const char*) { return false; }
 
+bool PlatformServices::FileRename(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
 void PlatformServices::FileRewind(FileHandle file) { std::rewind(static_cast<FILE*>(file)); }
 
 uint32_t PlatformServices::FileSize(FileHandle file) {

@@ -39,6 +39,9 @@ class PlatformServices {
   virtual uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count);
   virtual void FileSeek(FileHandle file, uint32_t offset);
   virtual bool FileDelete(const char* path);
+  // Renames the file from over to (both resolved platform paths, in one
+  // folder), replacing to in one step. The base uses std::rename.
+  virtual bool FileRename(const char* from, const char* to);
   virtual void FileRewind(FileHandle file);
   virtual uint32_t FileSize(FileHandle file);
 
