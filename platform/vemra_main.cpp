@@ -35,14 +35,16 @@ constexpr const char* Usage =
     "\n"
     "options:\n"
     "  --data DIR         the installation folder (the one holding data/data.bin);\n"
-    "                     default: $VEMRA_HOME, the program's folder, the installed share folder\n"
-    "  --scale N          window scale, 1 to 8 (default 2)\n"
+    "                     default: $VEMRA_HOME, else the program's folder, the one above\n"
+    "                     it, ../share/vemra beside it, the folder it was built for\n"
+    "  --scale N          window scale, 1 to 8 (default 2; at most what fits the screen)\n"
     "  --fullscreen       start in fullscreen (F11 toggles)\n"
     "  --quit-after MS    close after MS milliseconds of engine time\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless: the script of input to play (see README)\n"
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
-    "  --555              headless: the display reports the 5-5-5 pixel layout\n"
+    "  --555              headless: the display reports the 5-5-5 pixel layout of some\n"
+    "                     devices (5 bits of green) instead of the usual 5-6-5\n"
     "  --help             show this text\n";
 
 int UsageError(const std::string& message) {

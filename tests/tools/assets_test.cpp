@@ -367,6 +367,17 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   }
   // The generator's work folder is gone.
   EXPECT_FALSE(fs::exists(out / ".sound-work"));
+  // The desktop icons, made only when named.
+  EXPECT_FALSE(fs::exists(out / "vemra-16.png"));
+  run = RunCommand("'" + generator.string() + "' '" + out.string() + "' appicon");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* size : {"16", "24", "32", "48", "64", "128", "256"}) {
+    std::string file = std::string("vemra-") + size + ".png";
+    std::vector<char> made = bytes(out / file),
+                      committed = bytes(fs::path(VEMRA_SOURCE_DIR) / "desktop" / "icons" / file);
+    EXPECT_FALSE(made.empty()) << file;
+    EXPECT_TRUE(made == committed) << file << " differs from what the generator makes";
+  }
   fs::remove_all(out);
 }
 
