@@ -63,7 +63,8 @@ std::string MissingDataRootMessage(const RunOptions& options) {
     if (std::filesystem::is_regular_file(root + "data/data.bin", error)) return "";
   }
   std::string folder = roots.front();
-  if (!options.dataDir.empty() || std::getenv("VEMRA_HOME")) {
+  const char* home = std::getenv("VEMRA_HOME");
+  if (!options.dataDir.empty() || (home && *home)) {
     const char* named = !options.dataDir.empty() ? "--data" : "VEMRA_HOME";
     if (std::filesystem::is_regular_file(folder + "data.bin", error)) {
       return std::string(named) + " " + folder +

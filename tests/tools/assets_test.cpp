@@ -348,9 +348,10 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   const fs::path generator = fs::path(VEMRA_BINARY_DIR) / "vemra-generate";
   if (!fs::exists(generator) || !OnPath("sox") || !OnPath("espeak-ng"))
     GTEST_SKIP() << "vemra-generate, sox or espeak-ng is not available";
-  const fs::path out = fs::path(testing::TempDir()) / "vemra_assets_regenerated";
-  fs::remove_all(out);
-  fs::create_directories(out);
+  const fs::path base = fs::path(testing::TempDir()) / "vemra_assets_regenerated";
+  fs::remove_all(base);
+  // The generator makes its output folder, however deep.
+  const fs::path out = base / "new" / "data";
   ProgramRun run = RunCommand("'" + generator.string() + "' '" + out.string() +
                               "' font24 otherstuff24 tileshadows24 wood icons sound");
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -378,7 +379,7 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
     EXPECT_FALSE(made.empty()) << file;
     EXPECT_TRUE(made == committed) << file << " differs from what the generator makes";
   }
-  fs::remove_all(out);
+  fs::remove_all(base);
 }
 
 }  // namespace
