@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev
-          libbenchmark-dev sox espeak-ng desktop-file-utils appstream)
+          libbenchmark-dev sox espeak-ng desktop-file-utils appstream xvfb x11-utils)
 
 install_missing() {
   local missing=()

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/platform_seam.h"
+#include "engine/core/window.h"
 #include "platform/sdl/sdl_wave.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -24,6 +25,10 @@ bool StartSdlBackend(const RunOptions& options, std::string& error) {
   }
   // The name the desktop shows for the program (the sound server's list).
   SDL_SetHint(SDL_HINT_APP_NAME, DesktopTitle);
+  // The engine's window name is the window's class (X11's WM_CLASS), which
+  // the desktop entry names; SDL takes it from the environment as its video
+  // starts. A class the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", EngineWindowName, 0);
   // Video first: without a display there is no game to run.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/clock.h"
 #include "engine/core/run_state.h"
@@ -33,7 +32,9 @@ void SdlWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
 
 bool SdlWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
 
-bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char* title) {
+// The engine's title, its window name, is the window's class (set as SDL's
+// video starts); the desktop shows the game's name.
+bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char*) {
   if (window) return true;
   if (width == 0 || height == 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -54,9 +55,6 @@ bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char* title)
   }
   // Whole pixels: every frame pixel becomes a scale x scale square.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The engine's window name is the window's class; SDL reads it from the
-  // environment as it makes the window. A class the user set stays.
-  setenv("SDL_VIDEO_X11_WMCLASS", title, 0);
   uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window = SDL_CreateWindow(DesktopTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                             height * scale, flags);

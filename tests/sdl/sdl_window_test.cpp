@@ -130,10 +130,8 @@ TEST_F(SdlWindowTest, WindowIsTheFrameAtTheChosenScale) {
     SDL_GetWindowSize(window->Window(), &w, &h);
     EXPECT_EQ(w, 240 * scale);
     EXPECT_EQ(h, 320 * scale);
-    // The desktop shows the game's name; the engine's window name is the
-    // window's class.
+    // The desktop shows the game's name.
     EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "Vemra");
-    EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "QuorinApp");
     window.reset();
   }
 }
