@@ -138,6 +138,12 @@ TEST_F(ToolOutputsTest, SealRefusesASealedFileUnlessAgain) {
   ASSERT_EQ(Tool("seal --again " + note), 0) << Output();
   EXPECT_EQ(ReadFileText(dir + "note.txt").size(), sealed.size() + 32);
   EXPECT_EQ(Tool("verify " + note), 0) << Output();
+  // Sealed through a link, the file it leads to is sealed and the link stays.
+  WriteFileText(dir + "plain.txt", "another note\n");
+  fs::create_symlink(dir + "plain.txt", dir + "link.txt");
+  ASSERT_EQ(Tool("seal " + Quoted(dir + "link.txt")), 0) << Output();
+  EXPECT_TRUE(fs::is_symlink(dir + "link.txt"));
+  EXPECT_EQ(Tool("verify " + Quoted(dir + "plain.txt")), 0) << Output();
 }
 
 TEST_F(ToolOutputsTest, HelpIsHelpForEveryCommand) {

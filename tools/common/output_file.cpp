@@ -32,10 +32,16 @@ std::FILE* CreateBeside(const std::string& path, std::string& temporary) {
 }
 }  // namespace
 
-bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error) {
+bool WriteOutputFile(const std::string& shown, const void* data, size_t size, std::string& error) {
   std::error_code ec;
+  // A link stays a link: the file it leads to is the one replaced.
+  std::string path = shown;
+  if (fs::is_symlink(shown, ec)) {
+    fs::path target = fs::canonical(shown, ec);
+    if (!ec) path = target.string();
+  }
   if (fs::is_directory(path, ec)) {
-    error = "cannot write " + path + ": it is a folder";
+    error = "cannot write " + shown + ": it is a folder";
     return false;
   }
   // A target the user made read-only stays refused, as a plain write would
@@ -44,7 +50,7 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t size, std
   if (exists) {
     std::FILE* probe = std::fopen(path.c_str(), "r+b");
     if (!probe) {
-      error = "cannot write " + path + ": " + Reason(errno);
+      error = "cannot write " + shown + ": " + Reason(errno);
       return false;
     }
     std::fclose(probe);
@@ -52,7 +58,7 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t size, std
   std::string temporary;
   std::FILE* file = CreateBeside(path, temporary);
   if (!file) {
-    error = "cannot write " + path + ": " + Reason(errno);
+    error = "cannot write " + shown + ": " + Reason(errno);
     return false;
   }
   errno = 0;
@@ -67,7 +73,7 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t size, std
   }
   if (!ok) {
     std::remove(temporary.c_str());
-    error = "cannot write " + path + ": " + Reason(code);
+    error = "cannot write " + shown + ": " + Reason(code);
   }
   return ok;
 }

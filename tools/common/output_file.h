@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// False with one line in error ("cannot write PATH: reason").
+// False with one line in error ("cannot write PATH: reason"). A path that is
+// a symbolic link replaces the file it leads to and stays a link.
 bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error);
 inline bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
   return WriteOutputFile(path, bytes.data(), bytes.size(), error);
