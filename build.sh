@@ -2,12 +2,14 @@
 # Vemra's one entry for players and developers:
 #   ./build.sh play [vemra options]   install what is missing, build, start the game
 #   ./build.sh test                   install what is missing, build, run every test
+#   ./build.sh install [PREFIX]       build, install the game below PREFIX (default ~/.local)
+#   ./build.sh uninstall [PREFIX]     remove what install put there (scores and settings stay)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev
-          libbenchmark-dev sox espeak-ng)
+          libbenchmark-dev sox espeak-ng desktop-file-utils appstream xvfb x11-utils)
 
 install_missing() {
   local missing=()
@@ -41,8 +43,30 @@ case "$command" in
     cd build
     ctest -j"$(nproc)" --output-on-failure
     ;;
+  install)
+    install_missing
+    build
+    cmake --install build --prefix "${1:-$HOME/.local}" --strip
+    ;;
+  uninstall)
+    prefix=${1:-$HOME/.local}
+    # Only the files an install puts there: the folder of the game's data may
+    # also hold the player's scores and settings, which stay.
+    rm -f "$prefix/bin/vemra" "$prefix/bin/vemra-tool" \
+          "$prefix/share/applications/org.vemra.Vemra.desktop" \
+          "$prefix/share/metainfo/org.vemra.Vemra.metainfo.xml" \
+          "$prefix/share/man/man6/vemra.6" \
+          "$prefix"/share/icons/hicolor/*/apps/org.vemra.Vemra.png
+    for file in data/*; do
+      case "$(basename "$file")" in
+        hiscores.dat|vemra.prefs|*.seed) ;;
+        *) rm -f "$prefix/share/vemra/data/$(basename "$file")" ;;
+      esac
+    done
+    rmdir "$prefix/share/vemra/data" "$prefix/share/vemra" 2>/dev/null || true
+    ;;
   *)
-    echo "usage: ./build.sh play [vemra options] | ./build.sh test" >&2
+    echo "usage: ./build.sh play [vemra options] | test | install [PREFIX] | uninstall [PREFIX]" >&2
     exit 2
     ;;
 esac

@@ -100,5 +100,5 @@ int32_t EngineMain(const GameFunctions& game) {
   }
   EngineRun();
   EngineShutdown();
-  return engineHost.exitCode;
+  return engineCore.runFailure[0] ? 1 : engineHost.exitCode;
 }

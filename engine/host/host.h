@@ -35,5 +35,6 @@ void EngineClose();
 void EngineShutdown();
 
 // The entry point: start-up, the loop, shutdown. A failed start-up returns 1
-// (its cause in engineCore.startFailure); otherwise exitCode.
+// (its cause in engineCore.startFailure), and so does a run noted as failed
+// (engineCore.runFailure); otherwise exitCode.
 int32_t EngineMain(const GameFunctions& game);

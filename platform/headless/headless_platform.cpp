@@ -1,15 +1,84 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/clock.h"
+#include "engine/core/input.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
 #include "support/png/png_io.h"
 
 namespace {
+
+// Key names a script may use instead of codes: the desktop's keys as the
+// device's platform codes. Return, Enter and Space are the device's hardware
+// button, as they are in the window.
+struct KeyName {
+  const char* name;
+  uint32_t code;
+};
+constexpr KeyName KeyNames[] = {
+    {"Return", HardwareButtonCode}, {"Enter", HardwareButtonCode}, {"Space", HardwareButtonCode},
+    {"Button", HardwareButtonCode}, {"Backspace", 8},  {"Tab", 9},       {"Escape", 27},
+    {"PageUp", 33},                  {"PageDown", 34},  {"End", 35},     {"Home", 36},
+    {"Left", 37},                    {"Up", 38},        {"Right", 39},   {"Down", 40},
+    {"Delete", 46},
+};
+
+bool ParseKey(const std::string& word, int64_t& code) {
+  for (const KeyName& key : KeyNames) {
+    if (word == key.name) {
+      code = key.code;
+      return true;
+    }
+  }
+  // F1 to F12.
+  if (word.size() >= 2 && word[0] == 'F' && word[1] != '0') {
+    char* end = nullptr;
+    long n = std::strtol(word.c_str() + 1, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 12) {
+      code = 111 + n;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Text from a script as it may be shown: control bytes and bytes past ASCII
+// as \xNN, so an error line never carries them to a terminal.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The file name of a shot: one word, or a name in double quotes that may
+// hold spaces. False when neither.
+bool ParseFileName(std::string rest, std::string& name) {
+  size_t first = rest.find_first_not_of(" \t\r");
+  size_t last = rest.find_last_not_of(" \t\r");
+  if (first == std::string::npos) return false;
+  rest = rest.substr(first, last - first + 1);
+  if (rest[0] == '"') {
+    if (rest.size() < 3 || rest.back() != '"' || rest.find('"', 1) != rest.size() - 1) return false;
+    name = rest.substr(1, rest.size() - 2);
+    return true;
+  }
+  if (rest.find_first_of(" \t\"") != std::string::npos) return false;
+  name = rest;
+  return true;
+}
 
 bool ParseNumber(const std::string& word, int64_t low, int64_t high, int64_t& value) {
   if (word.empty()) return false;
@@ -26,6 +95,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   std::istringstream lines(text);
   std::string line;
   int number = 0;
+  int closeLine = 0;
   steps.clear();
   while (std::getline(lines, line)) {
     ++number;
@@ -33,12 +103,17 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     std::istringstream words(line);
     std::string command;
     if (!(words >> command)) continue;
+    std::string rest;
+    std::getline(words, rest);
     std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
+    std::istringstream restWords(rest);
+    for (std::string w; restWords >> w;) args.push_back(w);
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(number) + ": " + why;
       return false;
     };
+    // The program closes at close: a step after it would never run.
+    if (closeLine) return fail("nothing can follow close (line " + std::to_string(closeLine) + ")");
     auto want = [&](size_t n) { return args.size() == n; };
     ScriptStep step;
     step.line = number;
@@ -70,7 +145,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.kind = command == "down" ? ScriptStep::Down : ScriptStep::Up;
       steps.push_back(step);
     } else if (command == "key") {
-      if (!want(1) || !ParseNumber(args[0], 0, 0xFFFF, a)) return fail("key takes a key code");
+      if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a)))
+        return fail("key takes a key code or a key name (Return, Space, Left, Escape, F1, ...)");
       step.message = MessageKeyDown;
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);
@@ -87,16 +163,17 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);
     } else if (command == "shot" || command == "state") {
-      if (!want(1)) return fail(command + " takes a file name");
+      if (!ParseFileName(rest, step.file))
+        return fail(command + " takes a file name (in double quotes when it has spaces)");
       step.kind = command == "shot" ? ScriptStep::Shot : ScriptStep::State;
-      step.file = args[0];
       steps.push_back(step);
     } else if (command == "close") {
       if (!want(0)) return fail("close takes no arguments");
       step.kind = ScriptStep::Close;
       steps.push_back(step);
+      closeLine = number;
     } else {
-      return fail("unknown command '" + command + "'");
+      return fail("unknown command '" + Printable(command) + "'");
     }
   }
   return true;
@@ -186,7 +263,7 @@ void HeadlessWindow::PollNativeEvents() {
       case ScriptStep::State: {
         std::string error;
         bool written = step.kind == ScriptStep::Shot ? WriteShot(step.file, error) : WriteState(step.file, error);
-        if (!written) errors.push_back("line " + std::to_string(step.line) + ": " + error);
+        if (!written) errors.push_back("line " + std::to_string(step.line) + ": " + Printable(error));
         break;
       }
       case ScriptStep::Close:

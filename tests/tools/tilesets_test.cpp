@@ -25,15 +25,16 @@ namespace fs = std::filesystem;
 constexpr uint32_t FaceW = 22, FaceH = 28;
 
 struct TileSet {
+  const char* name;  // the test's name for the set
   const char* generator;
   const char* file;
   uint32_t columns, rows;
 };
 
 const TileSet Sets[] = {
-    {"mahjongg", "mahjongg.qpf", 9, 7},
-    {"playingcards", "playingcards.qpf", 9, 6},
-    {"tileimages24", "tileimages24.qpf", 9, 7},
+    {"Classic", "mahjongg", "mahjongg.qpf", 9, 7},
+    {"Poker", "playingcards", "playingcards.qpf", 9, 6},
+    {"Special", "tileimages24", "tileimages24.qpf", 9, 7},
 };
 
 // A face as the game would hold it after loading: 16-bit pixels.
@@ -135,8 +136,8 @@ TEST_P(TileSetTest, GeneratorReproducesCommittedFile) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, TileSetTest, ::testing::ValuesIn(Sets),
-                         [](const ::testing::TestParamInfo<TileSet>& info) { return std::string(info.param.generator); });
+INSTANTIATE_TEST_SUITE_P(TileSets, TileSetTest, ::testing::ValuesIn(Sets),
+                         [](const ::testing::TestParamInfo<TileSet>& info) { return std::string(info.param.name); });
 
 class SheetToolTest : public ::testing::Test {
  protected:

@@ -131,5 +131,5 @@ bool Run(const std::string& outDir, std::string& error) {
   RgbaImage sheet;
   return MakeCardsSheet(sheet, error) && WriteTileSheet(outDir, "playingcards.qpf", sheet, error);
 }
-Generator generator{"playingcards", Run};
+Generator generator{"playingcards", "playingcards.qpf  tile set \"Poker Cards\"", Run};
 }  // namespace

@@ -441,5 +441,5 @@ bool Run(const std::string& outDir, std::string& error) {
   RgbaImage sheet;
   return MakeMahjonggSheet(sheet, error) && WriteTileSheet(outDir, "mahjongg.qpf", sheet, error);
 }
-Generator generator{"mahjongg", Run};
+Generator generator{"mahjongg", "mahjongg.qpf  tile set \"Classic Mahjongg\"", Run};
 }  // namespace

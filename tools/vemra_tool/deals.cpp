@@ -20,6 +20,7 @@
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
 #include "tools/common/deal_solver.h"
+#include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
@@ -96,19 +97,24 @@ int RunGenerate(int argc, char** argv) {
   }
   GeneratorStats stats;
   std::vector<uint8_t> body = GenerateGameDataBody(seed, stats);
-  {
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
-    file.close();
-    if (!file) {
-      ToolError("deals", (std::string("cannot write ") + out).c_str());
-      return ToolUsage;
-    }
+  // Body and seal are written as one new file, so a failed write leaves the
+  // old game data file whole.
+  std::vector<uint8_t> file = body;
+  char digest[SealTrailerSize + 1];
+  if (!SealDigestText(body.data(), static_cast<uint32_t>(body.size()), digest)) {
+    ToolError("deals", "cannot compute the seal");
+    return ToolFailed;
+  }
+  file.resize(body.size() + SealTrailerSize);
+  ScrambleSealText(digest, file.data() + body.size());
+  std::string error;
+  if (!WriteOutputFile(out, file, error)) {
+    ToolError("deals", error);
+    return ToolUsage;
   }
   ClearDataRoot();
-  SealFile(out);
-  std::error_code error;
-  if (std::filesystem::file_size(out, error) != GameDataBodyBytes + SealTrailerSize || !VerifyFileSeal(out)) {
+  std::error_code sizeError;
+  if (std::filesystem::file_size(out, sizeError) != GameDataBodyBytes + SealTrailerSize || !VerifyFileSeal(out)) {
     ToolError("deals", (std::string("cannot seal ") + out).c_str());
     return ToolUsage;
   }
@@ -210,7 +216,32 @@ int RunDeals(int argc, char** argv) {
   return ToolUsage;
 }
 
-const ToolCommand dealsCommand("deals", "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL",
-                               RunDeals);
+const ToolCommand dealsCommand(
+    "deals", "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL  the game data file",
+    "usage: vemra-tool deals generate OUT.bin [--seed N]\n"
+    "       vemra-tool deals check FILE\n"
+    "       vemra-tool deals solve FILE BOARD DEAL\n"
+    "\n"
+    "generate  writes a sealed game data file: 50 deals for each of the 30 boards,\n"
+    "          each proved solvable as it is made; one seed always gives the\n"
+    "          same bytes (the committed file's seed is in data/data.bin.seed)\n"
+    "check     proves every deal of FILE solvable and checks its seal and board\n"
+    "          sums; prints one line a board, then any problem found\n"
+    "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
+    "          BOARD (0-29): each pair's face and its two tiles (x, y, layer)\n"
+    "\n"
+    "The columns of a board's line (generate and check):\n"
+    "  board N, name, group   the board, as the board chooser shows it\n"
+    "  tiles                  the tiles of every deal of the board\n"
+    "  K/50 proved            deals well formed and proved solvable\n"
+    "  stuck S of P           of P random play-throughs (20 a deal), how many\n"
+    "                         ran out of pairs before the board was clear: the\n"
+    "                         board's difficulty\n"
+    "  choice C%              of all pairs taken in those play-throughs, how many\n"
+    "                         were taken while more than one pair was open\n"
+    "\n"
+    "exit: 0 written, or the file holds; 1 the file does not hold, or the deal\n"
+    "      cannot be cleared; 2 wrong arguments, a file not readable or writable\n",
+    RunDeals);
 
 }  // namespace
