@@ -33,6 +33,10 @@ std::vector<std::string> DesktopDataRoots(const RunOptions& options);
 // The folder of the running executable, ending in "/" (empty when unknown).
 std::string ExecutableFolder();
 
+// The processors this process may run on (at least 1): those of its affinity
+// mask, so a run pinned to two cores uses two.
+unsigned UsableProcessors();
+
 // Holds an exclusive lock on "data/.vemra.lock" below root for the life of
 // the process. False when another running copy holds it. A folder where no
 // lock file can be made is not locked (a read-only installation still runs).

@@ -209,17 +209,17 @@ TEST(DealCheckTest, BoardBlockReportsItsSumAndItsDeals) {
   for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(0, random, block.data() + d * DealBytes, stats);
   for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += block[i];
   for (int i = 0; i < 4; ++i) block[BoardDealBytes + i] = static_cast<uint8_t>(sum >> (8 * i));
-  BoardReport good = CheckBoardBlock(0, block.data());
+  BoardReport good = CheckBoardBlock(0, block.data(), 4);
   EXPECT_TRUE(good.sumHolds);
   EXPECT_EQ(good.proved, DealsPerBoard);
   EXPECT_TRUE(good.problems.empty());
-  EXPECT_EQ(good.difficulty.plays, DealsPerBoard * PlaysPerDeal);
+  EXPECT_EQ(good.difficulty.plays, DealsPerBoard * 4);
 
   // The trap laid into deal 3's place is the wrong shape; a sum one off fails.
   std::vector<uint8_t> bad = block;
   std::memcpy(bad.data() + 3 * DealBytes, Trap().cell, DealBytes);
   bad[BoardDealBytes] ^= 1;
-  BoardReport report = CheckBoardBlock(0, bad.data());
+  BoardReport report = CheckBoardBlock(0, bad.data(), 0);
   EXPECT_FALSE(report.sumHolds);
   EXPECT_EQ(report.proved, DealsPerBoard - 1);
   ASSERT_EQ(report.problems.size(), 2u);
@@ -272,7 +272,39 @@ TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
   ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "'");
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;
-  EXPECT_NE(check.output.find("board 29 The Pyramid"), std::string::npos);
+  // Without --stats no deal is played: the line ends after the proof.
+  EXPECT_NE(check.output.find("board 29 The Pyramid          hard   212 tiles  50/50 proved\n"), std::string::npos)
+      << check.output;
+  EXPECT_EQ(check.output.find("stuck"), std::string::npos);
+}
+
+TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {
+  // Two boards of the committed file in an otherwise empty body: their deals
+  // prove, every deal of the other boards is refused, and each board's
+  // report is the one a board-by-board check gives.
+  std::vector<char> committed = Bytes(Committed());
+  ASSERT_GE(committed.size(), GameDataBodyBytes);
+  std::vector<uint8_t> body(GameDataBodyBytes, 0);
+  for (uint32_t b : {2u, 11u})
+    std::memcpy(body.data() + b * BoardBlockBytes, committed.data() + b * BoardBlockBytes, BoardBlockBytes);
+  for (unsigned threads : {1u, 4u}) {
+    std::vector<BoardReport> reports = CheckGameDataBody(body.data(), 3, threads);
+    ASSERT_EQ(reports.size(), BoardCount);
+    for (uint32_t b = 0; b < BoardCount; ++b) {
+      const BoardReport& r = reports[b];
+      bool real = b == 2 || b == 11;
+      EXPECT_EQ(r.board, b);
+      EXPECT_TRUE(r.sumHolds) << b;
+      EXPECT_EQ(r.proved, real ? DealsPerBoard : 0) << b;
+      EXPECT_EQ(r.problems.size(), real ? 0 : DealsPerBoard) << b;
+      if (!real) continue;
+      BoardReport alone = CheckBoardBlock(b, body.data() + b * BoardBlockBytes, 3);
+      EXPECT_EQ(r.positions, alone.positions) << b;
+      EXPECT_EQ(r.difficulty.plays, DealsPerBoard * 3) << b;
+      EXPECT_EQ(r.difficulty.stuck, alone.difficulty.stuck) << b;
+      EXPECT_EQ(r.difficulty.movesWithChoice, alone.difficulty.movesWithChoice) << b;
+    }
+  }
 }
 
 TEST_F(DealsToolTest, CheckFailsOnADamagedFile) {

@@ -1,5 +1,6 @@
 // vemra-tool deals generate OUT.bin [--seed N]: makes the game data file.
-// vemra-tool deals check FILE: proves every deal of a game data file.
+// vemra-tool deals check FILE [--stats]: proves every deal of a game data
+// file, on every processor; with --stats also plays each deal at random.
 // vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
 #include <cerrno>
 #include <cinttypes>
@@ -17,6 +18,7 @@
 #include "game/core/boards.h"
 #include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
+#include "platform/desktop/desktop_services.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
 #include "tools/common/deal_solver.h"
@@ -25,7 +27,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL";
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL";
 
 const char* GroupName(uint32_t board) {
   switch (BoardGroup(board)) {
@@ -61,12 +63,17 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void PrintDifficulty(uint32_t board, const Difficulty& figure, uint32_t proved) {
-  double stuckShare = figure.plays == 0 ? 0.0 : 100.0 * figure.stuck / figure.plays;
-  double choiceShare = figure.moves == 0 ? 0.0 : 100.0 * figure.movesWithChoice / figure.moves;
-  std::printf("board %2u %-20s %-6s %3u tiles  %2u/%u proved  stuck %4u of %4u play-throughs (%5.1f%%)  choice %5.1f%%\n",
-              board, BoardNames[board], GroupName(board), boardInfo[board].tileCount, proved,
-              DealsPerBoard, figure.stuck, figure.plays, stuckShare, choiceShare);
+// One line a board; the play-through figures only when they were made.
+void PrintBoardLine(uint32_t board, uint32_t proved, const Difficulty& figure) {
+  std::printf("board %2u %-20s %-6s %3u tiles  %2u/%u proved", board, BoardNames[board], GroupName(board),
+              boardInfo[board].tileCount, proved, DealsPerBoard);
+  if (figure.plays != 0) {
+    double stuckShare = 100.0 * figure.stuck / figure.plays;
+    double choiceShare = figure.moves == 0 ? 0.0 : 100.0 * figure.movesWithChoice / figure.moves;
+    std::printf("  stuck %5u of %5u play-throughs (%5.1f%%)  choice %5.1f%%", figure.stuck, figure.plays, stuckShare,
+                choiceShare);
+  }
+  std::printf("\n");
 }
 
 int RunGenerate(int argc, char** argv) {
@@ -114,14 +121,9 @@ int RunGenerate(int argc, char** argv) {
   }
   for (uint32_t b = 0; b < BoardCount; ++b) {
     Difficulty total;
-    for (uint32_t d = 0; d < DealsPerBoard; ++d) {
-      Difficulty figure = DealDifficulty(body.data() + b * BoardBlockBytes + d * DealBytes, b, d);
-      total.plays += figure.plays;
-      total.stuck += figure.stuck;
-      total.moves += figure.moves;
-      total.movesWithChoice += figure.movesWithChoice;
-    }
-    PrintDifficulty(b, total, DealsPerBoard);
+    for (uint32_t d = 0; d < DealsPerBoard; ++d)
+      AddDifficulty(total, DealDifficulty(body.data() + b * BoardBlockBytes + d * DealBytes, b, d, 20));
+    PrintBoardLine(b, DealsPerBoard, total);
   }
   std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted\n", out,
               BoardCount * DealsPerBoard, seed, stats.restarts);
@@ -129,11 +131,22 @@ int RunGenerate(int argc, char** argv) {
 }
 
 int RunCheck(int argc, char** argv) {
-  if (argc != 3) {
+  const char* path = nullptr;
+  bool stats = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--stats") == 0) {
+      stats = true;
+    } else if (path == nullptr && argv[i][0] != '-') {
+      path = argv[i];
+    } else {
+      ToolError("deals", Usage);
+      return ToolUsage;
+    }
+  }
+  if (path == nullptr) {
     ToolError("deals", Usage);
     return ToolUsage;
   }
-  const char* path = argv[2];
   if (std::strlen(path) > MaxPathLength) {
     ToolError("deals", "path too long");
     return ToolUsage;
@@ -156,9 +169,9 @@ int RunCheck(int argc, char** argv) {
     holds = false;
   }
   uint32_t proved = 0;
-  for (uint32_t b = 0; b < BoardCount; ++b) {
-    BoardReport report = CheckBoardBlock(b, bytes.data() + b * BoardBlockBytes);
-    PrintDifficulty(b, report.difficulty, report.proved);
+  std::vector<BoardReport> reports = CheckGameDataBody(bytes.data(), stats ? StatsPlaysPerDeal : 0, UsableProcessors());
+  for (const BoardReport& report : reports) {
+    PrintBoardLine(report.board, report.proved, report.difficulty);
     for (const std::string& problem : report.problems) std::printf("  %s\n", problem.c_str());
     proved += report.proved;
     if (!report.problems.empty()) holds = false;
@@ -210,7 +223,7 @@ int RunDeals(int argc, char** argv) {
   return ToolUsage;
 }
 
-const ToolCommand dealsCommand("deals", "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL",
+const ToolCommand dealsCommand("deals", "deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL",
                                RunDeals);
 
 }  // namespace
