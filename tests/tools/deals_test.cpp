@@ -2,10 +2,13 @@
 // deal checks, and the deals tool on the committed game data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,7 +113,8 @@ TEST(DealGeneratorTest, EveryBoardGetsWellFormedSolvableDeals) {
       uint8_t cells[DealBytes];
       GenerateDeal(b, random, cells, stats);
       EXPECT_EQ(DealProblem(b, cells), "") << "board " << b;
-      SolveResult result = SolveDeal(cells);
+      // Within the limit the generator promises, so the check stays quick.
+      SolveResult result = SolveDeal(cells, GeneratorProofLimit);
       ASSERT_EQ(result.outcome, SolveSolved) << "board " << b;
       EXPECT_TRUE(CheckRemovalOrder(cells, result.order));
     }
@@ -276,6 +280,29 @@ TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
   EXPECT_NE(check.output.find("board 29 The Pyramid          hard   212 tiles  50/50 proved\n"), std::string::npos)
       << check.output;
   EXPECT_EQ(check.output.find("stuck"), std::string::npos);
+}
+
+TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoard) {
+  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats");
+  ASSERT_EQ(check.exitCode, 0) << check.output;
+  // Every medium board gets stuck more often than every easy one, every hard
+  // board more often than every medium one, five points apart at the least.
+  const std::regex line(R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck +\d+ of 10000 play-throughs \( *([0-9.]+)%\))");
+  double lowest[3] = {100, 100, 100}, highest[3] = {0, 0, 0};
+  int boards = 0;
+  std::istringstream lines(check.output);
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch m;
+    if (!std::regex_search(text, m, line)) continue;
+    int group = m[1] == "easy" ? 0 : m[1] == "medium" ? 1 : 2;
+    double stuck = std::stod(m[2]);
+    lowest[group] = std::min(lowest[group], stuck);
+    highest[group] = std::max(highest[group], stuck);
+    ++boards;
+  }
+  ASSERT_EQ(boards, BoardCount) << check.output;
+  EXPECT_GE(lowest[1] - highest[0], 5.0) << check.output;
+  EXPECT_GE(lowest[2] - highest[1], 5.0) << check.output;
 }
 
 TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {

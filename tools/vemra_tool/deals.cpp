@@ -102,7 +102,7 @@ int RunGenerate(int argc, char** argv) {
     return ToolUsage;
   }
   GeneratorStats stats;
-  std::vector<uint8_t> body = GenerateGameDataBody(seed, stats);
+  std::vector<uint8_t> body = GenerateGameDataBody(seed, stats, UsableProcessors());
   {
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
@@ -119,14 +119,9 @@ int RunGenerate(int argc, char** argv) {
     ToolError("deals", (std::string("cannot seal ") + out).c_str());
     return ToolUsage;
   }
-  for (uint32_t b = 0; b < BoardCount; ++b) {
-    Difficulty total;
-    for (uint32_t d = 0; d < DealsPerBoard; ++d)
-      AddDifficulty(total, DealDifficulty(body.data() + b * BoardBlockBytes + d * DealBytes, b, d, 20));
-    PrintBoardLine(b, DealsPerBoard, total);
-  }
-  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted\n", out,
-              BoardCount * DealsPerBoard, seed, stats.restarts);
+  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted, %u candidates passed over\n",
+              out, BoardCount * DealsPerBoard, seed, stats.restarts, stats.passedOver);
+  std::printf("vemra-tool deals check %s --stats proves them and measures the boards\n", out);
   return ToolOk;
 }
 
