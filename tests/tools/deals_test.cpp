@@ -353,7 +353,7 @@ TEST_F(DealsToolTest, SolvePrintsOneRemovalOrder) {
   ASSERT_EQ(solve.exitCode, 0) << solve.output;
   EXPECT_NE(solve.output.find("board 0 deal 7: 30 pairs"), std::string::npos) << solve.output;
   EXPECT_NE(solve.output.find("\n 30  face"), std::string::npos) << solve.output;
-  for (const char* arguments : {"solve", "solve x 0 0", "generate", "shuffle"}) {
+  for (const char* arguments : {"solve", "solve x 0 0", "generate", "shuffle", "check", "check --stats", "check a b", "check a --plays"}) {
     EXPECT_EQ(RunCommand(ToolProgram() + " deals " + arguments).exitCode, 2) << arguments;
   }
   EXPECT_EQ(RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 30 0").exitCode, 2);

@@ -22,6 +22,7 @@ namespace {
 // removed tile can change, so a move updates six stacks, not the board.
 struct PlayBoard {
   DealPosition position;
+  uint8_t top[BoardStacks] = {};   // the face on top of each stack
   uint64_t freeBits[2] = {};       // stack s is bit s % 64 of word s / 64
   uint8_t freeOfFace[256] = {};
   uint32_t pairs = 0;              // open matching pairs: the sum of n (n - 1) / 2 over the faces
@@ -29,7 +30,7 @@ struct PlayBoard {
   bool IsFree(int s) const { return freeBits[s >> 6] >> (s & 63) & 1; }
 
   void Count(int s, bool add) {
-    uint8_t face = TopFace(position, s);
+    uint8_t face = top[s];
     if (add) {
       pairs += freeOfFace[face]++;
       freeBits[s >> 6] |= uint64_t{1} << (s & 63);
@@ -41,8 +42,10 @@ struct PlayBoard {
 
   void Start() {
     const StackHeightsView view{position.height};
-    for (int s = 0; s < BoardStacks; ++s)
+    for (int s = 0; s < BoardStacks; ++s) {
+      top[s] = TopFace(position, s);
       if (TopTileFree(view, s)) Count(s, true);
+    }
   }
 
   // Takes the top tiles of stacks a and b.
@@ -60,6 +63,8 @@ struct PlayBoard {
       if (IsFree(around[i])) Count(around[i], false);
     --position.height[a];
     --position.height[b];
+    top[a] = TopFace(position, a);
+    top[b] = TopFace(position, b);
     position.tilesLeft = static_cast<uint16_t>(position.tilesLeft - 2);
     const StackHeightsView view{position.height};
     for (int i = 0; i < n; ++i)
@@ -75,7 +80,7 @@ struct PlayBoard {
     for (int w = 0; w < 2; ++w)
       for (uint64_t bits = freeBits[w]; bits != 0; bits &= bits - 1) {
         int s = 64 * w + std::countr_zero(bits);
-        uint8_t face = TopFace(position, s);
+        uint8_t face = top[s];
         uint64_t bit = uint64_t{1} << (face & 63);
         if (seen[face >> 6] & bit) continue;
         seen[face >> 6] |= bit;
@@ -91,7 +96,7 @@ struct PlayBoard {
           uint64_t rest = v == w ? bits : freeBits[v];
           for (; rest != 0 && found < n; rest &= rest - 1) {
             int t = 64 * v + std::countr_zero(rest);
-            if (TopFace(position, t) == face) stacks[found++] = static_cast<uint8_t>(t);
+            if (top[t] == face) stacks[found++] = static_cast<uint8_t>(t);
           }
         }
         uint32_t i = 0;
