@@ -71,7 +71,7 @@ struct PlayBoard {
       if (TopTileFree(view, around[i])) Count(around[i], true);
   }
 
-  // Pair k of the open pairs, counted the way a player would list them: the
+  // Pair k of the open pairs in one fixed order: the
   // faces in the order their first free tile comes in stack order, and within
   // a face the pairs (i, j), i before j, of its free tiles in stack order.
   void PickPair(uint32_t k, int& a, int& b) const {
