@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_services.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +40,13 @@ std::string ExecutableFolder() {
   if (!slash) return "";
   slash[1] = '\0';
   return buffer;
+}
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  int count = CPU_COUNT(&set);
+  return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
 std::vector<std::string> DesktopDataRoots(const RunOptions& options) {

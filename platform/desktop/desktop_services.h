@@ -55,6 +55,10 @@ std::string MissingDataRootMessage(const RunOptions& options);
 // The folder of the running executable, ending in "/" (empty when unknown).
 std::string ExecutableFolder();
 
+// The processors this process may run on (at least 1): those of its affinity
+// mask, so a run pinned to two cores uses two.
+unsigned UsableProcessors();
+
 // Holds an exclusive lock on "data/.vemra.lock" below root (below the
 // user's folder when root cannot be written) for the life of the process.
 // False when another running copy holds it. Where no lock file can be made
