@@ -30,7 +30,16 @@ void EngineConstruct();
 
 bool EngineStart(const GameFunctions& game);
 void EngineRun();
+// One pass of the loop: every waiting message, then one frame. With paced
+// set the frame waits out its period, as EngineRun's frames do; without, the
+// caller schedules the next pass (a browser runs one pass per animation
+// frame once the period has passed). Once the loop has ended the close work
+// runs and the result is false.
+bool EngineLoopPass(bool paced);
 void RunFrame();
+// The frame without the wait for its period. False when no wait follows:
+// the engine does not run, or the frame period is one of the two markers.
+bool RunFrameUnpaced();
 void EngineClose();
 void EngineShutdown();
 
