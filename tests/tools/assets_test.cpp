@@ -352,7 +352,7 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   fs::remove_all(out);
   fs::create_directories(out);
   ProgramRun run = RunCommand("'" + generator.string() + "' '" + out.string() +
-                              "' font24 otherstuff24 tileshadows24 wood icons sound");
+                              "' font24 otherstuff24 tileshadows24 wood icons webicon sound");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   auto bytes = [](const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -365,6 +365,11 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
     EXPECT_FALSE(made.empty()) << file;
     EXPECT_TRUE(made == committed) << file << " differs from what the generator makes";
   }
+  // The browser page's icon is kept with the page.
+  std::vector<char> icon = bytes(out / "icon.png");
+  EXPECT_FALSE(icon.empty());
+  EXPECT_TRUE(icon == bytes(fs::path(VEMRA_SOURCE_DIR) / "platform" / "web" / "icon.png"))
+      << "platform/web/icon.png differs from what the generator makes";
   // The generator's work folder is gone.
   EXPECT_FALSE(fs::exists(out / ".sound-work"));
   fs::remove_all(out);

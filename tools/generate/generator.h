@@ -11,6 +11,8 @@ struct Generator {
   // Writes its file(s) into outDir (the data folder); false with a one-line
   // reason in error.
   bool (*run)(const std::string& outDir, std::string& error);
+  // Runs only when asked for by name: its file is not game data.
+  bool onlyWhenNamed = false;
 
-  Generator(const char* name, bool (*run)(const std::string&, std::string&));
+  Generator(const char* name, bool (*run)(const std::string&, std::string&), bool onlyWhenNamed = false);
 };

@@ -1,6 +1,7 @@
 // Small pictures: the speaker icon, on ("speakera.qpf") and off
 // ("speakerb.qpf"), drawn keyed in the bottom right corner over any
-// background, and the key cap "texture.qpf" of the on-screen keyboard.
+// background, the key cap "texture.qpf" of the on-screen keyboard, and the
+// browser page's icon ("icon.png", kept with the page in platform/web).
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,30 @@ RgbaImage KeyCap() {
     }
   return image;
 }
+
+// 48 × 48 RGBA, the page's icon on a phone's home screen: two tiles of the
+// game, one on the other, on the banner's deep blue.
+RgbaImage WebIcon() {
+  RgbaImage image(48, 48);
+  FillRoundedRect(image, 0, 0, 48, 48, 9, LinearGradient({0, 0}, {40, 52, 128, 255}, {0, 48}, {18, 24, 72, 255}));
+  auto tile = [&image](double x, double y, Colour face) {
+    FillRoundedRect(image, x + 3, y + 3, x + 23, y + 31, 3, Colour{8, 10, 30, 150});  // shadow
+    FillRoundedRect(image, x + 1.5, y + 1.5, x + 21.5, y + 29.5, 3, Colour{178, 150, 104, 255});  // side
+    FillRoundedRect(image, x, y, x + 19, y + 27, 3, LinearGradient({x, y}, {255, 250, 236, 255}, {x + 19, y + 27},
+                                                                    {226, 214, 188, 255}));
+    FillCircle(image, x + 9.5, y + 13.5, 5.5, face);
+    FillCircle(image, x + 8.3, y + 12.2, 1.8, Colour{255, 255, 255, 170});
+  };
+  tile(6, 6, Colour{40, 120, 200, 255});
+  tile(20, 14, Colour{214, 44, 40, 255});
+  return image;
+}
+
+bool MakeWebIcon(const std::string& outDir, std::string& error) {
+  return WritePngRgba(OutPath(outDir, "icon.png"), WebIcon(), error);
+}
+
+Generator webIconGenerator{"webicon", MakeWebIcon, true};
 
 bool MakeIcons(const std::string& outDir, std::string& error) {
   return WriteQpf(OutPath(outDir, "speakera.qpf"), Speaker(true), false, error) &&

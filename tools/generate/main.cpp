@@ -13,14 +13,16 @@ std::vector<const Generator*>& Generators() {
 }
 }  // namespace
 
-Generator::Generator(const char* n, bool (*r)(const std::string&, std::string&)) : name(n), run(r) {
+Generator::Generator(const char* n, bool (*r)(const std::string&, std::string&), bool named)
+    : name(n), run(r), onlyWhenNamed(named) {
   Generators().push_back(this);
 }
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
     std::fprintf(argc < 2 ? stderr : stdout, "usage: vemra-generate OUTDIR [NAME...]\n\ngenerators:\n");
-    for (const Generator* g : Generators()) std::fprintf(argc < 2 ? stderr : stdout, "  %s\n", g->name);
+    for (const Generator* g : Generators())
+      std::fprintf(argc < 2 ? stderr : stdout, "  %s%s\n", g->name, g->onlyWhenNamed ? " (only when named)" : "");
     return argc < 2 ? 2 : 0;
   }
   std::string outDir = argv[1];
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     }
   }
   for (const Generator* g : Generators()) {
-    bool selected = wanted.empty();
+    bool selected = wanted.empty() && !g->onlyWhenNamed;
     for (const std::string& w : wanted) selected = selected || w == g->name;
     if (!selected) continue;
     std::string error;
