@@ -107,14 +107,17 @@ void EngineShutdown() {
   engineHost.saveSettingsOnClose = 0;
 }
 
-int32_t EngineMain(const GameFunctions& game) {
+bool EngineBegin(const GameFunctions& game) {
   engineHost.exitCode = 0;
-  if (!EngineStart(game)) {
-    // A failed start-up never writes the settings file.
-    engineHost.saveSettingsOnClose = 0;
-    EngineShutdown();
-    return 1;
-  }
+  if (EngineStart(game)) return true;
+  // A failed start-up never writes the settings file.
+  engineHost.saveSettingsOnClose = 0;
+  EngineShutdown();
+  return false;
+}
+
+int32_t EngineMain(const GameFunctions& game) {
+  if (!EngineBegin(game)) return 1;
   EngineRun();
   EngineShutdown();
   return engineHost.exitCode;

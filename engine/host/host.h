@@ -43,6 +43,11 @@ bool RunFrameUnpaced();
 void EngineClose();
 void EngineShutdown();
 
+// Start-up for a program that runs the loop itself, pass by pass: after a
+// failed start-up the shutdown has already run, the settings file untouched,
+// and the result is false.
+bool EngineBegin(const GameFunctions& game);
+
 // The entry point: start-up, the loop, shutdown. A failed start-up returns 1
 // (its cause in engineCore.startFailure); otherwise exitCode.
 int32_t EngineMain(const GameFunctions& game);
