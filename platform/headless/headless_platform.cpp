@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <fstream>
+
 #include "engine/core/clock.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
@@ -7,7 +9,10 @@
 
 HeadlessWindow::HeadlessWindow(const RunOptions& o, std::vector<ScriptStep> s)
     : options(o),
-      script(std::move(s), [this](const std::string& file, std::string& error) { return WriteShot(file, error); }),
+      script(std::move(s),
+             [this](ScriptStep::Kind kind, const std::string& file, std::string& error) {
+               return kind == ScriptStep::Shot ? WriteShot(file, error) : WriteState(file, error);
+             }),
       frame(size_t(Width) * Height, 0) {}
 
 void HeadlessWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
@@ -84,4 +89,19 @@ bool HeadlessWindow::WriteShot(const std::string& path, std::string& error) cons
     out[3] = 255;
   }
   return WritePngRgb(path, image, error);
+}
+
+bool HeadlessWindow::WriteState(const std::string& path, std::string& error) const {
+  if (!stateHook) {
+    error = "this program describes no state";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << stateHook();
+  out.close();
+  if (!out) {
+    error = "cannot write the state to " + path;
+    return false;
+  }
+  return true;
 }

@@ -40,6 +40,9 @@ class HeadlessWindow : public PlatformWindow {
   // Called at every poll before the script advances (the wave output reports
   // the sounds that ended on the virtual clock there).
   void SetPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+  // What the script's "state FILE" writes: the running program's description
+  // of its state (the backend knows nothing of it).
+  void SetStateHook(std::function<std::string()> hook) { stateHook = std::move(hook); }
 
   // The frame as last presented, and how many frames were presented.
   const std::vector<uint16_t>& Frame() const { return frame; }
@@ -52,6 +55,7 @@ class HeadlessWindow : public PlatformWindow {
 
  private:
   bool WriteShot(const std::string& path, std::string& error) const;
+  bool WriteState(const std::string& path, std::string& error) const;
 
   RunOptions options;
   ScriptPlayer script;
@@ -60,4 +64,5 @@ class HeadlessWindow : public PlatformWindow {
   std::vector<uint16_t> frame;
   uint32_t presented = 0;
   std::function<void()> pollHook;
+  std::function<std::string()> stateHook;
 };

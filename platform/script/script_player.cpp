@@ -82,9 +82,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.message = MessageChar;
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);
-    } else if (command == "shot") {
-      if (!want(1)) return fail("shot takes a file name");
-      step.kind = ScriptStep::Shot;
+    } else if (command == "shot" || command == "state") {
+      if (!want(1)) return fail(command + " takes a file name");
+      step.kind = command == "shot" ? ScriptStep::Shot : ScriptStep::State;
       step.file = args[0];
       steps.push_back(step);
     } else if (command == "close") {
@@ -98,7 +98,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   return true;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> s, ShotTaker taker) : steps(std::move(s)), shot(std::move(taker)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> s, FileStep f) : steps(std::move(s)), fileStep(std::move(f)) {}
 
 ScriptPlayer::Progress ScriptPlayer::Advance(uint32_t now) {
   if (closed) return ClosePosted;
@@ -132,10 +132,11 @@ ScriptPlayer::Progress ScriptPlayer::Advance(uint32_t now) {
       case ScriptStep::Up:
         PostWindowMessage(MessageButtonUp, 0, PointParam(stylusX, stylusY));
         break;
-      case ScriptStep::Shot: {
+      case ScriptStep::Shot:
+      case ScriptStep::State: {
         std::string error;
-        if (!shot) error = "this run takes no shots";
-        if (!error.empty() || !shot(step.file, error))
+        if (!fileStep) error = "this run writes no files";
+        if (!error.empty() || !fileStep(step.kind, step.file, error))
           errors.push_back("line " + std::to_string(step.line) + ": " + error);
         break;
       }

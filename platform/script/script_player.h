@@ -11,13 +11,13 @@
 
 // One step of a script, as parsed.
 struct ScriptStep {
-  enum Kind { Post, Wait, Shot, Close, Move, Down, Up };
+  enum Kind { Post, Wait, Shot, Close, Move, Down, Up, State };
   Kind kind = Post;
   uint32_t message = 0;
   uint32_t wParam = 0;
   int32_t x = 0, y = 0;  // Move
   uint32_t milliseconds = 0;
-  std::string file;      // Shot
+  std::string file;      // Shot, State
   int line = 0;
 };
 
@@ -27,10 +27,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
 class ScriptPlayer {
  public:
   enum Progress { Playing, ClosePosted, Finished };
-  // Takes a shot of the last presented frame into file; false with a reason.
-  using ShotTaker = std::function<bool(const std::string& file, std::string& error)>;
+  // Does a Shot step (the last presented frame) or a State step (the
+  // program's description of its state) into file; false with a reason.
+  using FileStep = std::function<bool(ScriptStep::Kind kind, const std::string& file, std::string& error)>;
 
-  ScriptPlayer(std::vector<ScriptStep> steps, ShotTaker shot);
+  ScriptPlayer(std::vector<ScriptStep> steps, FileStep fileStep);
 
   // Posts the messages of every step due at engine time now, stopping at a
   // wait that has not yet run out (frames run while a wait lasts). A close
@@ -39,12 +40,12 @@ class ScriptPlayer {
   Progress Advance(uint32_t now);
 
   bool Empty() const { return steps.empty(); }
-  // Shots that could not be taken, as "line N: reason".
+  // Shots and states that could not be written, as "line N: reason".
   const std::vector<std::string>& Errors() const { return errors; }
 
  private:
   std::vector<ScriptStep> steps;
-  ShotTaker shot;
+  FileStep fileStep;
   size_t nextStep = 0;
   bool waiting = false;
   uint32_t waitUntil = 0;

@@ -5,6 +5,10 @@
 //                    virtual clock, frame for frame as a headless run plays
 //                    it, listening to no input of the page's own
 //   ?quit-after=MS   close after MS milliseconds of engine time
+//   ?board=N         start straight into a game on board N (0 to 29), with
+//   &tileset=K       tile set choice K (0 to 3)
+// The page's Module.vemraGameState() gives the game's state as the headless
+// runner's "state" command writes it.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include "engine/core/run_state.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
+#include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/script/script_player.h"
 #include "platform/web/web_services.h"
@@ -55,6 +60,7 @@ struct WebProgram {
 };
 
 WebProgram program;
+char stateText[StateReportCapacity];
 
 void ReportSoundStart(uint32_t slot, uint32_t volumePercent) {
   PageSoundStarted(TicksSinceStart(), slot, volumePercent);
@@ -98,6 +104,13 @@ bool Parameter(const char* name, std::string& value) {
   return true;
 }
 
+// A whole number from low to high; false when the text is anything else.
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && !*end && value >= low && value <= high;
+}
+
 // A bad address ends the page with its reason, as a bad command line ends
 // the desktop program.
 int AddressError(const std::string& what) {
@@ -108,20 +121,30 @@ int AddressError(const std::string& what) {
 
 }  // namespace
 
+// The game's state as JSON text, for the page (Module.vemraGameState) and a
+// script's "state" steps.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* VemraGameState() {
+  if (DescribeGameState(stateText, sizeof stateText) == 0) stateText[0] = '\0';
+  return stateText;
+}
+
 int main() {
   std::vector<ScriptStep> steps;
   std::string text, error;
   program.scripted = Parameter("script", text);
   if (program.scripted && !ParseScript(text, steps, error)) return AddressError("the script: " + error);
-  int32_t quitAfterMs = -1;
-  if (Parameter("quit-after", text)) {
-    char* end = nullptr;
-    long ms = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || ms < 0 || ms > 2000000000) return AddressError("quit-after needs milliseconds");
-    quitAfterMs = static_cast<int32_t>(ms);
-  }
+  long quitAfterMs = -1, board = -1, tileSet = -1;
+  if (Parameter("quit-after", text) && !ParseNumber(text, 0, 2000000000, quitAfterMs))
+    return AddressError("quit-after needs milliseconds");
+  if (Parameter("board", text) && !ParseNumber(text, 0, 29, board))
+    return AddressError("board needs a board from 0 to 29");
+  if (Parameter("tileset", text) && (!ParseNumber(text, 0, 3, tileSet) || board < 0))
+    return AddressError("tileset needs a set from 0 to 3, and a board");
+  gameStartOption.board = static_cast<int16_t>(board);
+  gameStartOption.tileSet = static_cast<int16_t>(tileSet);
   program.services = std::make_unique<WebPlatformServices>(program.scripted);
-  program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), quitAfterMs);
+  program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
+  program.window->SetStateHook(VemraGameState);
   program.wave = std::make_unique<WebWaveOutput>();
   program.window->SetWaveOutput(program.wave.get());
   InstallPlatformServices(program.services.get());

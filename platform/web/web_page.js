@@ -1,9 +1,11 @@
 // The page's side of the web backend, run before the program: the user
 // folder kept in IndexedDB, the sound that may start only once the player
 // has touched the page, the notice over the canvas, and what the page keeps
-// for whoever watches it (the sounds started, a script's shots and errors).
+// for whoever watches it (the sounds started, a script's shots, states and
+// errors, the game's state).
 Module.vemraSounds = [];
 Module.vemraShots = new Map();
+Module.vemraStates = new Map();
 Module.vemraErrors = [];
 Module.vemraState = 'loading';  // then 'running', then 'ended'
 Module.vemraExitCode = null;
@@ -88,6 +90,11 @@ Module.vemraAudio = {
 ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
   document.addEventListener(type, function () { Module.vemraAudio.unlock(); }, true);
 });
+
+// The game's state as the headless runner's "state" command writes it.
+Module.vemraGameState = function () {
+  return JSON.parse(UTF8ToString(Module._VemraGameState()));
+};
 
 Module.vemraNotice = function (text, reloadOnTap) {
   var notice = document.getElementById('notice');

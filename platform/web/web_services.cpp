@@ -80,6 +80,17 @@ bool WebPlatformServices::FileDelete(const char* path) {
   return true;
 }
 
+bool WebPlatformServices::FileRename(const char* from, const char* to) {
+  // A whole file is written beside the old one and moved over it: both lie
+  // in the user folder.
+  std::string userFrom = UserPathOf(from), userTo = UserPathOf(to);
+  if (userFrom.empty() || userTo.empty()) return PlatformServices::FileRename(from, to);
+  MakeParentFolders(userTo);
+  if (std::rename(userFrom.c_str(), userTo.c_str()) != 0) return false;
+  StoreUserFolder();
+  return true;
+}
+
 uint32_t WebPlatformServices::TickCount() {
   if (onVirtualClock) return virtualClock;
   return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));

@@ -3,7 +3,7 @@
 // writes live in the user folder, which the page keeps in the browser's
 // IndexedDB, so they survive a reload and a closed tab. A data path names a
 // file of either: reads look in the user folder first, writes go there, and
-// every file closed after writing is stored at once.
+// every file closed after writing, moved or deleted is stored at once.
 #pragma once
 
 #include <vector>
@@ -24,6 +24,7 @@ class WebPlatformServices : public DesktopPlatformServices {
   FileHandle FileOpen(const char* path, uint8_t flags) override;
   void FileClose(FileHandle file) override;
   bool FileDelete(const char* path) override;
+  bool FileRename(const char* from, const char* to) override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
   const char* DataRootCandidate(uint32_t index) override;

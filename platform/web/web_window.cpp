@@ -30,6 +30,10 @@ EM_JS(void, KeepCanvasShot, (const char* name), {
   Module.vemraShots.set(UTF8ToString(name), context.getImageData(0, 0, canvas.width, canvas.height).data);
 });
 
+EM_JS(void, KeepState, (const char* name, const char* state), {
+  Module.vemraStates.set(UTF8ToString(name), UTF8ToString(state));
+});
+
 EM_JS(double, PageWidth, (), { return window.innerWidth; });
 EM_JS(double, PageHeight, (), { return window.innerHeight; });
 EM_JS(void, CanvasBoxOnPage, (double* box), {
@@ -98,7 +102,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 WebWindow::WebWindow(bool scripted, std::vector<ScriptStep> steps, int32_t quitAfter) : quitAfterMs(quitAfter) {
   if (scripted)
     script = std::make_unique<ScriptPlayer>(
-        std::move(steps), [this](const std::string& name, std::string& error) { return TakeShot(name, error); });
+        std::move(steps), [this](ScriptStep::Kind kind, const std::string& name, std::string& error) {
+          return KeepFileStep(kind, name, error);
+        });
 }
 
 WebWindow::~WebWindow() { DestroyWindow(); }
@@ -247,7 +253,15 @@ void WebWindow::TouchEnded(int32_t id, double clientX, double clientY) {
   Pointer(MessageButtonUp, clientX, clientY, false);
 }
 
-bool WebWindow::TakeShot(const std::string& name, std::string& error) {
+bool WebWindow::KeepFileStep(ScriptStep::Kind kind, const std::string& name, std::string& error) {
+  if (kind == ScriptStep::State) {
+    if (!stateHook) {
+      error = "this program describes no state";
+      return false;
+    }
+    KeepState(name.c_str(), stateHook());
+    return true;
+  }
   if (presented == 0) {
     error = "no frame has been presented yet";
     return false;

@@ -18,7 +18,8 @@ class WebWindow : public PlatformWindow {
  public:
   // A scripted run plays steps and does not listen to the page's own input:
   // the run is the script's alone. Its shots keep the canvas's pixels in the
-  // page (Module.vemraShots, by the shot's name). With quitAfterMs 0 or more
+  // page (Module.vemraShots, by the shot's name), its states the program's
+  // description of its state (Module.vemraStates). With quitAfterMs 0 or more
   // the window asks to close once that much engine time has passed.
   WebWindow(bool scripted, std::vector<ScriptStep> steps, int32_t quitAfterMs = -1);
   ~WebWindow() override;
@@ -38,6 +39,9 @@ class WebWindow : public PlatformWindow {
 
   // The output whose finished sounds each poll reports; may be null.
   void SetWaveOutput(WebWaveOutput* output) { waveOutput = output; }
+  // What a script's "state NAME" keeps: the running program's description of
+  // its state (the backend knows nothing of it).
+  void SetStateHook(const char* (*hook)()) { stateHook = hook; }
   const ScriptPlayer* Script() const { return script.get(); }
 
   // The page's events, from the browser's callbacks.
@@ -49,11 +53,12 @@ class WebWindow : public PlatformWindow {
   void TouchEnded(int32_t id, double clientX, double clientY);
 
  private:
-  bool TakeShot(const std::string& name, std::string& error);
+  bool KeepFileStep(ScriptStep::Kind kind, const std::string& name, std::string& error);
   void ListenToPage(bool listen);
 
   std::unique_ptr<ScriptPlayer> script;
   WebWaveOutput* waveOutput = nullptr;
+  const char* (*stateHook)() = nullptr;
   uint16_t frameWidth = 0, frameHeight = 0;
   std::vector<uint16_t> frame;   // RGB565, rows top to bottom
   std::vector<uint8_t> rgba;     // the frame as the canvas takes it
