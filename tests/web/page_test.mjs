@@ -36,7 +36,7 @@ if (!fs.existsSync(path.join(pageDir, 'vemra.wasm'))) {
 }
 
 // The game's sound numbers.
-const SoundWelcome = 5, SoundPop = 6;
+const SoundCleared = 3, SoundMatch = 4, SoundWelcome = 5, SoundPop = 6;
 const Speaker = [230, 310], Title = [120, 160];
 
 let server, browser, address;
@@ -78,6 +78,9 @@ async function tapFrame(page, [x, y], how = 'touch') {
   const pageY = box.top + ((y + 0.5) * box.height) / 320;
   if (how === 'touch') await page.touchscreen.tap(pageX, pageY);
   else await page.mouse.click(pageX, pageY);
+  // A finger taps no faster: the game takes a tap in its next two frames,
+  // where the stylus then is.
+  await page.waitForTimeout(120);
 }
 
 // Runs steps of { tap: [x, y], sounds: [...] }: each tap must start exactly
@@ -128,6 +131,49 @@ test('on a phone the home screen answers taps, with sound from the first touch o
   await context.close();
 });
 
+// The removal order that clears a deal, as vemra-tool's solver gives it:
+// pairs of places, each { x, y, layer } counted from 0.
+function solverOrder(board, deal) {
+  const tool = path.join(path.dirname(vemraProgram), 'vemra-tool');
+  const text = execFileSync(tool, ['deals', 'solve', path.join(sourceDir, 'data', 'data.bin'), String(board), String(deal)],
+                            { encoding: 'utf8' });
+  const place = (m, i) => ({ x: Number(m[i]), y: Number(m[i + 1]), layer: Number(m[i + 2]) });
+  return [...text.matchAll(/\((\d+), (\d+), (\d+)\) \((\d+), (\d+), (\d+)\)/g)].map((m) => [place(m, 1), place(m, 4)]);
+}
+
+test('on a phone a whole game is played by taps alone', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, '?board=0');
+  const state = () => page.evaluate(() => Module.vemraGameState());
+
+  const dealt = await state();
+  assert.equal(dealt.screen, 'Playing');
+  const order = solverOrder(0, dealt.deal);
+  assert.equal(order.length * 2, dealt.tilesLeft);
+  for (const [number, pair] of order.entries()) {
+    const before = await state();
+    for (const tile of pair) {
+      // The state's places count from 1.
+      const free = before.free.find((f) => f.x === tile.x + 1 && f.y === tile.y + 1 && f.layer === tile.layer + 1);
+      assert.ok(free, `pair ${number + 1}: ${JSON.stringify(tile)} is free`);
+      await tapFrame(page, [free.tapX, free.tapY]);
+    }
+    await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, before.tilesLeft - 2,
+                               { timeout: 5000 });
+  }
+  await page.waitForFunction(() => Module.vemraGameState().screen === 'BoardCompleted', null, { timeout: 5000 });
+  const played = await sounds(page);
+  assert.equal(played.filter((slot) => slot === SoundMatch).length, order.length);
+  assert.ok(played.includes(SoundCleared));
+  assert.ok(await page.evaluate(() => Module.vemraAudio.started) > order.length, 'heard');
+  // A tap goes on to the title.
+  await tapFrame(page, Title);
+  await page.waitForFunction(() => Module.vemraGameState().screen === 'Title', null, { timeout: 5000 });
+  await context.close();
+});
+
 test('on a desktop page the mouse and the Enter key are the stylus', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await openPage(context);
@@ -153,28 +199,38 @@ function makeInstallation() {
   return root;
 }
 
-test("a script on the virtual clock gives the headless run's frames, pixel for pixel", async () => {
-  // Shots after the start, after the speaker is switched off and after a
-  // click; the canvas after the script is the last of them.
-  const shots = ['home.png', 'speaker-off.png', 'clicked.png'];
-  const text = ['wait 1000', `shot ${shots[0]}`, `tap ${Speaker.join(' ')}`, 'wait 300', `shot ${shots[1]}`,
-                `tap ${Title.join(' ')}`, 'wait 2000', `shot ${shots[2]}`].join('\n') + '\n';
+// RGBA pixels from the page: a kept shot by its name, or (no name) the
+// canvas as it is now. Carried as base64, which is much faster than an array.
+async function pagePixels(page, name = null) {
+  const text = await page.evaluate((n) => {
+    const bytes = n === null ? Module.canvas.getContext('2d').getImageData(0, 0, 240, 320).data : Module.vemraShots.get(n);
+    if (!bytes) return '';
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  }, name);
+  return Buffer.from(text, 'base64');
+}
+
+// Plays one script headless (with the program's options) and in the page
+// (with the same as address parameters); every shot must be the same pixels
+// and every state the same text. Returns the states, parsed.
+async function compareWithHeadless(text, { options = [], query = '' } = {}) {
+  const names = (kind) => [...text.matchAll(new RegExp(`^${kind} (\\S+)$`, 'gm'))].map((m) => m[1]);
   const root = makeInstallation();
   try {
     fs.writeFileSync(path.join(root, 'script.txt'), text);
-    execFileSync(vemraProgram, ['--headless', '--data', root, '--script', 'script.txt'], { cwd: root });
+    execFileSync(vemraProgram, ['--headless', '--data', root, '--script', 'script.txt', ...options], { cwd: root });
 
     const context = await browser.newContext({ viewport: { width: 480, height: 640 } });
-    const page = await openPage(context, script(text));
+    const page = await openPage(context, script(text) + query);
     await page.waitForFunction(() => Module.vemraState === 'ended', null, { timeout: 60000 });
     const result = await page.evaluate(() => ({ code: Module.vemraExitCode, errors: Module.vemraErrors }));
     assert.deepEqual(result, { code: 0, errors: [] });
-    const canvas = await page.evaluate(() =>
-      Array.from(Module.canvas.getContext('2d').getImageData(0, 0, 240, 320).data));
-    for (const name of shots) {
+    for (const name of names('shot')) {
       const native = readPngRgb(path.join(root, name));
       assert.equal(native.width * native.height, 240 * 320);
-      const web = await page.evaluate((n) => Array.from(Module.vemraShots.get(n) || []), name);
+      const web = await pagePixels(page, name);
       assert.equal(web.length, 240 * 320 * 4, name);
       let differing = 0;
       for (let i = 0; i < 240 * 320; ++i) {
@@ -184,11 +240,38 @@ test("a script on the virtual clock gives the headless run's frames, pixel for p
       }
       assert.equal(differing, 0, `${name}: pixels that differ from the headless shot`);
     }
-    assert.deepEqual(canvas, await page.evaluate((n) => Array.from(Module.vemraShots.get(n)), shots[2]));
+    // The canvas after the script is its last shot.
+    const shots = names('shot');
+    if (shots.length) assert.ok((await pagePixels(page)).equals(await pagePixels(page, shots.at(-1))));
+    const states = {};
+    for (const name of names('state')) {
+      const web = await page.evaluate((n) => Module.vemraStates.get(n), name);
+      assert.equal(web, fs.readFileSync(path.join(root, name), 'utf8'), name);
+      states[name] = JSON.parse(web);
+    }
     await context.close();
+    return states;
   } finally {
     fs.rmSync(root, { recursive: true, force: true });
   }
+}
+
+test("a script on the virtual clock gives the headless run's frames, pixel for pixel", async () => {
+  // The home screen after the start, with the speaker switched off and
+  // after a click.
+  await compareWithHeadless(['wait 1000', 'shot home.png', `tap ${Speaker.join(' ')}`, 'wait 300',
+                             'shot speaker-off.png', `tap ${Title.join(' ')}`, 'wait 2000', 'shot clicked.png',
+                             'state title.json'].join('\n') + '\n');
+  // A game: the dealt board, then a pair of one face taken.
+  const start = 'wait 200\nstate start.json\nshot board.png\n';
+  const { 'start.json': dealt } = await compareWithHeadless(start, { options: ['--board', '0'], query: '&board=0' });
+  assert.equal(dealt.screen, 'Playing');
+  const first = dealt.free.find((a) => dealt.free.some((b) => b !== a && b.face === a.face));
+  const second = dealt.free.find((b) => b !== first && b.face === first.face);
+  const { 'pair.json': after } = await compareWithHeadless(
+      start + `tap ${first.tapX} ${first.tapY}\ntap ${second.tapX} ${second.tapY}\nwait 500\nstate pair.json\n` +
+      'shot pair.png\n', { options: ['--board', '0'], query: '&board=0' });
+  assert.equal(after.tilesLeft, dealt.tilesLeft - 2);
 });
 
 test('a bad address ends the page with its reason', async () => {
@@ -204,45 +287,53 @@ test('a bad address ends the page with its reason', async () => {
   await context.close();
 });
 
-// The files the game writes, as the page keeps them; the score file
-// ("/user/data/hiscores.dat") joins once the game saves scores.
-const keptFiles = ['/user/data/vemra.prefs'];
+// The files the game writes, as the page keeps them.
+const Settings = '/user/data/vemra.prefs', Scores = '/user/data/hiscores.dat';
 
 test('the written files are kept in the browser across a reload and a closed tab', async () => {
   const context = await browser.newContext();
+  // Each file's bytes and time of writing, or null when there is none.
   const read = (page) => page.evaluate((files) => files.map((f) => {
-    try { return Array.from(Module.FS.readFile(f)); } catch { return null; }
-  }), keptFiles);
+    try {
+      return { bytes: Array.from(Module.FS.readFile(f)), written: Module.FS.stat(f).mtime.getTime() };
+    } catch {
+      return null;
+    }
+  }), [Settings, Scores]);
+  const stored = () => Module.vemraStore.done > 0 && !Module.vemraStore.busy;
+
+  // A first start writes the default scores; the settings wait for a close.
   let page = await openPage(context);
-  assert.deepEqual(await read(page), keptFiles.map(() => null), 'a new browser holds none of them');
+  await page.waitForFunction(stored);
+  const [noSettings, scores] = await read(page);
+  assert.equal(noSettings, null);
+  assert.ok(scores.bytes.length > 1000);
 
   // A scripted run keeps nothing of what it writes.
   await page.goto(address + script('wait 300\nclose\n'));
   await page.waitForFunction(() => Module.vemraState === 'ended');
   assert.equal(await page.evaluate(() => Module.vemraStore.done), 0);
-  await page.goto(address);
-  await page.waitForFunction(() => Module.vemraState === 'running');
-  assert.deepEqual(await read(page), keptFiles.map(() => null), 'after a scripted run');
 
-  // A run that closes (with its waits on the page's clock) writes them; each
-  // write is stored before the page ends.
+  // A run that closes (with its waits on the page's clock) writes the
+  // settings; each write is stored before the page ends.
   await page.goto(address + '?quit-after=300');
   await page.waitForFunction(() => Module.vemraState === 'ended' && Module.vemraStore.done > 0 && !Module.vemraStore.busy,
                              null, { timeout: 10000 });
   assert.equal(await page.evaluate(() => Module.vemraExitCode), 0);
   const written = await read(page);
-  assert.equal(written[0].length, 40);
-  assert.equal(String.fromCharCode(...written[0].slice(0, 4)), 'QUOR');
+  assert.equal(written[0].bytes.length, 40);
+  assert.equal(String.fromCharCode(...written[0].bytes.slice(0, 4)), 'QUOR');
+  assert.deepEqual(written[1], scores, 'the scores as the first start wrote them');
 
-  // The pages that follow play without closing, so they write nothing: what
-  // they read comes from the browser's store.
+  // The pages that follow play without closing and find the scores intact,
+  // so they write nothing: what they read, down to the time each file was
+  // written, comes from the browser's store.
   await page.goto(address);
   await page.waitForFunction(() => Module.vemraState === 'running');
   assert.deepEqual(await read(page), written, 'when the page is opened again');
   await page.reload();
   await page.waitForFunction(() => Module.vemraState === 'running');
   assert.deepEqual(await read(page), written, 'after a reload');
-
   await page.close();
   page = await openPage(context);
   assert.deepEqual(await read(page), written, 'in a new tab');
