@@ -33,12 +33,7 @@ bool HeadlessWindow::OpenDisplay() {
 }
 
 bool HeadlessWindow::GetDisplayProperties(DisplayProperties& p) {
-  p.width = Width;
-  p.height = Height;
-  p.xStep = 2;
-  p.yStep = Width * 2;
-  p.bitsPerPixel = 16;
-  p.formatFlags = options.format555 ? DisplayFormat555 : DisplayFormat565;
+  p = PackedFrameProperties(Width, Height, options.format555 ? DisplayFormat555 : DisplayFormat565);
   return true;
 }
 

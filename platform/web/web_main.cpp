@@ -57,10 +57,10 @@ struct WebProgram {
   bool scripted = false;
   bool framesRun = false;
   uint32_t frameStart = 0;
+  char stateText[StateReportCapacity] = {};
 };
 
 WebProgram program;
-char stateText[StateReportCapacity];
 
 void ReportSoundStart(uint32_t slot, uint32_t volumePercent) {
   PageSoundStarted(TicksSinceStart(), slot, volumePercent);
@@ -124,8 +124,8 @@ int AddressError(const std::string& what) {
 // The game's state as JSON text, for the page (Module.vemraGameState) and a
 // script's "state" steps.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* VemraGameState() {
-  if (DescribeGameState(stateText, sizeof stateText) == 0) stateText[0] = '\0';
-  return stateText;
+  if (DescribeGameState(program.stateText, sizeof program.stateText) == 0) program.stateText[0] = '\0';
+  return program.stateText;
 }
 
 int main() {
