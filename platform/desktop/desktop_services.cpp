@@ -88,10 +88,13 @@ std::string MissingDataRootMessage(const RunOptions& options) {
 }
 
 DesktopPlatformServices::DesktopPlatformServices(const RunOptions& options)
-    : candidates(DesktopDataRoots(options)), userFolder(UserDataFolder()) {}
+    : DesktopPlatformServices(options, UserDataFolder(), false) {}
+
+DesktopPlatformServices::DesktopPlatformServices(const RunOptions& options, std::string user, bool readOnly)
+    : candidates(DesktopDataRoots(options)), userFolder(std::move(user)), installationReadOnly(readOnly) {}
 
 std::string DesktopPlatformServices::UserPath(const char* path) const {
-  return UserFilePath(path, installationRoot, userFolder);
+  return UserFilePath(path, installationRoot, userFolder, installationReadOnly);
 }
 
 FileHandle DesktopPlatformServices::FileOpen(const char* path, uint8_t flags) {

@@ -32,6 +32,11 @@ class DesktopPlatformServices : public PlatformServices {
   void SetSleepHook(std::function<void()> hook) { sleepHook = std::move(hook); }
   static constexpr uint32_t SleepSliceMs = 20;
 
+ protected:
+  // For a system whose installation folder is never written (a browser
+  // page's preloaded data): every file written below it lives in userFolder.
+  DesktopPlatformServices(const RunOptions& options, std::string userFolder, bool installationReadOnly);
+
  private:
   // The path below the user's folder that stands for path, or path itself.
   std::string UserPath(const char* path) const;
@@ -40,6 +45,7 @@ class DesktopPlatformServices : public PlatformServices {
   std::function<void()> sleepHook;
   std::string installationRoot;  // the data root the engine resolves paths below
   std::string userFolder;
+  bool installationReadOnly = false;
 };
 
 // The installation folders probed on the desktop, each ending in "/": the one

@@ -36,8 +36,9 @@ bool MakeFoldersFor(const std::string& path) {
   return true;
 }
 
-std::string UserFilePath(const std::string& path, const std::string& root, const std::string& userFolder) {
+std::string UserFilePath(const std::string& path, const std::string& root, const std::string& userFolder,
+                         bool rootReadOnly) {
   if (root.empty() || userFolder.empty() || path.compare(0, root.size(), root) != 0) return path;
-  if (FolderWritable(root + "data/")) return path;
+  if (!rootReadOnly && FolderWritable(root + "data/")) return path;
   return userFolder + path.substr(root.size());
 }

@@ -21,5 +21,7 @@ bool MakeFoldersFor(const std::string& path);
 
 // Where the file at path (a platform path) lives for this user: when path
 // lies below the installation folder root and root's "data/" cannot be
-// written, the same path below userFolder; otherwise path itself.
-std::string UserFilePath(const std::string& path, const std::string& root, const std::string& userFolder);
+// written (or rootReadOnly says it never is), the same path below
+// userFolder; otherwise path itself.
+std::string UserFilePath(const std::string& path, const std::string& root, const std::string& userFolder,
+                         bool rootReadOnly = false);

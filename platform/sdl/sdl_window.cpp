@@ -95,12 +95,7 @@ bool SdlWindow::OpenDisplay() {
 
 bool SdlWindow::GetDisplayProperties(DisplayProperties& properties) {
   if (frameWidth == 0) return false;
-  properties.width = frameWidth;
-  properties.height = frameHeight;
-  properties.xStep = 2;
-  properties.yStep = 2 * frameWidth;
-  properties.bitsPerPixel = 16;
-  properties.formatFlags = DisplayFormat565;
+  properties = PackedFrameProperties(frameWidth, frameHeight, DisplayFormat565);
   return true;
 }
 
