@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures of every screen, at 1x and 2x, from headless
-# runs of the built program on a fresh copy of the game's data:
+# runs of the built program on a fresh copy of the game's data (the 2x ones
+# enlarged by vemra-tool scale):
 #   tools/screens.sh [BUILD_DIR] [OUT_DIR]     (default: build docs/screens)
 # Every run is a replay on the virtual clock, so the same program and data
 # give the same pictures.
@@ -34,7 +35,8 @@ begin() { : > "$script"; }
 say() { printf '%s\n' "$@" >> "$script"; }
 run() { "$vemra" --headless --data "$work/inst" --script "$script" "$@"; }
 
-shot() { say "shot $out/$1.png" "shot $out/$1-2x.png 2"; }
+shots=()
+shot() { say "shot $out/$1.png"; shots+=("$1"); }
 state() { say "state $work/$1.json"; }
 tap() { say "tap $1 $2"; }
 deal_of() { sed -n 's/.*"deal":\([0-9]*\).*/\1/p' "$work/$1.json"; }
@@ -114,4 +116,7 @@ fresh
 begin; say "wait 300"; tap 110 310; shot game-aborted
 run --board 3
 
-echo "screens.sh: wrote $(ls "$out"/*.png | wc -l) pictures to $out"
+# Each at 2x, as the desktop window shows it by default.
+mapfile -t shots < <(printf '%s\n' "${shots[@]}" | sort -u)  # the first runs shoot twice
+for name in "${shots[@]}"; do "$tool" scale "$out/$name.png" "$out/$name-2x.png" 2; done
+echo "screens.sh: wrote ${#shots[@]} screens at 1x and 2x to $out"

@@ -71,6 +71,7 @@ bool PlatformServices::FileRename(const char* from, const char* to) { return std
 
 bool PlatformServices::FileSync(FileHandle file) { return file && std::fflush(static_cast<FILE*>(file)) == 0; }
 
+
 void PlatformServices::FileRewind(FileHandle file) { std::rewind(static_cast<FILE*>(file)); }
 
 uint32_t PlatformServices::FileSize(FileHandle file) {

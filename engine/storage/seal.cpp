@@ -1,8 +1,12 @@
 #include "engine/storage/seal.h"
 
-#include <openssl/evp.h>
-
 #include <cstring>
+
+#ifdef VEMRA_OWN_MD5
+#include "support/md5/md5.h"
+#else
+#include <openssl/evp.h>
+#endif
 
 #include "engine/core/memory.h"
 #include "engine/storage/streams.h"
@@ -73,9 +77,14 @@ constexpr InverseTables sealInverse = MakeInverse();
 
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]) {
   text[0] = '\0';
+#ifdef VEMRA_OWN_MD5
+  uint8_t digest[Md5DigestSize];
+  Md5Digest(body, size, digest);
+#else
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestSize = 0;
   if (EVP_Digest(body, size, digest, &digestSize, EVP_md5(), nullptr) != 1 || digestSize != 16) return false;
+#endif
   static constexpr char Hex[] = "0123456789abcdef";
   for (unsigned int i = 0; i < 16; ++i) {
     text[2 * i] = Hex[digest[i] >> 4];

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/clock.h"
 #include "engine/core/run_state.h"
@@ -31,18 +32,31 @@ void SdlWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
 
 bool SdlWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
 
-bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char* title) {
+// The engine's title, its window name, is the window's class (set as SDL's
+// video starts); the desktop shows the game's name.
+bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char*) {
   if (window) return true;
   if (width == 0 || height == 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     NoteStartFailure("cannot open the display:", SDL_GetError());
     return false;
   }
-  int scale = std::clamp(options.scale, 1, 8);
+  scale = std::clamp(options.scale, 1, 8);
+  // A window larger than the desktop would open partly off the screen: the
+  // largest whole scale that fits the usable area (without panels) is taken.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= width && usable.h >= height) {
+    int fits = std::min(usable.w / width, usable.h / height);
+    if (scale > fits) {
+      std::fprintf(stderr, "vemra: --scale %d does not fit the screen's %d x %d; the window opens at scale %d\n",
+                   scale, usable.w, usable.h, fits);
+      scale = fits;
+    }
+  }
   // Whole pixels: every frame pixel becomes a scale x scale square.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+  window = SDL_CreateWindow(DesktopTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                             height * scale, flags);
   if (window) {
     renderer = SDL_CreateRenderer(window, -1, 0);
@@ -81,12 +95,7 @@ bool SdlWindow::OpenDisplay() {
 
 bool SdlWindow::GetDisplayProperties(DisplayProperties& properties) {
   if (frameWidth == 0) return false;
-  properties.width = frameWidth;
-  properties.height = frameHeight;
-  properties.xStep = 2;
-  properties.yStep = 2 * frameWidth;
-  properties.bitsPerPixel = 16;
-  properties.formatFlags = DisplayFormat565;
+  properties = PackedFrameProperties(frameWidth, frameHeight, DisplayFormat565);
   return true;
 }
 
@@ -113,6 +122,7 @@ void SdlWindow::Present() {
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   if (!capturePath.empty()) Capture();
   SDL_RenderPresent(renderer);
+  ++painted;
 }
 
 void SdlWindow::KeepAlive() {
@@ -203,6 +213,9 @@ void SdlWindow::ToggleFullscreen() {
   if (!window) return;
   fullscreen = !fullscreen;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Without a window manager no exposure follows a mode change, and what the
+  // old mode left on the screen would stay: the whole window is painted anew.
+  if (texture && presented) Present();
 }
 
 void SdlWindow::TranslateEvent(const SDL_Event& event) {
@@ -222,6 +235,9 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
           PostWindowMessage(MessageSetCursor);
           return;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Show the last frame again at once rather than wait for the next.
           if (texture && presented) Present();

@@ -10,6 +10,11 @@
 #include "engine/core/platform_seam.h"
 #include "platform/desktop/run_options.h"
 
+// The title the desktop shows on the window, its task bar entry and the
+// window switcher. The engine's own window name stays the window's class
+// (X11's WM_CLASS, Wayland's application id), which the desktop entry names.
+constexpr const char* DesktopTitle = "Vemra";
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,6 +56,12 @@ class SdlWindow : public PlatformWindow {
 
   SDL_Window* Window() const { return window; }
   uint32_t PresentedFrames() const { return presented; }
+  // How often the window was painted: every frame, and the last frame again
+  // whenever the window was uncovered, resized or changed mode.
+  uint32_t PaintCount() const { return painted; }
+  // The scale the window opened at: the one asked for, or the largest that
+  // fits the desktop's usable area.
+  int32_t Scale() const { return scale; }
   bool PointerIsTouch() const { return pointerIsTouch; }
 
  private:
@@ -71,6 +82,8 @@ class SdlWindow : public PlatformWindow {
   bool closePosted = false;
   bool pointerIsTouch = false;
   uint32_t presented = 0;
+  uint32_t painted = 0;
+  int32_t scale = 1;
   std::string capturePath;
   uint32_t captureWidth = 0, captureHeight = 0;
   std::vector<uint32_t> captured;  // ARGB8888

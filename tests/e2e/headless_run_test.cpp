@@ -80,32 +80,25 @@ TEST_F(HeadlessRun, NormalRunShowsTheHomeScreenAndWritesTheSettingsOnce) {
   EXPECT_EQ(log[1][0], 31);
 }
 
-TEST_F(HeadlessRun, AShotAtAScaleMakesEveryPixelASquare) {
-  ProgramRun run = Run("wait 500\nshot " + (root / "one.png").string() + "\nshot " + (root / "two.png").string() +
-                       " 2\n");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  uint32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-  std::vector<uint8_t> one = ReadShot(root / "one.png", w1, h1), two = ReadShot(root / "two.png", w2, h2);
-  ASSERT_EQ(w2, 480u);
-  ASSERT_EQ(h2, 640u);
-  ASSERT_EQ(one.size() * 4, two.size());
-  size_t differing = 0;
-  for (uint32_t y = 0; y < h2; ++y)
-    for (uint32_t x = 0; x < w2; ++x)
-      for (int c = 0; c < 3; ++c)
-        differing += two[(size_t(y) * w2 + x) * 3 + c] != one[(size_t(y / 2) * w1 + x / 2) * 3 + c];
-  EXPECT_EQ(differing, 0u);
-}
-
-TEST_F(HeadlessRun, DamagedGameDataClosesBeforeTheFirstFrame) {
+TEST_F(HeadlessRun, DamagedGameDataClosesBeforeTheFirstFrameAndFails) {
   std::string data = ReadFileText(root / "data" / "data.bin");
   ASSERT_GT(data.size(), 1000u);
   data[500] ^= 1;
   WriteFileText(root / "data" / "data.bin", data);
   ProgramRun run = Run("wait 1000\n");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.output, "vemra: " + (root / "data" / "data.bin").string() +
+                            ": the seal does not hold; board 0's sum does not match its deals\n");
   EXPECT_TRUE(AudioLog().empty());  // no frame ran, so no sound started
+  // The close request did its usual work.
   EXPECT_EQ(fs::file_size(root / "data" / "vemra.prefs"), 40u);
+
+  data.resize(data.size() - 100);
+  WriteFileText(root / "data" / "data.bin", data);
+  run = Run("wait 1000\n");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("750052 bytes long, a sealed game data file has 750152"), std::string::npos)
+      << run.output;
 }
 
 TEST_F(HeadlessRun, MissingPictureFailsStartUpNamingTheFile) {
@@ -152,6 +145,12 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
       {"--headless --board -1", "--board"},
       {"--headless --board 2 --tileset 4", "--tileset"},
       {"--headless --tileset 1", "goes with --board"},
+      {"--headless --scale 3", "a --headless run has none"},
+      {"--fullscreen --headless", "a --headless run has none"},
+      {"--data --quit-after 300", "--data needs a folder, but --quit-after is an option"},
+      {"--headless --script", "--script needs a file"},
+      {"--headless --script a.txt --script b.txt", "only one --script"},
+      {"--headless --script /tmp", "is a folder"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunCommand(VemraProgram() + " " + c.arguments);
@@ -163,10 +162,8 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
 
 TEST(HeadlessProgram, BadScriptLineIsNamed) {
   fs::path script = fs::path(testing::TempDir()) / "bad_script.txt";
-  for (const char* bad : {"jump 3", "shot a.png 9", "shot a.png 0", "shot", "state"}) {
-    WriteFileText(script, std::string("wait 100\n") + bad + "\n");
-    ProgramRun run = RunCommand(VemraProgram() + " --headless --script '" + script.string() + "'");
-    EXPECT_EQ(run.exitCode, 2) << bad;
-    EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
-  }
+  WriteFileText(script, "wait 100\njump 3\n");
+  ProgramRun run = RunCommand(VemraProgram() + " --headless --script '" + script.string() + "'");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
 }

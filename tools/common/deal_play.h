@@ -30,11 +30,9 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vec
 // random play-throughs from a fixed seed; empty when none of tries gets stuck.
 std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries = 1000);
 
-// A board's difficulty figure: of PlaysPerDeal random play-throughs of each
-// of its deals, how many got stuck. The seeds are fixed so the figure is the
-// same wherever it is computed.
-constexpr uint32_t PlaysPerDeal = 20;
-
+// A deal's difficulty figure: of `plays` random play-throughs, how many got
+// stuck, and how many of their moves had a choice. The seeds are fixed by the
+// board and deal numbers, so the figure is the same wherever it is computed.
 struct Difficulty {
   uint32_t plays = 0;
   uint32_t stuck = 0;
@@ -42,4 +40,7 @@ struct Difficulty {
   uint32_t movesWithChoice = 0;
 };
 
-Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal);
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays);
+
+// Adds one figure into a total (a board's, from its deals).
+void AddDifficulty(Difficulty& total, const Difficulty& figure);

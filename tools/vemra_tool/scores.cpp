@@ -108,7 +108,19 @@ int RunScores(int argc, char** argv) {
   return ToolOk;
 }
 
-const ToolCommand scoresCommand("scores", "scores FILE  print a score file's lists, or why it would be reset",
-                                RunScores);
+const ToolCommand scoresCommand(
+    "scores", "scores FILE  print a score file's lists, or why it would be reset",
+    "usage: vemra-tool scores FILE\n"
+    "\n"
+    "Reads a score file (data/hiscores.dat) as the game does and prints its four\n"
+    "lists, one entry a line: the list (best scores or best times, over all boards\n"
+    "or of one board), the rank, the name, the score, the play time in seconds, the\n"
+    "helps used and the board. A file the game would replace by the default lists\n"
+    "is not printed; one line says why (the seal, the magic text, or which record\n"
+    "fails which check). Never changes FILE.\n"
+    "\n"
+    "exit: 0 the game takes the lists; 1 it would reset them; 2 wrong arguments,\n"
+    "      FILE not readable\n",
+    RunScores);
 
 }  // namespace
