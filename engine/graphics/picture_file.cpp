@@ -79,7 +79,13 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
     while (read < length) {
       uint8_t b = in[read++];
       uint32_t i = position[b];
-      uint32_t count = 1;
+      if (i == NoMarker) {
+        // A literal, by far the most common token: one byte out.
+        if (write == capacity) { ok = false; break; }
+        buffer[write++] = b;
+        continue;
+      }
+      uint32_t count = i;
       uint8_t value = b;
       if (i == 0) {
         if (read >= length) { ok = false; break; }
@@ -90,13 +96,12 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
           if (read >= length) { ok = false; break; }
           value = in[read++];
         }
-      } else if (i != NoMarker) {
+      } else {
         if (read >= length) { ok = false; break; }
-        count = i;
         value = in[read++];
       }
       if (count > capacity - write) { ok = false; break; }
-      std::fill(buffer + write, buffer + write + count, value);
+      std::memset(buffer + write, value, count);
       write += count;
     }
   }
@@ -105,26 +110,39 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
   return ok;
 }
 
-void ConvertRow(uint16_t* destination, const uint8_t* source, uint32_t count) {
-  const uint16_t key = pictureTable.colourKey;
-  const int32_t greenDropped = pictureTable.pixelFormat == Rgb555 ? 8 : 4;
-  int32_t eR = 0, eG = 0, eB = 0;
+namespace {
+
+// The dither of ConvertRow in one layout, packed inline. The carries never go
+// negative, so halving is a shift and the clamp only caps at 255.
+template <PixelFormat F>
+void ConvertPixels(uint16_t* destination, const uint8_t* source, uint32_t count, uint16_t key) {
+  using L = PixelLayout<F>;
+  constexpr uint32_t GreenDropped = F == Rgb555 ? 7 : 3;  // the low green bits the layout drops
+  uint32_t eR = 0, eG = 0, eB = 0;
   for (uint32_t i = 0; i < count; ++i, source += 3) {
-    eR /= 2, eG /= 2, eB /= 2;
-    uint16_t own = MakeColour(source[0], source[1], source[2]);
-    if (own == key) {
+    eR >>= 1, eG >>= 1, eB >>= 1;
+    const uint32_t sr = source[0], sg = source[1], sb = source[2];
+    if (L::Pack(sr, sg, sb) == key) {
       // The key stays exact and no carry crosses a transparent pixel.
-      destination[i] = own;
+      destination[i] = key;
       eR = eG = eB = 0;
       continue;
     }
-    int32_t r = std::clamp(source[0] + eR, 0, 255);
-    int32_t g = std::clamp(source[1] + eG, 0, 255);
-    int32_t b = std::clamp(source[2] + eB, 0, 255);
-    destination[i] = MakeColour(uint8_t(r), uint8_t(g), uint8_t(b));
-    eR += r % 8;
-    eG += g % greenDropped;
-    eB += b % 8;
+    const uint32_t r = std::min(sr + eR, 255u), g = std::min(sg + eG, 255u), b = std::min(sb + eB, 255u);
+    destination[i] = L::Pack(r, g, b);
+    eR += r & 7;
+    eG += g & GreenDropped;
+    eB += b & 7;
+  }
+}
+
+}  // namespace
+
+void ConvertRow(uint16_t* destination, const uint8_t* source, uint32_t count) {
+  if (pictureTable.pixelFormat == Rgb555) {
+    ConvertPixels<Rgb555>(destination, source, count, pictureTable.colourKey);
+  } else {
+    ConvertPixels<Rgb565>(destination, source, count, pictureTable.colourKey);
   }
 }
 
