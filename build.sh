@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
+packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev
           libbenchmark-dev sox espeak-ng)
 
