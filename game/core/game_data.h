@@ -34,10 +34,11 @@ extern DealStore dealStore;
 void LoadGameData();
 
 // The reading part of LoadGameData, without the text and the close request:
-// clears dealStore and reads the file through to its end whatever fails on
-// the way. False when the seal fails, the file cannot be opened, a board sum
-// differs from its bytes, or a board has no deal free of the rejection mark
-// (dealing would wait forever for one).
+// clears dealStore and reads the whole file once into memory, checks its seal
+// there and takes every board from it whatever fails on the way. False when
+// the seal fails, the file cannot be read, a board sum differs from its
+// bytes, or a board has no deal free of the rejection mark (dealing would
+// wait forever for one).
 bool ReadGameData(const char* dataPath);
 
 // False when any cell of the deal holds the rejection mark.
