@@ -77,14 +77,26 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
     std::fill(position, position + 256, NoMarker);
     for (uint32_t i = n; i-- > 0;) position[in[1 + i]] = static_cast<uint8_t>(i);
     while (read < length) {
+      // Literals, by far the most common tokens, go out a stretch at a time;
+      // of a stretch that overflows, what fits is written. Four at a time
+      // while four are left: none of them is a marker when their positions,
+      // ANDed, still say none.
+      const uint8_t* stretch = in + read;
+      while (in + length - stretch >= 4 && (position[stretch[0]] & position[stretch[1]] & position[stretch[2]] &
+                                             position[stretch[3]]) == NoMarker)
+        stretch += 4;
+      while (stretch < in + length && position[*stretch] == NoMarker) ++stretch;
+      const uint32_t end = static_cast<uint32_t>(stretch - in);
+      if (end > read) {
+        uint32_t literals = std::min(end - read, capacity - write);
+        std::memcpy(buffer + write, in + read, literals);
+        write += literals;
+        if (literals < end - read) { ok = false; break; }
+        read = end;
+        if (read == length) break;
+      }
       uint8_t b = in[read++];
       uint32_t i = position[b];
-      if (i == NoMarker) {
-        // A literal, by far the most common token: one byte out.
-        if (write == capacity) { ok = false; break; }
-        buffer[write++] = b;
-        continue;
-      }
       uint32_t count = i;
       uint8_t value = b;
       if (i == 0) {
@@ -112,27 +124,40 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
 
 namespace {
 
-// The dither of ConvertRow in one layout, packed inline. The carries never go
-// negative, so halving is a shift and the clamp only caps at 255.
+// The dither of ConvertRow in one layout. The three channels of a pixel sit
+// side by side in lanes of ten bits (red highest), so one addition carries
+// the dither into all three: a channel of at most 255 plus its carry (never
+// more than 13) stays within its lane, and so does the carry's halving once
+// the bit that each lane shifts into the one below is masked off.
 template <PixelFormat F>
 void ConvertPixels(uint16_t* destination, const uint8_t* source, uint32_t count, uint16_t key) {
   using L = PixelLayout<F>;
-  constexpr uint32_t GreenDropped = F == Rgb555 ? 7 : 3;  // the low green bits the layout drops
-  uint32_t eR = 0, eG = 0, eB = 0;
+  constexpr auto Lanes = [](uint32_t r, uint32_t g, uint32_t b) { return r << 20 | g << 10 | b; };
+  constexpr uint32_t LaneOnes = Lanes(1, 1, 1);
+  constexpr uint32_t HalfMask = Lanes(0x1FF, 0x1FF, 0x1FF);
+  constexpr uint32_t Kept = Lanes(0xF8, F == Rgb555 ? 0xF8 : 0xFC, 0xF8);  // the bits the layout keeps
+  constexpr uint32_t Dropped = Lanes(7, F == Rgb555 ? 7 : 3, 7);           // and the ones it drops
+  // A key that no colour packs to (a 5-5-5 key with its top bit set) is never met.
+  const uint32_t keyLanes = L::Pack(L::Red(key), L::Green(key), L::Blue(key)) == key
+                                ? Lanes(L::Red(key), L::Green(key), L::Blue(key))
+                                : ~0u;
+  uint32_t carry = 0;
   for (uint32_t i = 0; i < count; ++i, source += 3) {
-    eR >>= 1, eG >>= 1, eB >>= 1;
-    const uint32_t sr = source[0], sg = source[1], sb = source[2];
-    if (L::Pack(sr, sg, sb) == key) {
+    carry = (carry >> 1) & HalfMask;
+    const uint32_t own = Lanes(source[0], source[1], source[2]);
+    if ((own & Kept) == keyLanes) {
       // The key stays exact and no carry crosses a transparent pixel.
       destination[i] = key;
-      eR = eG = eB = 0;
+      carry = 0;
       continue;
     }
-    const uint32_t r = std::min(sr + eR, 255u), g = std::min(sg + eG, 255u), b = std::min(sb + eB, 255u);
-    destination[i] = L::Pack(r, g, b);
-    eR += r & 7;
-    eG += g & GreenDropped;
-    eB += b & 7;
+    uint32_t sum = own + carry;
+    // A lane past 255 has its ninth bit set: it becomes 255 in its low eight.
+    sum |= ((sum >> 8) & LaneOnes) * 0xFF;
+    // Pack keeps only the top bits of each channel's low eight, so the lanes
+    // above red and green need no masking.
+    destination[i] = L::Pack(sum >> 20, sum >> 10, sum & 0xFF);
+    carry += sum & Dropped;
   }
 }
 
