@@ -36,6 +36,8 @@ constexpr const char* Usage =
     "                     default: $VEMRA_HOME, the program's folder, the installed share folder\n"
     "  --scale N          window scale, 1 to 8 (default 2)\n"
     "  --fullscreen       start in fullscreen (F11 toggles)\n"
+    "  --renderer R       auto (default): a GPU renderer only on a real GPU;\n"
+    "                     software: our own scaling, no OpenGL; gpu: SDL's renderer\n"
     "  --quit-after MS    close after MS milliseconds of engine time\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless: the script of input to play (see README)\n"
@@ -87,6 +89,17 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     } else if (arg == "--quit-after") {
       if (!value(v) || !ParseInt(v, 0, 2000000000, options.quitAfterMs))
         return UsageError("--quit-after needs milliseconds");
+    } else if (arg == "--renderer") {
+      const std::string name = value(v) ? v : "";
+      if (name == "auto") {
+        options.renderer = RendererAuto;
+      } else if (name == "software") {
+        options.renderer = RendererSoftware;
+      } else if (name == "gpu") {
+        options.renderer = RendererGpu;
+      } else {
+        return UsageError("--renderer needs auto, software or gpu");
+      }
     } else if (arg == "--scale") {
       if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
     } else {

@@ -1,6 +1,6 @@
 // The engine's window on SDL: one window that shows the 240 x 320 frame at an
-// integer scale, letterboxed when resized, and turns SDL's events into the
-// window messages the engine's window procedure handles.
+// integer scale, letterboxed when resized (sdl_present.h), and turns SDL's
+// events into the window messages the engine's window procedure handles.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,9 @@
 
 #include "engine/core/platform_seam.h"
 #include "platform/desktop/run_options.h"
+#include "platform/sdl/sdl_present.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 class SdlWaveOutput;
 
@@ -47,28 +46,28 @@ class SdlWindow : public PlatformWindow {
   void SetCapturePath(const std::string& path) { capturePath = path; }
 
   SDL_Window* Window() const { return window; }
+  // Frames sent to the window; one equal to the frame already there is not.
   uint32_t PresentedFrames() const { return presented; }
+  const SdlPresenter& Presenter() const { return presenter; }
   bool PointerIsTouch() const { return pointerIsTouch; }
 
  private:
-  void Present();
-  void Capture();
   void NotePointer(bool touch);
   void WriteCapture();
+  // A window position as frame coordinates in a window message's parameter.
+  int32_t FramePoint(int32_t x, int32_t y) const;
 
   RunOptions options;
   SdlWaveOutput* waveOutput = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SdlPresenter presenter;
   uint16_t frameWidth = 0, frameHeight = 0;
   std::vector<uint16_t> frame;  // RGB565, rows top to bottom
+  bool displayOpen = false;
   bool drawing = false;
   bool fullscreen = false;
   bool closePosted = false;
   bool pointerIsTouch = false;
   uint32_t presented = 0;
   std::string capturePath;
-  uint32_t captureWidth = 0, captureHeight = 0;
-  std::vector<uint32_t> captured;  // ARGB8888
 };

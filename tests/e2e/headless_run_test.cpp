@@ -131,6 +131,8 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
       {"--headless --scale 0", "--scale"},
       {"--headless --script /nonexistent/script.txt", "cannot read the script"},
       {"--script x.txt", "go with --headless"},
+      {"--renderer fast", "--renderer needs auto, software or gpu"},
+      {"--renderer", "--renderer needs"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunCommand(VemraProgram() + " " + c.arguments);
