@@ -85,7 +85,13 @@ for run in $(seq "$runs"); do
     fi
     sleep 0.002
   done
-  [ -n "$shown" ] || { echo "measure_window.sh: run $run: no window appeared" >&2; cat "$root/out.txt" >&2; exit 1; }
+  if [ -z "$shown" ]; then
+    code=0
+    wait "$pid" || code=$?
+    echo "measure_window.sh: run $run: the program ended (exit $code) before its window appeared" >&2
+    cat "$root/out.txt" >&2
+    exit 1
+  fi
   echo $(( shown - start )) >>"$work/window.txt"
   # The home screen's steady state: after its first second, over the given seconds.
   sleep 1.5
