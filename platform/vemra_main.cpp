@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/platform_seam.h"
 #include "engine/core/run_state.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
+#include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/run_options.h"
@@ -33,16 +36,21 @@ constexpr const char* Usage =
     "\n"
     "options:\n"
     "  --data DIR         the installation folder (the one holding data/data.bin);\n"
-    "                     default: $VEMRA_HOME, the program's folder, the installed share folder\n"
-    "  --scale N          window scale, 1 to 8 (default 2)\n"
+    "                     default: $VEMRA_HOME, else the program's folder, the one above\n"
+    "                     it, ../share/vemra beside it, the folder it was built for\n"
+    "  --scale N          window scale, 1 to 8 (default 2; at most what fits the screen)\n"
     "  --fullscreen       start in fullscreen (F11 toggles)\n"
     "  --renderer R       auto (default): a GPU renderer only on a real GPU;\n"
     "                     software: our own scaling, no OpenGL; gpu: SDL's renderer\n"
     "  --quit-after MS    close after MS milliseconds of engine time\n"
+    "  --board N          start straight into a game on board N (0 to 29)\n"
+    "  --tileset K        with --board: tile set 0 Classic, 1 Vemra Special (default),\n"
+    "                     2 Poker Cards, 3 a random one\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless: the script of input to play (see README)\n"
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
-    "  --555              headless: the display reports the 5-5-5 pixel layout\n"
+    "  --555              headless: the display reports the 5-5-5 pixel layout of some\n"
+    "                     devices (5 bits of green) instead of the usual 5-6-5\n"
     "  --help             show this text\n";
 
 int UsageError(const std::string& message) {
@@ -60,12 +68,20 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
 
 // Parses the command line; returns -1 to go on, else the exit code.
 int ParseOptions(int argc, char** argv, RunOptions& options) {
+  bool windowGiven = false;  // --scale or --renderer
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char*& out) {
-      if (i + 1 >= argc) return false;
+      // An option where the value should be is a value forgotten, not a
+      // folder or file named "--quit-after".
+      if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) return false;
       out = argv[++i];
       return true;
+    };
+    auto missing = [&](const std::string& what) {
+      std::string message = arg + " needs " + what;
+      if (i + 1 < argc) message += ", but " + std::string(argv[i + 1]) + " is an option";
+      return UsageError(message);
     };
     const char* v = nullptr;
     if (arg == "--help" || arg == "-h") {
@@ -78,19 +94,21 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--data") {
-      if (!value(v)) return UsageError("--data needs a folder");
+      if (!value(v)) return missing("a folder");
       options.dataDir = v;
     } else if (arg == "--script") {
-      if (!value(v)) return UsageError("--script needs a file");
+      if (!options.script.empty()) return UsageError("only one --script can be played");
+      if (!value(v)) return missing("a file");
       options.script = v;
     } else if (arg == "--audio-log") {
-      if (!value(v)) return UsageError("--audio-log needs a file");
+      if (!value(v)) return missing("a file");
       options.audioLog = v;
     } else if (arg == "--quit-after") {
-      if (!value(v) || !ParseInt(v, 0, 2000000000, options.quitAfterMs))
-        return UsageError("--quit-after needs milliseconds");
+      if (!value(v)) return missing("milliseconds");
+      if (!ParseInt(v, 0, 2000000000, options.quitAfterMs)) return UsageError("--quit-after needs milliseconds");
     } else if (arg == "--renderer") {
-      const std::string name = value(v) ? v : "";
+      if (!value(v)) return missing("auto, software or gpu");
+      const std::string name = v;
       if (name == "auto") {
         options.renderer = RendererAuto;
       } else if (name == "software") {
@@ -100,25 +118,60 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
       } else {
         return UsageError("--renderer needs auto, software or gpu");
       }
+      windowGiven = true;
+    } else if (arg == "--board") {
+      if (!value(v)) return missing("a board number");
+      if (!ParseInt(v, 0, 29, options.board)) return UsageError("--board needs a board from 0 to 29");
+    } else if (arg == "--tileset") {
+      if (!value(v)) return missing("a tile set number");
+      if (!ParseInt(v, 0, 3, options.tileSet)) return UsageError("--tileset needs a set from 0 to 3");
     } else if (arg == "--scale") {
       if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
+      windowGiven = true;
     } else {
       return UsageError("unknown option '" + arg + "'");
     }
   }
   if (!options.headless && (!options.script.empty() || !options.audioLog.empty() || options.format555))
     return UsageError("--script, --audio-log and --555 go with --headless");
+  if (options.headless && (windowGiven || options.fullscreen))
+    return UsageError("--scale, --renderer and --fullscreen are for the window; a --headless run has none");
+  if (options.tileSet >= 0 && options.board < 0) return UsageError("--tileset goes with --board");
   return -1;
 }
 
-int Finish(int code) {
-  if (code != 0 && engineCore.startFailure[0]) std::fprintf(stderr, "vemra: %s\n", engineCore.startFailure);
+// The game reads where to start in its start-up.
+void SetGameStart(const RunOptions& options) {
+  gameStartOption.board = static_cast<int16_t>(options.board);
+  gameStartOption.tileSet = static_cast<int16_t>(options.tileSet);
+}
+
+std::string GameStateText() {
+  static char text[StateReportCapacity];
+  return std::string(text, DescribeGameState(text, sizeof text));
+}
+int Finish(const RunOptions& options, int code) {
+  if (code == 0) return code;
+  // A run that failed after it started says why; a start-up that found no
+  // installation says where it looked; any other start-up failure its cause.
+  if (engineCore.runFailure[0]) {
+    std::fprintf(stderr, "vemra: %s\n", engineCore.runFailure);
+  } else if (std::string missing = MissingDataRootMessage(options); !missing.empty()) {
+    std::fprintf(stderr, "vemra: %s\n", missing.c_str());
+  } else if (engineCore.startFailure[0]) {
+    std::fprintf(stderr, "vemra: %s\n", engineCore.startFailure);
+  }
   return code;
 }
 
 int RunHeadless(const RunOptions& options) {
   std::vector<ScriptStep> steps;
   if (!options.script.empty()) {
+    std::error_code folder;
+    if (std::filesystem::is_directory(options.script, folder)) {
+      std::fprintf(stderr, "vemra: the script %s is a folder; name a script file\n", options.script.c_str());
+      return 2;
+    }
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "vemra: cannot read the script %s\n", options.script.c_str());
@@ -136,6 +189,7 @@ int RunHeadless(const RunOptions& options) {
   HeadlessWindow window(options, std::move(steps));
   HeadlessWaveOutput wave;
   window.SetPollHook([&wave] { wave.PostFinished(); });
+  window.SetStateHook(GameStateText);
   InstallPlatformServices(&services);
   InstallPlatformWindow(&window);
   InstallWaveOutput(&wave);
@@ -145,7 +199,7 @@ int RunHeadless(const RunOptions& options) {
     return 2;
   }
   if (!options.audioLog.empty()) SetSoundStartHook(LogSoundStart);
-  int code = Finish(EngineMain(Vemra));
+  int code = Finish(options, EngineMain(Vemra));
   SetSoundStartHook(nullptr);
   StopAudioLog();
   for (const std::string& error : window.Errors()) std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
@@ -166,8 +220,11 @@ int RunDesktop(const RunOptions& options) {
     InstallPlatformServices(nullptr);
     return 1;
   }
+  // A long wait of the game (a sound heard out) keeps the window alive.
+  services.SetSleepHook(KeepSdlWindowAlive);
   EngineConstruct();
-  int code = Finish(EngineMain(Vemra));
+  int code = Finish(options, EngineMain(Vemra));
+  services.SetSleepHook(nullptr);
   StopSdlBackend();
   InstallPlatformServices(nullptr);
   return code;
@@ -183,6 +240,7 @@ int RunDesktop(const RunOptions& options) {
 int main(int argc, char** argv) {
   RunOptions options;
   if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+  SetGameStart(options);
   options.executableDir = ExecutableFolder();
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

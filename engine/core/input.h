@@ -17,6 +17,10 @@ constexpr uint32_t InputButtonCount = 5;
 // The platform key code that the hardware buttons are turned into in input
 // mode InputModeHardwareStylus; it is engine key InputStylusKey.
 constexpr uint32_t HardwareStylusCode = 15;
+// The platform code the device's main hardware button sends (one of those
+// MapHardwareKey turns into the stylus key); a desktop's Return and Space
+// stand for it.
+constexpr uint32_t HardwareButtonCode = 193;
 constexpr int32_t InputStylusKey = 14;
 
 enum : uint8_t {
@@ -106,6 +110,7 @@ void ClearEventQueue(EventQueue& queue);
 
 // Used by the game.
 InputEvent PopStylusEvent();
+InputEvent PopCharEvent();  // a typed character: its code, type InputPressed
 void ClearStylusQueue();
 void ClearKeyQueue();
 // Empties the character queue, and the key queue too in

@@ -23,6 +23,19 @@ enum : uint32_t {
   DisplayFormat444 = 512,
 };
 
+// A frame of 16-bit pixels in whole rows, top to bottom: the display every
+// backend of ours keeps in memory.
+inline DisplayProperties PackedFrameProperties(uint16_t width, uint16_t height, uint32_t formatFlags) {
+  DisplayProperties properties;
+  properties.width = width;
+  properties.height = height;
+  properties.xStep = 2;
+  properties.yStep = 2 * width;
+  properties.bitsPerPixel = 16;
+  properties.formatFlags = formatFlags;
+  return properties;
+}
+
 class PlatformWindow {
  public:
   virtual ~PlatformWindow() = default;

@@ -15,11 +15,17 @@ void SetFrameRate(uint32_t framesPerSecond) {
   }
 }
 
-void NoteStartFailure(const char* what, const char* detail) {
-  if (engineCore.startFailure[0] != '\0') return;
+namespace {
+void NoteFirst(char (&text)[256], const char* what, const char* detail, const char* between) {
+  if (text[0] != '\0') return;
   if (detail) {
-    std::snprintf(engineCore.startFailure, sizeof engineCore.startFailure, "%s %s", what, detail);
+    std::snprintf(text, sizeof text, "%s%s%s", what, between, detail);
   } else {
-    std::snprintf(engineCore.startFailure, sizeof engineCore.startFailure, "%s", what);
+    std::snprintf(text, sizeof text, "%s", what);
   }
 }
+}  // namespace
+
+void NoteStartFailure(const char* what, const char* detail) { NoteFirst(engineCore.startFailure, what, detail, " "); }
+
+void NoteRunFailure(const char* what, const char* detail) { NoteFirst(engineCore.runFailure, what, detail, ": "); }

@@ -12,6 +12,7 @@ struct EngineCore {
   uint8_t running = 1;  // cleared once, by the close handling
   int32_t framePeriod = 15;
   char startFailure[256] = {};  // what ended a failed start-up, for the runner's message
+  char runFailure[256] = {};    // why a run that started must end as a failure
 };
 
 extern EngineCore engineCore;
@@ -21,3 +22,8 @@ void SetFrameRate(uint32_t framesPerSecond);
 // Records why start-up is failing; the first cause noted wins. Nothing is
 // shown inside the program: the runner prints it.
 void NoteStartFailure(const char* what, const char* detail = nullptr);
+
+// Records that the run, though it started, ends as a failure: the close
+// request still does its usual work, and the engine's exit code is then 1.
+// The first cause noted wins; the runner prints it.
+void NoteRunFailure(const char* what, const char* detail = nullptr);

@@ -7,8 +7,6 @@
 PlatformState platformState;
 
 namespace {
-constexpr const char* WindowName = "QuorinApp";
-
 // One model reports the wrong layout; its panel is 5-6-5 whatever it says.
 constexpr const char* Forced565Model = "Compaq iPAQ H38";
 }  // namespace
@@ -31,8 +29,8 @@ void SetWaveDoneHandler(WindowHandler handler) { platformState.waveDoneHandler =
 bool PreparePlatform() {
   PlatformWindow* window = InstalledWindow();
   if (window) window->SystemScreenSize(platformState.systemWidth, platformState.systemHeight);
-  std::strcpy(platformState.className, WindowName);
-  std::strcpy(platformState.windowTitle, WindowName);
+  std::strcpy(platformState.className, EngineWindowName);
+  std::strcpy(platformState.windowTitle, EngineWindowName);
   return true;
 }
 

@@ -37,6 +37,9 @@ constexpr uint32_t MessageQueueSize = 4096;
 // the sound the answer to the wave-done message. A handler not set is skipped.
 using WindowHandler = void (*)();
 
+// The engine's name for its window: its class and its title on the device.
+constexpr const char* EngineWindowName = "QuorinApp";
+
 struct PlatformState {
   bool windowOpen = false;
   char className[16] = {};

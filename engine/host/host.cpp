@@ -54,21 +54,38 @@ bool EngineStart(const GameFunctions& game) {
 }
 
 void EngineRun() {
-  while (engineCore.running) {
-    if (!PumpMessage()) RunFrame();
+  while (EngineLoopPass(true)) {
   }
+}
+
+bool EngineLoopPass(bool paced) {
+  // Messages always go before frames: a frame runs only once none waits.
+  while (PumpMessage()) {
+  }
+  if (paced) {
+    RunFrame();
+  } else {
+    RunFrameUnpaced();
+  }
+  if (engineCore.running) return true;
   EngineClose();
+  return false;
+}
+
+bool RunFrameUnpaced() {
+  if (!engineCore.running) return false;
+  if (engineHost.game.frame) engineHost.game.frame();
+  if (engineCore.framePeriod == FramePeriodNoWait) return false;
+  if (engineCore.framePeriod == FramePeriodQuitMarker) {
+    RequestClose();
+    return false;
+  }
+  return true;
 }
 
 void RunFrame() {
-  if (!engineCore.running) return;
   uint32_t t0 = TicksSinceStart();
-  if (engineHost.game.frame) engineHost.game.frame();
-  if (engineCore.framePeriod == FramePeriodNoWait) return;
-  if (engineCore.framePeriod == FramePeriodQuitMarker) {
-    RequestClose();
-    return;
-  }
+  if (!RunFrameUnpaced()) return;
   int32_t elapsed = static_cast<int32_t>(TicksSinceStart() - t0);
   while (engineCore.framePeriod > elapsed) {
     Platform().SleepFor(1);
@@ -90,15 +107,18 @@ void EngineShutdown() {
   engineHost.saveSettingsOnClose = 0;
 }
 
-int32_t EngineMain(const GameFunctions& game) {
+bool EngineBegin(const GameFunctions& game) {
   engineHost.exitCode = 0;
-  if (!EngineStart(game)) {
-    // A failed start-up never writes the settings file.
-    engineHost.saveSettingsOnClose = 0;
-    EngineShutdown();
-    return 1;
-  }
+  if (EngineStart(game)) return true;
+  // A failed start-up never writes the settings file.
+  engineHost.saveSettingsOnClose = 0;
+  EngineShutdown();
+  return false;
+}
+
+int32_t EngineMain(const GameFunctions& game) {
+  if (!EngineBegin(game)) return 1;
   EngineRun();
   EngineShutdown();
-  return engineHost.exitCode;
+  return engineCore.runFailure[0] ? 1 : engineHost.exitCode;
 }

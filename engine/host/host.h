@@ -30,10 +30,25 @@ void EngineConstruct();
 
 bool EngineStart(const GameFunctions& game);
 void EngineRun();
+// One pass of the loop: every waiting message, then one frame. With paced
+// set the frame waits out its period, as EngineRun's frames do; without, the
+// caller schedules the next pass (a browser runs one pass per animation
+// frame once the period has passed). Once the loop has ended the close work
+// runs and the result is false.
+bool EngineLoopPass(bool paced);
 void RunFrame();
+// The frame without the wait for its period. False when no wait follows:
+// the engine does not run, or the frame period is one of the two markers.
+bool RunFrameUnpaced();
 void EngineClose();
 void EngineShutdown();
 
+// Start-up for a program that runs the loop itself, pass by pass: after a
+// failed start-up the shutdown has already run, the settings file untouched,
+// and the result is false.
+bool EngineBegin(const GameFunctions& game);
+
 // The entry point: start-up, the loop, shutdown. A failed start-up returns 1
-// (its cause in engineCore.startFailure); otherwise exitCode.
+// (its cause in engineCore.startFailure), and so does a run noted as failed
+// (engineCore.runFailure); otherwise exitCode.
 int32_t EngineMain(const GameFunctions& game);

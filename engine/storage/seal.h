@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/storage/file_image.h"
+
 constexpr uint32_t SealTrailerSize = 32;
 
 // Appends the trailer for everything the file holds now. A missing or empty
@@ -18,10 +20,14 @@ bool VerifyFileSeal(const char* dataPath);
 // trailer last. A reader that needs the bytes anyway checks them here
 // instead of reading the file a second time.
 bool VerifySealedBytes(const uint8_t* file, uint32_t size);
+// Appends the trailer for the image's content to the image itself, so that a
+// sealed file can be written whole (ReplaceFile). False, and the image left
+// as it was, when the image is empty or has no room for the trailer.
+bool SealImage(FileImage& image);
 
 // The digest text of a body: 32 lower-case hexadecimal characters and a 0.
-// The digest is our own (md5.h) and always computed, so this gives true; the
-// result stays for the callers that test it.
+// The digest is our own (support/md5) and always computed, so this gives
+// true; the result stays for the callers that test it.
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]);
 // The trailer bytes, in file order, that carry a 32-character text.
 void ScrambleSealText(const char text[SealTrailerSize], uint8_t trailer[SealTrailerSize]);

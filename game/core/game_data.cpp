@@ -1,9 +1,11 @@
 #include "game/core/game_data.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/font.h"
@@ -21,6 +23,12 @@ bool DealPlayable(const Deal& deal) {
 }
 
 namespace {
+// Adds one finding to the problem text ("; " between findings).
+void Note(char* problem, size_t capacity, const char* finding) {
+  if (!problem || capacity == 0) return;
+  size_t used = std::strlen(problem);
+  std::snprintf(problem + used, capacity - used, "%s%s", used ? "; " : "", finding);
+}
 
 static_assert(sizeof(Deal) == DealBytes && sizeof(dealStore.deals[0]) == BoardDealBytes,
               "a board's deals are held in the file's byte order");
@@ -41,27 +49,56 @@ uint32_t CellSum(const uint8_t* cells) {
 // The byte at offset, 0 past the end of the file.
 uint8_t FileByte(const uint8_t* file, uint32_t size, uint32_t offset) { return offset < size ? file[offset] : 0; }
 
+// The size of a file that gave no bytes, or false when it cannot be opened.
+bool EmptyFileSize(const char* dataPath, uint32_t& size) {
+  Stream stream = StreamOpen(dataPath, 0);
+  if (!stream) return false;
+  size = StreamSize(stream);
+  StreamClose(stream);
+  return true;
+}
 }  // namespace
 
-bool ReadGameData(const char* dataPath) {
+bool ReadGameData(const char* dataPath, char* problem, size_t capacity) {
   std::memset(&dealStore, 0, sizeof dealStore);
+  if (problem && capacity) problem[0] = '\0';
+  char finding[96];
   // One read of the whole file: the seal is checked on these bytes and the
   // boards are taken from them. Past the end of a short file the cells read
   // as zeros (a short body cannot pass the seal in the first place).
   uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
-  const uint32_t size = file ? BlockSize(file) : 0;
+  uint32_t size = file ? BlockSize(file) : 0;
   bool intact = VerifySealedBytes(file, size);
+  const bool opened = file || EmptyFileSize(dataPath, size);
+  if (!opened) {
+    Note(problem, capacity, "cannot be read");
+  } else {
+    if (!intact) Note(problem, capacity, "the seal does not hold");
+    if (size != GameDataBodyBytes + SealTrailerSize) {
+      std::snprintf(finding, sizeof finding, "%u bytes long, a sealed game data file has %u", size,
+                    GameDataBodyBytes + SealTrailerSize);
+      Note(problem, capacity, finding);
+    }
+  }
+  const uint32_t held = file ? size : 0;
   for (uint32_t b = 0; b < BoardCount; ++b) {
     const uint32_t start = b * BoardBlockBytes;
     uint8_t* cells = &dealStore.deals[b][0].cells[0][0][0];
-    if (start < size) std::memcpy(cells, file + start, std::min(BoardDealBytes, size - start));
-    const uint32_t sum = CellSum(cells);
+    if (start < held) std::memcpy(cells, file + start, std::min(BoardDealBytes, held - start));
     uint32_t stored = 0;
-    for (uint32_t i = 0; i < 4; ++i) stored |= uint32_t{FileByte(file, size, start + BoardDealBytes + i)} << (8 * i);
-    if (stored != sum) intact = false;
+    for (uint32_t i = 0; i < 4; ++i) stored |= uint32_t{FileByte(file, held, start + BoardDealBytes + i)} << (8 * i);
+    const bool summed = stored == CellSum(cells);
     bool playable = false;
     for (uint32_t d = 0; d < DealsPerBoard && !playable; ++d) playable = DealPlayable(dealStore.deals[b][d]);
-    if (!playable) intact = false;
+    if (opened && !summed) {
+      std::snprintf(finding, sizeof finding, "board %u's sum does not match its deals", b);
+      Note(problem, capacity, finding);
+    }
+    if (opened && !playable) {
+      std::snprintf(finding, sizeof finding, "board %u has no deal without the rejection mark", b);
+      Note(problem, capacity, finding);
+    }
+    intact = intact && opened && summed && playable;
   }
   FreeBlock(file);
   return intact;
@@ -74,5 +111,14 @@ void LoadGameData() {
   DrawString(120, 140, "Please Wait", StyleCentre | StyleShadow, ColourWhite, 100);
   DrawString(120, 155, "Loading Game Data", StyleCentre | StyleShadow, ColourWhite, 100);
   PresentFrame();
-  if (!ReadGameData(GameDataPath)) RequestClose();
+  char problem[200];
+  if (!ReadGameData(GameDataPath, problem, sizeof problem)) {
+    // The program still closes as it always did; the run then counts as a
+    // failure, so whoever started it learns why it ended.
+    char path[MaxPathLength + 1];
+    std::snprintf(path, sizeof path, "%s", GameDataPath);
+    if (!ResolveDataPath(path, sizeof path)) std::snprintf(path, sizeof path, "%s", GameDataPath);
+    NoteRunFailure(path, problem);
+    RequestClose();
+  }
 }

@@ -2,6 +2,7 @@
 // thirty boards, read once at start-up into the deal store.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/core/boards.h"
@@ -30,16 +31,18 @@ extern DealStore dealStore;
 
 // Shows "Please Wait" / "Loading Game Data", then reads "data/data.bin" into
 // dealStore. A damaged or missing file asks the program to close (the request
-// takes effect on a later pass of the engine's loop).
+// takes effect on a later pass of the engine's loop) and notes the run as
+// failed, naming the file and what failed.
 void LoadGameData();
 
 // The reading part of LoadGameData, without the text and the close request:
 // clears dealStore and reads the whole file once into memory, checks its seal
 // there and takes every board from it whatever fails on the way. False when
-// the seal fails, the file cannot be read, a board sum differs from its
+// the seal fails, the file cannot be opened, a board sum differs from its
 // bytes, or a board has no deal free of the rejection mark (dealing would
-// wait forever for one).
-bool ReadGameData(const char* dataPath);
+// wait forever for one). problem, when given, receives what failed ("the
+// seal does not hold; board 7's sum does not match its deals").
+bool ReadGameData(const char* dataPath, char* problem = nullptr, size_t capacity = 0);
 
 // False when any cell of the deal holds the rejection mark.
 bool DealPlayable(const Deal& deal);

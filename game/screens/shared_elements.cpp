@@ -29,6 +29,13 @@ void DrawTileWall() {
     tileSetState.wallReloadPending = 0;
     LoadTileSet(true, 1);
   }
+  // A sheet that could not be loaded leaves every tile invisible, and the
+  // wall would paint over nothing: what the last screen drew (the loading
+  // text) would stay. The screen behind the wall is cleared instead.
+  bool anyPicture = false;
+  for (uint32_t cell = 0; cell < WallFacesUsed && !anyPicture; ++cell)
+    anyPicture = PictureValid(tileSetState.wallTiles[cell]);
+  if (!anyPicture) FillPicture(BackBuffer, ColourBlack, 0);
   int32_t width = screenSettings.width;
   int32_t height = screenSettings.height;
   int32_t x = 0;

@@ -21,5 +21,7 @@ struct RunOptions {
   int32_t scale = 2;        // --scale N (desktop window)
   bool fullscreen = false;  // --fullscreen (desktop window)
   RendererChoice renderer = RendererAuto;  // --renderer auto|software|gpu (desktop window)
+  int32_t board = -1;       // --board N: straight into a game on board N
+  int32_t tileSet = -1;     // --tileset K: with --board, the tile set choice
   std::string executableDir;  // the folder of the running program
 };

@@ -11,6 +11,7 @@
 #include "engine/core/platform_seam.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/run_options.h"
+#include "platform/script/script_player.h"
 
 class HeadlessPlatformServices : public DesktopPlatformServices {
  public:
@@ -20,21 +21,6 @@ class HeadlessPlatformServices : public DesktopPlatformServices {
 
   uint32_t virtualClock = 0;
 };
-
-// One step of a script, as parsed.
-struct ScriptStep {
-  enum Kind { Post, Wait, Shot, Close, Move, Down, Up };
-  Kind kind = Post;
-  uint32_t message = 0;
-  uint32_t wParam = 0;
-  int32_t x = 0, y = 0;  // Move
-  uint32_t milliseconds = 0;
-  std::string file;      // Shot
-  int line = 0;
-};
-
-// Parses script text. False with "line N: reason" in error at the first bad line.
-bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
 class HeadlessWindow : public PlatformWindow {
  public:
@@ -54,29 +40,29 @@ class HeadlessWindow : public PlatformWindow {
   // Called at every poll before the script advances (the wave output reports
   // the sounds that ended on the virtual clock there).
   void SetPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+  // What the script's "state FILE" writes: the running program's description
+  // of its state (the backend knows nothing of it).
+  void SetStateHook(std::function<std::string()> hook) { stateHook = std::move(hook); }
 
   // The frame as last presented, and how many frames were presented.
   const std::vector<uint16_t>& Frame() const { return frame; }
   uint32_t PresentedFrames() const { return presented; }
   // Errors met while running the script (a shot that could not be written).
-  const std::vector<std::string>& Errors() const { return errors; }
+  const std::vector<std::string>& Errors() const { return script.Errors(); }
 
   static constexpr uint16_t Width = 240;
   static constexpr uint16_t Height = 320;
 
  private:
   bool WriteShot(const std::string& path, std::string& error) const;
+  bool WriteState(const std::string& path, std::string& error) const;
 
   RunOptions options;
-  std::vector<ScriptStep> steps;
-  size_t nextStep = 0;
-  bool waiting = false;
-  uint32_t waitUntil = 0;
+  ScriptPlayer script;
   bool closePosted = false;
-  int32_t stylusX = 0, stylusY = 0;
   bool windowOpen = false, displayOpen = false, drawing = false;
   std::vector<uint16_t> frame;
   uint32_t presented = 0;
-  std::vector<std::string> errors;
   std::function<void()> pollHook;
+  std::function<std::string()> stateHook;
 };

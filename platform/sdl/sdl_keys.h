@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The code the device's hardware buttons send; in InputModeHardwareStylus the engine
-// turns it into a tap at the stylus position.
-constexpr uint32_t HardwareButtonCode = 193;
+#include "engine/core/input.h"  // HardwareButtonCode
 
 // The virtual-key code for an SDL keycode (SDL_Keycode), 0 when the key has
 // none. Return and Space answer HardwareButtonCode, so they act as the

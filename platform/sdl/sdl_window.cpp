@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/clock.h"
 #include "engine/core/run_state.h"
@@ -31,16 +32,29 @@ void SdlWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
 
 bool SdlWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
 
-bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char* title) {
+// The engine's title, its window name, is the window's class (set as SDL's
+// video starts); the desktop shows the game's name.
+bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char*) {
   if (window) return true;
   if (width == 0 || height == 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     NoteStartFailure("cannot open the display:", SDL_GetError());
     return false;
   }
-  int scale = std::clamp(options.scale, 1, 8);
+  scale = std::clamp(options.scale, 1, 8);
+  // A window larger than the desktop would open partly off the screen: the
+  // largest whole scale that fits the usable area (without panels) is taken.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= width && usable.h >= height) {
+    int fits = std::min(usable.w / width, usable.h / height);
+    if (scale > fits) {
+      std::fprintf(stderr, "vemra: --scale %d does not fit the screen's %d x %d; the window opens at scale %d\n",
+                   scale, usable.w, usable.h, fits);
+      scale = fits;
+    }
+  }
   uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+  window = SDL_CreateWindow(DesktopTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                             height * scale, flags);
   std::string error = window ? std::string() : SDL_GetError();
   if (window && !StartPresenter(presenter, window, options.renderer, width, height, error)) {
@@ -69,12 +83,7 @@ bool SdlWindow::OpenDisplay() {
 
 bool SdlWindow::GetDisplayProperties(DisplayProperties& properties) {
   if (frameWidth == 0) return false;
-  properties.width = frameWidth;
-  properties.height = frameHeight;
-  properties.xStep = 2;
-  properties.yStep = 2 * frameWidth;
-  properties.bitsPerPixel = 16;
-  properties.formatFlags = DisplayFormat565;
+  properties = PackedFrameProperties(frameWidth, frameHeight, DisplayFormat565);
   return true;
 }
 
@@ -86,10 +95,24 @@ uint8_t* SdlWindow::BeginDraw() {
 
 void SdlWindow::EndDraw() {
   // The engine also ends a draw it never began (a focus loss); only a begun
-  // draw is shown.
+  // draw is shown, and only when it differs from the frame on the window.
   if (!drawing) return;
   drawing = false;
-  if (displayOpen && PresentToWindow(presenter, frame.data())) ++presented;
+  if (displayOpen && PresentToWindow(presenter, frame.data())) {
+    ++presented;
+    ++painted;
+  }
+}
+
+void SdlWindow::Repaint() {
+  if (presenter.shown.empty()) return;
+  RepaintWindow(presenter);
+  ++painted;
+}
+
+void SdlWindow::KeepAlive() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+  Repaint();
 }
 
 void SdlWindow::WriteCapture() {
@@ -161,6 +184,9 @@ void SdlWindow::ToggleFullscreen() {
   if (!window) return;
   fullscreen = !fullscreen;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Without a window manager no exposure follows a mode change, and what the
+  // old mode left on the screen would stay: the whole window is painted anew.
+  Repaint();
 }
 
 void SdlWindow::TranslateEvent(const SDL_Event& event) {
@@ -180,10 +206,13 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
           PostWindowMessage(MessageSetCursor);
           return;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Show the last frame again at once rather than wait for the next,
           // which may equal it and so not be sent.
-          RepaintWindow(presenter);
+          Repaint();
           return;
         default:
           return;

@@ -11,6 +11,11 @@
 #include "platform/desktop/run_options.h"
 #include "platform/sdl/sdl_present.h"
 
+// The title the desktop shows on the window, its task bar entry and the
+// window switcher. The engine's own window name stays the window's class
+// (X11's WM_CLASS, Wayland's application id), which the desktop entry names.
+constexpr const char* DesktopTitle = "Vemra";
+
 struct SDL_Window;
 union SDL_Event;
 class SdlWaveOutput;
@@ -40,6 +45,9 @@ class SdlWindow : public PlatformWindow {
   // Turns one SDL event into window messages.
   void TranslateEvent(const SDL_Event& event);
   void ToggleFullscreen();
+  // While the engine waits between frames: answers the desktop (its events
+  // stay queued for the next poll) and shows the last frame again.
+  void KeepAlive();
 
   // A PNG of the window's frame area as last presented is written here when
   // the window is destroyed (empty: none).
@@ -48,10 +56,18 @@ class SdlWindow : public PlatformWindow {
   SDL_Window* Window() const { return window; }
   // Frames sent to the window; one equal to the frame already there is not.
   uint32_t PresentedFrames() const { return presented; }
+  // How often the window was painted: every frame sent, and the last frame
+  // again whenever the window was uncovered, resized or changed mode.
+  uint32_t PaintCount() const { return painted; }
   const SdlPresenter& Presenter() const { return presenter; }
+  // The scale the window opened at: the one asked for, or the largest that
+  // fits the desktop's usable area.
+  int32_t Scale() const { return scale; }
   bool PointerIsTouch() const { return pointerIsTouch; }
 
  private:
+  // Shows the last frame again, bars and all.
+  void Repaint();
   void NotePointer(bool touch);
   void WriteCapture();
   // A window position as frame coordinates in a window message's parameter.
@@ -69,5 +85,7 @@ class SdlWindow : public PlatformWindow {
   bool closePosted = false;
   bool pointerIsTouch = false;
   uint32_t presented = 0;
+  uint32_t painted = 0;
+  int32_t scale = 1;
   std::string capturePath;
 };

@@ -3,28 +3,28 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
+// libpng reports through these instead of printing on stderr, so a caller
+// prints one line of its own.
+void Quiet(png_structp, png_const_charp) {}
+[[noreturn]] void Stop(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-bool WritePng(const std::string& path, const RgbaImage& image, bool withAlpha, std::string& error) {
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+bool EncodePng(const RgbaImage& image, bool withAlpha, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
   if (image.width == 0 || image.height == 0) {
     error = "empty image";
     return false;
   }
-  FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Stop, Quiet);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
@@ -34,10 +34,10 @@ bool WritePng(const std::string& path, const RgbaImage& image, bool withAlpha, s
   std::vector<uint8_t> row(size_t(image.width) * (withAlpha ? 4 : 3));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot write " + path;
+    error = "cannot encode the image as PNG";
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &bytes, Append, NoFlush);
   png_set_IHDR(png, info, image.width, image.height, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -54,14 +54,32 @@ bool WritePng(const std::string& path, const RgbaImage& image, bool withAlpha, s
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) {
-    error = "cannot write " + path;
-    return false;
-  }
   return true;
 }
 
+bool WritePng(const std::string& path, const RgbaImage& image, bool withAlpha, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(image, withAlpha, bytes, error)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + path;
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) error = "cannot write " + path;
+  return ok;
+}
+
 }  // namespace
+
+bool EncodePngRgb(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error) {
+  return EncodePng(image, false, bytes, error);
+}
+
+bool EncodePngRgba(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error) {
+  return EncodePng(image, true, bytes, error);
+}
 
 bool WritePngRgb(const std::string& path, const RgbaImage& image, std::string& error) {
   return WritePng(path, image, false, error);
@@ -76,6 +94,16 @@ bool ReadPng(const std::string& path, RgbaImage& image, std::string& error) {
   pngImage.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&pngImage, path.c_str())) {
     error = path + ": " + pngImage.message;
+    return false;
+  }
+  // The header's size is checked before a byte of pixels is taken: a small
+  // damaged file may claim billions of them.
+  if (pngImage.width > MaxPngSide || pngImage.height > MaxPngSide ||
+      uint64_t(pngImage.width) * pngImage.height > MaxPngPixels) {
+    error = path + ": " + std::to_string(pngImage.width) + " x " + std::to_string(pngImage.height) +
+            " pixels is too large (at most " + std::to_string(MaxPngSide) + " a side and " +
+            std::to_string(MaxPngPixels) + " in all)";
+    png_image_free(&pngImage);
     return false;
   }
   pngImage.format = PNG_FORMAT_RGBA;

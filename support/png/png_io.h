@@ -18,9 +18,19 @@ struct RgbaImage {
   const uint8_t* At(uint32_t x, uint32_t y) const { return &pixels[(size_t(y) * width + x) * 4]; }
 };
 
+// The largest PNG ReadPng takes: a picture file's side is 16-bit, and a
+// sheet of 16 million pixels (64 MiB as RGBA) is far beyond any the game has.
+constexpr uint32_t MaxPngSide = 65535;
+constexpr uint64_t MaxPngPixels = 16u * 1024 * 1024;
+
+// The bytes of an 8-bit RGB PNG (alpha dropped) or RGBA PNG of image; false
+// with a one-line reason.
+bool EncodePngRgb(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error);
+bool EncodePngRgba(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error);
 // Writes an 8-bit RGB PNG (alpha dropped) or RGBA PNG. On failure returns
 // false and puts a one-line reason in error.
 bool WritePngRgb(const std::string& path, const RgbaImage& image, std::string& error);
 bool WritePngRgba(const std::string& path, const RgbaImage& image, std::string& error);
-// Reads any PNG as 8-bit RGBA.
+// Reads any PNG as 8-bit RGBA; one larger than MaxPngSide a side or
+// MaxPngPixels in all is refused from its header alone.
 bool ReadPng(const std::string& path, RgbaImage& image, std::string& error);

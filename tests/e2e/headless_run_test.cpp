@@ -80,15 +80,25 @@ TEST_F(HeadlessRun, NormalRunShowsTheHomeScreenAndWritesTheSettingsOnce) {
   EXPECT_EQ(log[1][0], 31);
 }
 
-TEST_F(HeadlessRun, DamagedGameDataClosesBeforeTheFirstFrame) {
+TEST_F(HeadlessRun, DamagedGameDataClosesBeforeTheFirstFrameAndFails) {
   std::string data = ReadFileText(root / "data" / "data.bin");
   ASSERT_GT(data.size(), 1000u);
   data[500] ^= 1;
   WriteFileText(root / "data" / "data.bin", data);
   ProgramRun run = Run("wait 1000\n");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.output, "vemra: " + (root / "data" / "data.bin").string() +
+                            ": the seal does not hold; board 0's sum does not match its deals\n");
   EXPECT_TRUE(AudioLog().empty());  // no frame ran, so no sound started
+  // The close request did its usual work.
   EXPECT_EQ(fs::file_size(root / "data" / "vemra.prefs"), 40u);
+
+  data.resize(data.size() - 100);
+  WriteFileText(root / "data" / "data.bin", data);
+  run = Run("wait 1000\n");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("750052 bytes long, a sealed game data file has 750152"), std::string::npos)
+      << run.output;
 }
 
 TEST_F(HeadlessRun, MissingPictureFailsStartUpNamingTheFile) {
@@ -131,8 +141,19 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
       {"--headless --scale 0", "--scale"},
       {"--headless --script /nonexistent/script.txt", "cannot read the script"},
       {"--script x.txt", "go with --headless"},
+      {"--headless --board 30", "--board"},
+      {"--headless --board -1", "--board"},
+      {"--headless --board 2 --tileset 4", "--tileset"},
+      {"--headless --tileset 1", "goes with --board"},
+      {"--headless --scale 3", "a --headless run has none"},
+      {"--fullscreen --headless", "a --headless run has none"},
+      {"--data --quit-after 300", "--data needs a folder, but --quit-after is an option"},
+      {"--headless --script", "--script needs a file"},
+      {"--headless --script a.txt --script b.txt", "only one --script"},
+      {"--headless --script /tmp", "is a folder"},
       {"--renderer fast", "--renderer needs auto, software or gpu"},
       {"--renderer", "--renderer needs"},
+      {"--headless --renderer software", "a --headless run has none"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunCommand(VemraProgram() + " " + c.arguments);

@@ -149,6 +149,36 @@ TEST_F(GameDataTest, DamagedFilesFail) {
   EXPECT_FALSE(ReadGameData((dir / "missing.bin").string().c_str()));
 }
 
+TEST_F(GameDataTest, ProblemSaysWhatFailed) {
+  struct Case {
+    const char* name;
+    void (*make)(Body& body);
+    bool seal;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"intact", [](Body&) {}, true, ""},
+      {"board sum off", [](Body& b) { SetSum(b, 12, 1); }, true, "board 12's sum does not match its deals"},
+      {"not sealed", [](Body&) {}, false, "the seal does not hold; 750120 bytes long, a sealed game data file has 750152"},
+      {"every deal of a board rejected",
+       [](Body& b) {
+         for (uint32_t d = 0; d < DealsPerBoard; ++d) b[7 * BoardBlockBytes + d * DealBytes] = DealRejectMark;
+         SetSum(b, 7, SumOf(b, 7));
+       },
+       true, "board 7 has no deal without the rejection mark"},
+  };
+  for (const Case& c : cases) {
+    Body body = EmptyBody();
+    c.make(body);
+    char problem[200] = "left over";
+    ReadGameData(Write(body, c.seal).c_str(), problem, sizeof problem);
+    EXPECT_STREQ(problem, c.problem) << c.name;
+  }
+  char problem[200];
+  EXPECT_FALSE(ReadGameData((dir / "missing.bin").string().c_str(), problem, sizeof problem));
+  EXPECT_STREQ(problem, "cannot be read");
+}
+
 TEST(DealPlayableTest, AnyRejectionMarkRejects) {
   Deal deal{};
   EXPECT_TRUE(DealPlayable(deal));

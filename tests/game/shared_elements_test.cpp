@@ -114,3 +114,26 @@ TEST_F(SharedElements, WallCellsCountFromTheTopRowDrawnOrNot) {
   EXPECT_EQ(at(239, 319), 253);  // row 22, cell 252
   ReleaseAllPictures();
 }
+
+TEST_F(SharedElements, AWallWithoutPicturesClearsTheScreenBehindIt) {
+  pictureTable = PictureTable();
+  ASSERT_TRUE(CreatePictureTable(400));
+  SetPixelFormat(Rgb565);
+  ASSERT_TRUE(CreatePicture(BackBuffer, 240, 320, 16));
+  // What the start-up left: "Loading Game Data" in white.
+  FillPicture(BackBuffer, 0xFFFF, 0);
+  for (uint16_t& tile : tileSetState.wallTiles) tile = FirstTileSlot;  // a sheet that did not load
+  DrawTileWall();
+  uint32_t lit = 0;
+  for (uint32_t i = 0; i < 240u * 320u; ++i) lit += PicturePixels(BackBuffer)[i] != 0;
+  EXPECT_EQ(lit, 0u);
+  // One face of the sheet is enough for the wall to cover the screen itself.
+  FillPicture(BackBuffer, 0xFFFF, 0);
+  ASSERT_TRUE(CreatePicture(FirstTileSlot + 5, 22, 28, 16));
+  FillPicture(FirstTileSlot + 5, 7, 0);
+  tileSetState.wallTiles[3] = FirstTileSlot + 5;
+  DrawTileWall();
+  EXPECT_EQ(PicturePixels(BackBuffer)[240 * 5 + 3 * 22 + 5], 7);
+  EXPECT_EQ(PicturePixels(BackBuffer)[240 * 5 + 5], 0xFFFF);
+  ReleaseAllPictures();
+}

@@ -34,6 +34,24 @@ TEST(SdlBackend, NoDisplayFailsWithAReason) {
   EXPECT_EQ(InstalledWindow(), nullptr);
 }
 
+TEST(SdlBackend, NoWindowSystemFailsInsteadOfDrawingOffTheScreen) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  std::string error;
+  bool started = StartSdlBackend(RunOptions(), error);
+  if (started) {
+    std::string driver = SDL_GetCurrentVideoDriver();
+    StopSdlBackend();
+    ASSERT_NE(driver, "offscreen");
+    ASSERT_NE(driver, "dummy");
+    GTEST_SKIP() << "this machine shows windows on its console (" << driver << ")";
+  }
+  EXPECT_EQ(error, "cannot open a display: no window system (DISPLAY and WAYLAND_DISPLAY are unset); "
+                   "--headless runs without one");
+  EXPECT_EQ(InstalledWindow(), nullptr);
+}
+
 TEST(SdlBackend, NoAudioDeviceLeavesAnOutputWithoutDevices) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/storage/streams.h"
+#include "platform/desktop/desktop_services.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
 
@@ -123,15 +125,31 @@ void ExpectMessage(const std::vector<WindowMessage>& messages, uint32_t message,
 }
 
 TEST_F(SdlWindowTest, WindowIsTheFrameAtTheChosenScale) {
-  for (int32_t scale : {1, 2, 3}) {
+  for (int32_t scale : {1, 2}) {
     Open(scale);
     int w = 0, h = 0;
     SDL_GetWindowSize(window->Window(), &w, &h);
     EXPECT_EQ(w, 240 * scale);
     EXPECT_EQ(h, 320 * scale);
-    EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "QuorinApp");
+    // The desktop shows the game's name.
+    EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "Vemra");
     window.reset();
   }
+}
+
+TEST_F(SdlWindowTest, AScaleLargerThanTheDesktopIsClampedToFit) {
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int fits = std::min(usable.w / 240, usable.h / 320);
+  ASSERT_GE(fits, 1);
+  ASSERT_LT(fits, 8) << "the test display is too large to show the clamp";
+  Open(8);
+  EXPECT_EQ(window->Scale(), fits);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->Window(), &w, &h);
+  EXPECT_LE(w, usable.w);
+  EXPECT_LE(h, usable.h);
+  EXPECT_EQ(h, 320 * fits);
 }
 
 TEST_F(SdlWindowTest, DisplayIsA565FrameOfTheWindowSize) {
@@ -237,6 +255,19 @@ TEST_F(SdlWindowTest, F11TogglesFullscreenAndSendsNoKey) {
   EXPECT_NE(SDL_GetWindowFlags(window->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
   Deliver(Key(SDL_KEYDOWN, SDLK_F11));
   EXPECT_EQ(SDL_GetWindowFlags(window->Window()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(SdlWindowTest, EveryModeChangePaintsTheWholeWindowAgain) {
+  Open();
+  ASSERT_NE(window->BeginDraw(), nullptr);
+  window->EndDraw();
+  for (int change = 1; change <= 2; ++change) {
+    uint32_t painted = window->PaintCount();
+    Deliver(Key(SDL_KEYDOWN, SDLK_F11));
+    Deliver(Key(SDL_KEYUP, SDLK_F11));
+    EXPECT_GT(window->PaintCount(), painted) << "mode change " << change;
+  }
+  EXPECT_EQ(window->PresentedFrames(), 1u);
 }
 
 TEST_F(SdlWindowTest, TextInputSendsCharacterMessages) {
@@ -357,3 +388,27 @@ TEST_F(SdlWindowTest, PollReportsTheEndOfASound) {
 }
 
 }  // namespace
+
+TEST_F(SdlWindowTest, ALongSleepKeepsTheWindowAliveAndItsEventsForTheNextPoll) {
+  Open();
+  uint8_t* frame = window->BeginDraw();
+  ASSERT_NE(frame, nullptr);
+  window->EndDraw();
+  DesktopPlatformServices services{RunOptions()};
+  int calls = 0;
+  services.SetSleepHook([&] {
+    ++calls;
+    window->KeepAlive();
+  });
+  SDL_Event key = Key(SDL_KEYDOWN, SDLK_a);
+  SDL_PushEvent(&key);
+  services.SleepFor(5);  // a frame's pacing: one piece
+  EXPECT_EQ(calls, 0);
+  services.SleepFor(3 * DesktopPlatformServices::SleepSliceMs + 5);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(window->PresentedFrames(), 1u);  // shown again, not a new frame
+  window->PollNativeEvents();
+  std::vector<WindowMessage> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, MessageKeyDown);
+}

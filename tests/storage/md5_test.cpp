@@ -1,27 +1,46 @@
-#include "engine/storage/md5.h"
-
+// Our own MD5, which seals the browser build's files, against RFC 1321's
+// vectors and against OpenSSL's MD5 that the native build seals with.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "support/md5/md5.h"
+
 namespace {
 
-std::string Hex(const uint8_t digest[Md5DigestSize]) {
-  static constexpr char Digits[] = "0123456789abcdef";
+std::string Hex(const uint8_t* digest) {
   std::string text;
-  for (uint32_t i = 0; i < Md5DigestSize; ++i) text += {Digits[digest[i] >> 4], Digits[digest[i] & 15]};
+  char pair[3];
+  for (size_t i = 0; i < Md5DigestSize; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    text += pair;
+  }
   return text;
 }
 
-std::string DigestOf(const void* data, size_t size) {
+std::string OwnMd5(const std::vector<uint8_t>& data) {
   uint8_t digest[Md5DigestSize];
-  Md5Digest(data, static_cast<uint32_t>(size), digest);
+  Md5Digest(data.data(), data.size(), digest);
   return Hex(digest);
 }
 
-TEST(Md5Test, TheTestSuiteOfRfc1321) {
-  const std::pair<std::string, const char*> cases[] = {
+std::string OpenSslMd5(const std::vector<uint8_t>& data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EXPECT_EQ(EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr), 1);
+  EXPECT_EQ(size, Md5DigestSize);
+  return Hex(digest);
+}
+
+TEST(Md5, RfcTestSuite) {
+  struct Case {
+    const char* message;
+    const char* digest;
+  } cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"a", "0cc175b9c0f1b6a831c399e269772661"},
       {"abc", "900150983cd24fb0d6963f7d28e17f72"},
@@ -31,22 +50,24 @@ TEST(Md5Test, TheTestSuiteOfRfc1321) {
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
-  for (const auto& [text, digest] : cases) EXPECT_EQ(DigestOf(text.data(), text.size()), digest) << text;
+  for (const Case& c : cases) {
+    std::string message = c.message;
+    EXPECT_EQ(OwnMd5(std::vector<uint8_t>(message.begin(), message.end())), c.digest) << '"' << message << '"';
+  }
 }
 
-TEST(Md5Test, LengthsAroundTheBlockAndPaddingEdges) {
-  // Where the length no longer fits the last block, and whole blocks
-  // (digests from another MD5 implementation).
-  const std::pair<size_t, const char*> cases[] = {
-      {55, "52c0e574e1198de5fe3f8f11440dcb1b"},  {56, "46c9907fc908ee68b1e7b8e71286a518"},
-      {63, "a62f6d59e837867693f042f5b8f5a236"},  {64, "7160b8fb5e9e4023d549c3971fbaeead"},
-      {65, "70bd662e7aefbda85a0f7244167b7897"},  {119, "e84905d4214f4d1ca56c2cdcc152b143"},
-      {120, "e3eb5a6c8669ea01a8c185b8abc8a5dc"}, {1000, "10046f077f2082ac19676b8079f1cb1a"},
-  };
-  for (const auto& [size, digest] : cases) {
+TEST(Md5, EqualsOpenSslOnRandomInputsOfEveryTailLength) {
+  // Every length up to three blocks covers each way the padding falls (one
+  // last block or two, the length field just fitting or not); a few large
+  // inputs cover many whole blocks.
+  std::mt19937 random(18);
+  std::vector<size_t> sizes;
+  for (size_t n = 0; n <= 200; ++n) sizes.push_back(n);
+  for (size_t n : {4095u, 4096u, 65537u, 1000003u}) sizes.push_back(n);
+  for (size_t size : sizes) {
     std::vector<uint8_t> data(size);
-    for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
-    EXPECT_EQ(DigestOf(data.data(), size), digest) << size;
+    for (uint8_t& byte : data) byte = static_cast<uint8_t>(random());
+    ASSERT_EQ(OwnMd5(data), OpenSslMd5(data)) << size << " bytes";
   }
 }
 

@@ -348,9 +348,10 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   const fs::path generator = fs::path(VEMRA_BINARY_DIR) / "vemra-generate";
   if (!fs::exists(generator) || !OnPath("sox") || !OnPath("espeak-ng"))
     GTEST_SKIP() << "vemra-generate, sox or espeak-ng is not available";
-  const fs::path out = fs::path(testing::TempDir()) / "vemra_assets_regenerated";
-  fs::remove_all(out);
-  fs::create_directories(out);
+  const fs::path base = fs::path(testing::TempDir()) / "vemra_assets_regenerated";
+  fs::remove_all(base);
+  // The generator makes its output folder, however deep.
+  const fs::path out = base / "new" / "data";
   ProgramRun run = RunCommand("'" + generator.string() + "' '" + out.string() +
                               "' font24 otherstuff24 tileshadows24 wood icons sound");
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -367,7 +368,18 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   }
   // The generator's work folder is gone.
   EXPECT_FALSE(fs::exists(out / ".sound-work"));
-  fs::remove_all(out);
+  // The desktop icons, made only when named.
+  EXPECT_FALSE(fs::exists(out / "vemra-16.png"));
+  run = RunCommand("'" + generator.string() + "' '" + out.string() + "' appicon");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const char* size : {"16", "24", "32", "48", "64", "128", "256"}) {
+    std::string file = std::string("vemra-") + size + ".png";
+    std::vector<char> made = bytes(out / file),
+                      committed = bytes(fs::path(VEMRA_SOURCE_DIR) / "desktop" / "icons" / file);
+    EXPECT_FALSE(made.empty()) << file;
+    EXPECT_TRUE(made == committed) << file << " differs from what the generator makes";
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace

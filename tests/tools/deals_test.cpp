@@ -2,10 +2,13 @@
 // deal checks, and the deals tool on the committed game data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,7 +113,8 @@ TEST(DealGeneratorTest, EveryBoardGetsWellFormedSolvableDeals) {
       uint8_t cells[DealBytes];
       GenerateDeal(b, random, cells, stats);
       EXPECT_EQ(DealProblem(b, cells), "") << "board " << b;
-      SolveResult result = SolveDeal(cells);
+      // Within the limit the generator promises, so the check stays quick.
+      SolveResult result = SolveDeal(cells, GeneratorProofLimit);
       ASSERT_EQ(result.outcome, SolveSolved) << "board " << b;
       EXPECT_TRUE(CheckRemovalOrder(cells, result.order));
     }
@@ -209,17 +213,17 @@ TEST(DealCheckTest, BoardBlockReportsItsSumAndItsDeals) {
   for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(0, random, block.data() + d * DealBytes, stats);
   for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += block[i];
   for (int i = 0; i < 4; ++i) block[BoardDealBytes + i] = static_cast<uint8_t>(sum >> (8 * i));
-  BoardReport good = CheckBoardBlock(0, block.data());
+  BoardReport good = CheckBoardBlock(0, block.data(), 4);
   EXPECT_TRUE(good.sumHolds);
   EXPECT_EQ(good.proved, DealsPerBoard);
   EXPECT_TRUE(good.problems.empty());
-  EXPECT_EQ(good.difficulty.plays, DealsPerBoard * PlaysPerDeal);
+  EXPECT_EQ(good.difficulty.plays, DealsPerBoard * 4);
 
   // The trap laid into deal 3's place is the wrong shape; a sum one off fails.
   std::vector<uint8_t> bad = block;
   std::memcpy(bad.data() + 3 * DealBytes, Trap().cell, DealBytes);
   bad[BoardDealBytes] ^= 1;
-  BoardReport report = CheckBoardBlock(0, bad.data());
+  BoardReport report = CheckBoardBlock(0, bad.data(), 0);
   EXPECT_FALSE(report.sumHolds);
   EXPECT_EQ(report.proved, DealsPerBoard - 1);
   ASSERT_EQ(report.problems.size(), 2u);
@@ -272,7 +276,62 @@ TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
   ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "'");
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;
-  EXPECT_NE(check.output.find("board 29 The Pyramid"), std::string::npos);
+  // Without --stats no deal is played: the line ends after the proof.
+  EXPECT_NE(check.output.find("board 29 The Pyramid          hard   212 tiles  50/50 proved\n"), std::string::npos)
+      << check.output;
+  EXPECT_EQ(check.output.find("stuck"), std::string::npos);
+}
+
+TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoard) {
+  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats");
+  ASSERT_EQ(check.exitCode, 0) << check.output;
+  // Every medium board gets stuck more often than every easy one, every hard
+  // board more often than every medium one, five points apart at the least.
+  const std::regex line(R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck +\d+ of 10000 play-throughs \( *([0-9.]+)%\))");
+  double lowest[3] = {100, 100, 100}, highest[3] = {0, 0, 0};
+  int boards = 0;
+  std::istringstream lines(check.output);
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch m;
+    if (!std::regex_search(text, m, line)) continue;
+    int group = m[1] == "easy" ? 0 : m[1] == "medium" ? 1 : 2;
+    double stuck = std::stod(m[2]);
+    lowest[group] = std::min(lowest[group], stuck);
+    highest[group] = std::max(highest[group], stuck);
+    ++boards;
+  }
+  ASSERT_EQ(boards, BoardCount) << check.output;
+  EXPECT_GE(lowest[1] - highest[0], 5.0) << check.output;
+  EXPECT_GE(lowest[2] - highest[1], 5.0) << check.output;
+}
+
+TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {
+  // Two boards of the committed file in an otherwise empty body: their deals
+  // prove, every deal of the other boards is refused, and each board's
+  // report is the one a board-by-board check gives.
+  std::vector<char> committed = Bytes(Committed());
+  ASSERT_GE(committed.size(), GameDataBodyBytes);
+  std::vector<uint8_t> body(GameDataBodyBytes, 0);
+  for (uint32_t b : {2u, 11u})
+    std::memcpy(body.data() + b * BoardBlockBytes, committed.data() + b * BoardBlockBytes, BoardBlockBytes);
+  for (unsigned threads : {1u, 4u}) {
+    std::vector<BoardReport> reports = CheckGameDataBody(body.data(), 3, threads);
+    ASSERT_EQ(reports.size(), BoardCount);
+    for (uint32_t b = 0; b < BoardCount; ++b) {
+      const BoardReport& r = reports[b];
+      bool real = b == 2 || b == 11;
+      EXPECT_EQ(r.board, b);
+      EXPECT_TRUE(r.sumHolds) << b;
+      EXPECT_EQ(r.proved, real ? DealsPerBoard : 0) << b;
+      EXPECT_EQ(r.problems.size(), real ? 0 : DealsPerBoard) << b;
+      if (!real) continue;
+      BoardReport alone = CheckBoardBlock(b, body.data() + b * BoardBlockBytes, 3);
+      EXPECT_EQ(r.positions, alone.positions) << b;
+      EXPECT_EQ(r.difficulty.plays, DealsPerBoard * 3) << b;
+      EXPECT_EQ(r.difficulty.stuck, alone.difficulty.stuck) << b;
+      EXPECT_EQ(r.difficulty.movesWithChoice, alone.difficulty.movesWithChoice) << b;
+    }
+  }
 }
 
 TEST_F(DealsToolTest, CheckFailsOnADamagedFile) {
@@ -294,7 +353,7 @@ TEST_F(DealsToolTest, SolvePrintsOneRemovalOrder) {
   ASSERT_EQ(solve.exitCode, 0) << solve.output;
   EXPECT_NE(solve.output.find("board 0 deal 7: 30 pairs"), std::string::npos) << solve.output;
   EXPECT_NE(solve.output.find("\n 30  face"), std::string::npos) << solve.output;
-  for (const char* arguments : {"solve", "solve x 0 0", "generate", "shuffle"}) {
+  for (const char* arguments : {"solve", "solve x 0 0", "generate", "shuffle", "check", "check --stats", "check a b", "check a --plays"}) {
     EXPECT_EQ(RunCommand(ToolProgram() + " deals " + arguments).exitCode, 2) << arguments;
   }
   EXPECT_EQ(RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 30 0").exitCode, 2);

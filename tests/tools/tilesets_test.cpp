@@ -25,15 +25,16 @@ namespace fs = std::filesystem;
 constexpr uint32_t FaceW = 22, FaceH = 28;
 
 struct TileSet {
+  const char* name;  // the test's name for the set
   const char* generator;
   const char* file;
   uint32_t columns, rows;
 };
 
 const TileSet Sets[] = {
-    {"mahjongg", "mahjongg.qpf", 9, 7},
-    {"playingcards", "playingcards.qpf", 9, 6},
-    {"tileimages24", "tileimages24.qpf", 9, 7},
+    {"Classic", "mahjongg", "mahjongg.qpf", 9, 7},
+    {"Poker", "playingcards", "playingcards.qpf", 9, 6},
+    {"Special", "tileimages24", "tileimages24.qpf", 9, 7},
 };
 
 // A face as the game would hold it after loading: 16-bit pixels.
@@ -60,14 +61,16 @@ class TileSetTest : public ::testing::TestWithParam<TileSet> {
   DesktopPlatformServices services{RunOptions()};
 };
 
-int Difference(uint16_t a, uint16_t b) {
-  return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) + std::abs(BlueOf(a) - BlueOf(b));
+// A pixel differs plainly (not by dither) when one of its channels moves by
+// more than 24 of 255.
+bool PlainlyDifferent(uint16_t a, uint16_t b) {
+  return std::abs(RedOf(a) - RedOf(b)) > 24 || std::abs(GreenOf(a) - GreenOf(b)) > 24 ||
+         std::abs(BlueOf(a) - BlueOf(b)) > 24;
 }
 
-// Pixels that differ plainly (not by dither) between two faces.
 int DifferingPixels(const Face& a, const Face& b) {
   int count = 0;
-  for (size_t i = 0; i < a.size(); ++i) count += Difference(a[i], b[i]) > 60;
+  for (size_t i = 0; i < a.size(); ++i) count += PlainlyDifferent(a[i], b[i]);
   return count;
 }
 
@@ -101,11 +104,13 @@ TEST_P(TileSetTest, LoadsAsWholeGridOfOpaqueDistinctFaces) {
     EXPECT_EQ(keyPixels, 0) << set.file << " face " << i;
     faces.push_back(face);
   }
-  // Only equal faces match, so no two may be near-copies. A picture of its
-  // own differs in far more pixels than a small mark would.
+  // Only equal faces match, so any two must be told apart at a glance: a
+  // picture of its own, or a mark in its own colour, differs in far more
+  // pixels than a small mark of one ink would.
   for (size_t a = 0; a < faces.size(); ++a) {
     for (size_t b = a + 1; b < faces.size(); ++b) {
-      EXPECT_GE(DifferingPixels(faces[a], faces[b]), 20) << set.file << " faces " << a << " and " << b;
+      int differing = DifferingPixels(faces[a], faces[b]);
+      EXPECT_GE(differing, 60) << set.file << " faces " << a << " and " << b << " differ in " << differing << " pixels";
     }
   }
 }
@@ -135,8 +140,8 @@ TEST_P(TileSetTest, GeneratorReproducesCommittedFile) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, TileSetTest, ::testing::ValuesIn(Sets),
-                         [](const ::testing::TestParamInfo<TileSet>& info) { return std::string(info.param.generator); });
+INSTANTIATE_TEST_SUITE_P(TileSets, TileSetTest, ::testing::ValuesIn(Sets),
+                         [](const ::testing::TestParamInfo<TileSet>& info) { return std::string(info.param.name); });
 
 class SheetToolTest : public ::testing::Test {
  protected:

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "tools/common/output_file.h"
+
 namespace {
 constexpr size_t MaxEntries = 40;
 constexpr size_t MaxNameLength = 63;
@@ -54,25 +56,5 @@ bool EncodeDar(const std::vector<DarEntry>& entries, std::vector<uint8_t>& bytes
 bool WriteDar(const std::string& path, const std::vector<DarEntry>& entries, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!EncodeDar(entries, bytes, error)) return false;
-  // Written beside the target and renamed over it, so a crash mid-write leaves
-  // the old archive (or none) rather than a truncated one.
-  const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + temp;
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    std::remove(temp.c_str());
-    error = "cannot write " + temp;
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteOutputFile(path, bytes, error);
 }

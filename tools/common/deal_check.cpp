@@ -4,6 +4,7 @@
 #include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
 #include "tools/common/deal_solver.h"
+#include "tools/common/parallel.h"
 
 namespace {
 
@@ -54,7 +55,30 @@ std::string DealProblem(uint32_t board, const uint8_t* cells) {
   return std::string();
 }
 
-BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block) {
+namespace {
+
+struct DealReport {
+  std::string problem;  // empty when the deal is well formed and proved
+  uint64_t positions = 0;
+  Difficulty difficulty;
+};
+
+DealReport CheckDeal(uint32_t board, uint32_t deal, const uint8_t* cells, uint32_t playsPerDeal) {
+  DealReport report;
+  report.problem = DealProblem(board, cells);
+  if (report.problem.empty()) {
+    SolveResult solved = SolveDeal(cells, SolverPositionLimit);
+    report.positions = solved.positions;
+    if (solved.outcome == SolveUnsolvable) report.problem = "cannot be cleared";
+    else if (solved.outcome == SolveGaveUp) report.problem = "not proved within the solver's limit";
+    else if (!CheckRemovalOrder(cells, solved.order)) report.problem = "the solver's removal order does not replay";
+  }
+  if (report.problem.empty() && playsPerDeal != 0) report.difficulty = DealDifficulty(cells, board, deal, playsPerDeal);
+  return report;
+}
+
+// The board's report from its sum and its deals' reports, in deal order.
+BoardReport BoardFromDeals(uint32_t board, const uint8_t* block, const DealReport* deals) {
   BoardReport report;
   report.board = board;
   uint32_t sum = 0;
@@ -65,25 +89,37 @@ BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block) {
   if (!report.sumHolds)
     report.problems.push_back("board sum " + std::to_string(stored) + " stored, the deals add up to " + std::to_string(sum));
   for (uint32_t d = 0; d < DealsPerBoard; ++d) {
-    const uint8_t* cells = block + d * DealBytes;
-    std::string problem = DealProblem(board, cells);
-    if (problem.empty()) {
-      SolveResult solved = SolveDeal(cells, SolverPositionLimit);
-      report.positions += solved.positions;
-      if (solved.outcome == SolveUnsolvable) problem = "cannot be cleared";
-      else if (solved.outcome == SolveGaveUp) problem = "not proved within the solver's limit";
-      else if (!CheckRemovalOrder(cells, solved.order)) problem = "the solver's removal order does not replay";
-    }
-    if (!problem.empty()) {
-      report.problems.push_back("deal " + std::to_string(d) + ": " + problem);
+    report.positions += deals[d].positions;
+    if (!deals[d].problem.empty()) {
+      report.problems.push_back("deal " + std::to_string(d) + ": " + deals[d].problem);
       continue;
     }
     ++report.proved;
-    Difficulty figure = DealDifficulty(cells, board, d);
-    report.difficulty.plays += figure.plays;
-    report.difficulty.stuck += figure.stuck;
-    report.difficulty.moves += figure.moves;
-    report.difficulty.movesWithChoice += figure.movesWithChoice;
+    AddDifficulty(report.difficulty, deals[d].difficulty);
   }
   return report;
+}
+
+}  // namespace
+
+BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block, uint32_t playsPerDeal) {
+  std::vector<DealReport> deals(DealsPerBoard);
+  for (uint32_t d = 0; d < DealsPerBoard; ++d) deals[d] = CheckDeal(board, d, block + d * DealBytes, playsPerDeal);
+  return BoardFromDeals(board, block, deals.data());
+}
+
+std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPerDeal, unsigned threads) {
+  constexpr uint32_t Deals = BoardCount * DealsPerBoard;
+  std::vector<DealReport> deals(Deals);
+  // The last boards are the largest and take longest; starting with them
+  // leaves the small ones to fill the threads at the end.
+  RunInParallel(Deals, threads, [&](uint32_t i) {
+    uint32_t k = Deals - 1 - i;
+    uint32_t board = k / DealsPerBoard, deal = k % DealsPerBoard;
+    deals[k] = CheckDeal(board, deal, body + board * BoardBlockBytes + deal * DealBytes, playsPerDeal);
+  });
+  std::vector<BoardReport> reports;
+  for (uint32_t b = 0; b < BoardCount; ++b)
+    reports.push_back(BoardFromDeals(b, body + b * BoardBlockBytes, deals.data() + b * DealsPerBoard));
+  return reports;
 }

@@ -16,14 +16,24 @@
 // face has more than twice the pairs of another. Otherwise what is wrong.
 std::string DealProblem(uint32_t board, const uint8_t* cells);
 
+// The random play-throughs of each deal behind the difficulty figures that
+// the check shows when asked: ten thousand a board, enough for a board's share
+// of stuck games to hold within about a point.
+constexpr uint32_t StatsPlaysPerDeal = 200;
+
 struct BoardReport {
   uint32_t board = 0;
   uint32_t proved = 0;     // deals well formed and proved solvable
   bool sumHolds = false;
   std::vector<std::string> problems;  // "deal 7: ...", at most one per deal
-  Difficulty difficulty;
+  Difficulty difficulty;   // over the proved deals, playsPerDeal each
   uint64_t positions = 0;  // positions the solver expanded for the board
 };
 
-// One board block (25,004 bytes).
-BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block);
+// One board block (25,004 bytes). playsPerDeal random play-throughs of each
+// proved deal make the difficulty figure; 0 leaves it out.
+BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block, uint32_t playsPerDeal);
+
+// The thirty board blocks of a game data file's body, their deals proved on
+// up to `threads` threads. The reports are the same for any thread count.
+std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPerDeal, unsigned threads);

@@ -1,10 +1,13 @@
 #include "tools/common/deal_generator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/core/boards.h"
 #include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
+#include "tools/common/deal_solver.h"
+#include "tools/common/parallel.h"
 
 namespace {
 
@@ -78,45 +81,83 @@ void AssignFaces(uint32_t board, const RemovalOrder& order, DealRandom& random, 
   }
 }
 
+namespace {
+
+struct Candidate {
+  uint8_t cells[DealBytes];
+  uint32_t stuck = 0;      // trial plays that got stuck
+  uint64_t choicePpm = 0;  // of the trial plays' moves, those with a choice, in parts per million
+};
+
+void MakeCandidate(uint32_t board, uint32_t trialPlays, DealRandom& random, GeneratorStats& stats, Candidate& c) {
+  RemovalOrder order = BuildRemovalOrder(board, random, stats);
+  AssignFaces(board, order, random, c.cells);
+  uint64_t moves = 0, withChoice = 0;
+  c.stuck = 0;
+  for (uint32_t t = 0; t < trialPlays; ++t) {
+    PlayThrough play = RandomPlayThrough(c.cells, random);
+    moves += play.moves;
+    withChoice += play.movesWithChoice;
+    if (!play.cleared) ++c.stuck;
+  }
+  c.choicePpm = moves == 0 ? 0 : withChoice * 1000000 / moves;
+}
+
+}  // namespace
+
 void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats) {
-  uint8_t candidate[DealBytes];
-  uint64_t bestScore = 0;
-  bool haveBest = false;
-  for (uint32_t c = 0; c < CandidatesPerDeal; ++c) {
-    RemovalOrder order = BuildRemovalOrder(board, random, stats);
-    AssignFaces(board, order, random, candidate);
-    uint64_t moves = 0, withChoice = 0, stuck = 0;
-    for (uint32_t t = 0; t < TrialPlaysPerCandidate; ++t) {
-      PlayThrough play = RandomPlayThrough(candidate, random);
-      moves += play.moves;
-      withChoice += play.movesWithChoice;
-      if (!play.cleared) ++stuck;
+  uint8_t height[BoardStacks];
+  const bool steered = ShapeHeights(board, height) / 2 > FaceCountInDeals;
+  const uint32_t count = steered ? SteeredCandidatesPerDeal : CandidatesPerDeal;
+  const uint32_t trialPlays = steered ? SteeredTrialPlays : TrialPlaysPerCandidate;
+  const uint64_t aim = uint64_t{StuckAimPerMille[BoardGroup(board)]} * trialPlays;
+  // Distance from the aim in thousandths of a trial play; nearer first, then
+  // more choice, then the earlier candidate.
+  auto distance = [&](const Candidate& c) {
+    uint64_t stuck = uint64_t{c.stuck} * 1000;
+    return stuck > aim ? stuck - aim : aim - stuck;
+  };
+  std::vector<Candidate> candidates(count);
+  std::vector<uint32_t> order(count);
+  for (;;) {
+    for (uint32_t k = 0; k < count; ++k) {
+      MakeCandidate(board, trialPlays, random, stats, candidates[k]);
+      order[k] = k;
     }
-    // The share of moves with a real choice, in parts per million. The easy
-    // boards lean to deals that forgive a careless pick; on the others the
-    // larger boards with more repeated faces are hard enough by themselves.
-    uint64_t score = (moves == 0 ? 0 : withChoice * 1000000 / moves) + 1000000;
-    uint64_t stuckShare = stuck * 1000000 / TrialPlaysPerCandidate;
-    if (BoardGroup(board) == GroupEasy) score -= stuckShare;
-    if (!haveBest || score > bestScore) {
-      bestScore = score;
-      haveBest = true;
-      std::memcpy(cells, candidate, DealBytes);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const Candidate& x = candidates[a];
+      const Candidate& y = candidates[b];
+      if (steered && distance(x) != distance(y)) return distance(x) < distance(y);
+      return x.choicePpm > y.choicePpm;
+    });
+    for (uint32_t k : order) {
+      if (SolveDeal(candidates[k].cells, GeneratorProofLimit).outcome == SolveSolved) {
+        std::memcpy(cells, candidates[k].cells, DealBytes);
+        return;
+      }
+      ++stats.passedOver;
     }
   }
 }
 
-std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats) {
+std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats, unsigned threads) {
   std::vector<uint8_t> body(GameDataBodyBytes, 0);
-  for (uint32_t b = 0; b < BoardCount; ++b) {
+  std::vector<GeneratorStats> boardStats(BoardCount);
+  // The last boards are the largest; they start first.
+  RunInParallel(BoardCount, threads, [&](uint32_t i) {
+    uint32_t b = BoardCount - 1 - i;
     // Each board has its own stream of numbers, so one board's deals do not
     // depend on how many numbers the boards before it used.
     DealRandom random{seed * 0x100000001B3ull + b};
     uint8_t* block = body.data() + b * BoardBlockBytes;
-    for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(b, random, block + d * DealBytes, stats);
+    for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(b, random, block + d * DealBytes, boardStats[b]);
     uint32_t sum = 0;
-    for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += block[i];
-    for (int i = 0; i < 4; ++i) block[BoardDealBytes + i] = static_cast<uint8_t>(sum >> (8 * i));
+    for (uint32_t k = 0; k < BoardDealBytes; ++k) sum += block[k];
+    for (int k = 0; k < 4; ++k) block[BoardDealBytes + k] = static_cast<uint8_t>(sum >> (8 * k));
+  });
+  for (const GeneratorStats& s : boardStats) {
+    stats.restarts += s.restarts;
+    stats.passedOver += s.passedOver;
   }
   return body;
 }

@@ -12,13 +12,29 @@
 
 constexpr uint64_t DefaultDealSeed = 20240611;
 
-// How many removal orders are tried for each deal; the one that leaves the
-// player the most choice in random play is kept.
+// Each deal is chosen among candidate removal orders by trial plays: random
+// play-throughs, uniform among the open matching pairs. Where no face repeats
+// (a board of at most 53 pairs) random play never gets stuck, and the
+// candidate that leaves the most choice is kept.
 constexpr uint32_t CandidatesPerDeal = 8;
 constexpr uint32_t TrialPlaysPerCandidate = 8;
+// Elsewhere every candidate's trial plays measure how often it gets stuck, and
+// the one nearest its group's aim is kept, so that the groups stay apart
+// board by board: easy boards as forgiving as the candidates allow, medium
+// boards stuck in a little over a third of random games, hard ones in nearly
+// two of three.
+constexpr uint32_t SteeredCandidatesPerDeal = 16;
+constexpr uint32_t SteeredTrialPlays = 32;
+constexpr uint32_t StuckAimPerMille[] = {0, 0, 360, 640};  // by group: -, easy, medium, hard
+
+// The check proves every deal with its own solver, so a deal the solver needs
+// long for would slow every check: a candidate it cannot prove within this
+// many positions is passed over for the next best.
+constexpr uint64_t GeneratorProofLimit = 20000;
 
 struct GeneratorStats {
-  uint32_t restarts = 0;  // removal orders abandoned with fewer than two free tiles
+  uint32_t restarts = 0;      // removal orders abandoned with fewer than two free tiles
+  uint32_t passedOver = 0;    // best candidates the solver could not prove within its limit
 };
 
 // The pairs of stacks (10 * y + x) in the order they were taken.
@@ -38,5 +54,7 @@ void AssignFaces(uint32_t board, const RemovalOrder& order, DealRandom& random, 
 void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats);
 
 // The whole body of the game data file (750,120 bytes): thirty board blocks
-// of fifty deals and a little-endian board sum.
-std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats);
+// of fifty deals and a little-endian board sum. The boards are made on up to
+// `threads` threads, each from its own stream of numbers, so the bytes do not
+// depend on the thread count.
+std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats, unsigned threads);

@@ -1,6 +1,6 @@
 #include "tools/common/deal_play.h"
 
-#include <cstring>
+#include <bit>
 
 #include "tools/common/deal_solver.h"
 
@@ -15,56 +15,122 @@ uint32_t RandomBelow(DealRandom& random, uint32_t count) {
   return static_cast<uint32_t>(((NextRandom(random) >> 32) * count) >> 32);
 }
 
+namespace {
+
+// A play-through's board: the stack heights, which stacks have a free top
+// tile, and how many free tiles show each face. Only the stacks beside a
+// removed tile can change, so a move updates six stacks, not the board.
+struct PlayBoard {
+  DealPosition position;
+  uint8_t top[BoardStacks] = {};   // the face on top of each stack
+  uint64_t freeBits[2] = {};       // stack s is bit s % 64 of word s / 64
+  uint8_t freeOfFace[256] = {};
+  uint32_t pairs = 0;              // open matching pairs: the sum of n (n - 1) / 2 over the faces
+
+  bool IsFree(int s) const { return freeBits[s >> 6] >> (s & 63) & 1; }
+
+  void Count(int s, bool add) {
+    uint8_t face = top[s];
+    if (add) {
+      pairs += freeOfFace[face]++;
+      freeBits[s >> 6] |= uint64_t{1} << (s & 63);
+    } else {
+      pairs -= --freeOfFace[face];
+      freeBits[s >> 6] &= ~(uint64_t{1} << (s & 63));
+    }
+  }
+
+  void Start() {
+    const StackHeightsView view{position.height};
+    for (int s = 0; s < BoardStacks; ++s) {
+      top[s] = TopFace(position, s);
+      if (TopTileFree(view, s)) Count(s, true);
+    }
+  }
+
+  // Takes the top tiles of stacks a and b.
+  void Take(int a, int b) {
+    int around[6];
+    int n = 0;
+    for (int centre : {a, b})
+      for (int s = centre - 1; s <= centre + 1; ++s) {
+        if (s < 0 || s >= BoardStacks || StackRow(s) != StackRow(centre)) continue;
+        bool repeat = false;
+        for (int i = 0; i < n; ++i) repeat = repeat || around[i] == s;
+        if (!repeat) around[n++] = s;
+      }
+    for (int i = 0; i < n; ++i)
+      if (IsFree(around[i])) Count(around[i], false);
+    --position.height[a];
+    --position.height[b];
+    top[a] = TopFace(position, a);
+    top[b] = TopFace(position, b);
+    position.tilesLeft = static_cast<uint16_t>(position.tilesLeft - 2);
+    const StackHeightsView view{position.height};
+    for (int i = 0; i < n; ++i)
+      if (TopTileFree(view, around[i])) Count(around[i], true);
+  }
+
+  // Pair k of the open pairs in one fixed order: the
+  // faces in the order their first free tile comes in stack order, and within
+  // a face the pairs (i, j), i before j, of its free tiles in stack order.
+  void PickPair(uint32_t k, int& a, int& b) const {
+    uint64_t seen[4] = {};  // faces met so far, a bit each
+    uint8_t stacks[BoardStacks];
+    for (int w = 0; w < 2; ++w)
+      for (uint64_t bits = freeBits[w]; bits != 0; bits &= bits - 1) {
+        int s = 64 * w + std::countr_zero(bits);
+        uint8_t face = top[s];
+        uint64_t bit = uint64_t{1} << (face & 63);
+        if (seen[face >> 6] & bit) continue;
+        seen[face >> 6] |= bit;
+        uint32_t n = freeOfFace[face];
+        uint32_t facePairs = n * (n - 1) / 2;
+        if (k >= facePairs) {
+          k -= facePairs;
+          continue;
+        }
+        // The face's free stacks from s on, in stack order.
+        uint32_t found = 0;
+        for (int v = w; v < 2 && found < n; ++v) {
+          uint64_t rest = v == w ? bits : freeBits[v];
+          for (; rest != 0 && found < n; rest &= rest - 1) {
+            int t = 64 * v + std::countr_zero(rest);
+            if (top[t] == face) stacks[found++] = static_cast<uint8_t>(t);
+          }
+        }
+        uint32_t i = 0;
+        while (k >= n - 1 - i) k -= n - 1 - i++;
+        a = stacks[i];
+        b = stacks[i + 1 + k];
+        return;
+      }
+  }
+};
+
+}  // namespace
+
 PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
   PlayThrough play;
-  DealPosition position;
-  if (!StartPosition(cells, position)) return play;
-  constexpr int MostPairs = BoardStacks * (BoardStacks - 1) / 2;
-  uint8_t freeStacks[BoardStacks];
-  uint8_t pairA[MostPairs];
-  uint8_t pairB[MostPairs];
-  while (position.tilesLeft > 0) {
-    int n = ListFreeStacks(position.height, freeStacks);
-    // Bucket the free tiles by face; only tiles of one bucket pair up.
-    uint8_t bucketOf[256];
-    uint8_t bucketSize[BoardStacks];
-    uint8_t bucketStacks[BoardStacks][BoardStacks];
-    uint8_t buckets = 0;
-    std::memset(bucketOf, 0xFF, sizeof bucketOf);
-    for (int i = 0; i < n; ++i) {
-      uint8_t face = TopFace(position, freeStacks[i]);
-      if (bucketOf[face] == 0xFF) {
-        bucketOf[face] = buckets;
-        bucketSize[buckets++] = 0;
-      }
-      uint8_t k = bucketOf[face];
-      bucketStacks[k][bucketSize[k]++] = freeStacks[i];
-    }
-    uint32_t pairs = 0;
-    for (uint8_t k = 0; k < buckets; ++k) {
-      for (int i = 0; i < bucketSize[k]; ++i)
-        for (int j = i + 1; j < bucketSize[k]; ++j) {
-          pairA[pairs] = bucketStacks[k][i];
-          pairB[pairs] = bucketStacks[k][j];
-          ++pairs;
-        }
-    }
-    if (pairs == 0) return play;
-    if (pairs > 1) ++play.movesWithChoice;
-    uint32_t k = RandomBelow(random, pairs);
-    --position.height[pairA[k]];
-    --position.height[pairB[k]];
-    position.tilesLeft = static_cast<uint16_t>(position.tilesLeft - 2);
+  PlayBoard board;
+  if (!StartPosition(cells, board.position)) return play;
+  board.Start();
+  while (board.position.tilesLeft > 0) {
+    if (board.pairs == 0) return play;
+    if (board.pairs > 1) ++play.movesWithChoice;
+    int a = 0, b = 0;
+    board.PickPair(RandomBelow(random, board.pairs), a, b);
+    board.Take(a, b);
     ++play.moves;
   }
   play.cleared = true;
   return play;
 }
 
-Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal) {
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays) {
   Difficulty figure;
   DealRandom random{0xD1FF1C0000000000ull ^ (uint64_t{board} << 16) ^ deal};
-  for (uint32_t k = 0; k < PlaysPerDeal; ++k) {
+  for (uint32_t k = 0; k < plays; ++k) {
     PlayThrough play = RandomPlayThrough(cells, random);
     ++figure.plays;
     if (!play.cleared) ++figure.stuck;
@@ -72,4 +138,11 @@ Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal) {
     figure.movesWithChoice += play.movesWithChoice;
   }
   return figure;
+}
+
+void AddDifficulty(Difficulty& total, const Difficulty& figure) {
+  total.plays += figure.plays;
+  total.stuck += figure.stuck;
+  total.moves += figure.moves;
+  total.movesWithChoice += figure.movesWithChoice;
 }

@@ -22,11 +22,9 @@ struct PlayThrough {
 // among the open matching pairs: pairs of free tiles with one face.
 PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random);
 
-// A board's difficulty figure: of PlaysPerDeal random play-throughs of each
-// of its deals, how many got stuck. The seeds are fixed so the figure is the
-// same wherever it is computed.
-constexpr uint32_t PlaysPerDeal = 20;
-
+// A deal's difficulty figure: of `plays` random play-throughs, how many got
+// stuck, and how many of their moves had a choice. The seeds are fixed by the
+// board and deal numbers, so the figure is the same wherever it is computed.
 struct Difficulty {
   uint32_t plays = 0;
   uint32_t stuck = 0;
@@ -34,4 +32,7 @@ struct Difficulty {
   uint32_t movesWithChoice = 0;
 };
 
-Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal);
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays);
+
+// Adds one figure into a total (a board's, from its deals).
+void AddDifficulty(Difficulty& total, const Difficulty& figure);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "tools/common/output_file.h"
+
 namespace {
 
 constexpr uint32_t HeaderSize = 16;
@@ -224,20 +226,5 @@ bool WriteQpf(const std::string& path, const RgbaImage& image, bool plain, std::
     error = "the image is larger than 65535 pixels in width or height";
     return false;
   }
-  // Written beside the target and renamed over it, so a failed write never
-  // leaves a cut-off picture under the real name.
-  std::string temporary = path + ".part";
-  FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) {
-    error = "cannot create " + temporary;
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteOutputFile(path, bytes, error);
 }

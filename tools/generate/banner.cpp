@@ -253,6 +253,6 @@ bool MakeBanner(const std::string& outDir, std::string& error) {
          WriteQpf(OutPath(outDir, "selogo.qpf"), sub, false, error);
 }
 
-Generator bannerGenerator{"otherstuff24", MakeBanner};
+Generator bannerGenerator{"otherstuff24", "otherstuff24.qpf selogo.qpf  tile edges, the title banner, the menu bar and its sub-title", MakeBanner};
 
 }  // namespace

@@ -63,6 +63,6 @@ bool MakeFont(const std::string& outDir, std::string& error) {
   return WriteQpf(OutPath(outDir, "font24.qpf"), sheet, false, error);
 }
 
-Generator fontGenerator{"font24", MakeFont};
+Generator fontGenerator{"font24", "font24.qpf  the bitmap font", MakeFont};
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include <string>
 
 struct Generator {
-  const char* name;  // e.g. "font24": the file it makes, without folder or extension
+  const char* name;   // e.g. "font24": the file it makes, without folder or extension
+  const char* about;  // for --help: the files it writes and what they are
   // Writes its file(s) into outDir (the data folder); false with a one-line
   // reason in error.
   bool (*run)(const std::string& outDir, std::string& error);
+  // Made in a run that names no generator: the game's data files. Others
+  // (the desktop icons) only when named.
+  bool dataFile = true;
 
-  Generator(const char* name, bool (*run)(const std::string&, std::string&));
+  Generator(const char* name, const char* about, bool (*run)(const std::string&, std::string&),
+            bool dataFile = true);
 };

@@ -76,6 +76,6 @@ bool MakeIcons(const std::string& outDir, std::string& error) {
          WriteQpf(OutPath(outDir, "texture.qpf"), KeyCap(), false, error);
 }
 
-Generator iconGenerator{"icons", MakeIcons};
+Generator iconGenerator{"icons", "speakera.qpf speakerb.qpf texture.qpf  the speaker icon on and off, the key cap", MakeIcons};
 
 }  // namespace

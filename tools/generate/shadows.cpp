@@ -99,6 +99,6 @@ bool MakeShadows(const std::string& outDir, std::string& error) {
   return WriteQpf(OutPath(outDir, "tileshadows24.qpf"), sheet, false, error);
 }
 
-Generator shadowGenerator{"tileshadows24", MakeShadows};
+Generator shadowGenerator{"tileshadows24", "tileshadows24.qpf  the shadows tiles cast", MakeShadows};
 
 }  // namespace

@@ -512,6 +512,6 @@ bool MakeSounds(const std::string& outDir, std::string& error) {
   return WriteDar(OutPath(outDir, "sound.dar"), dar, error);
 }
 
-Generator soundGenerator{"sound", MakeSounds};
+Generator soundGenerator{"sound", "sound.dar  the sound effects (needs sox and espeak-ng)", MakeSounds};
 
 }  // namespace

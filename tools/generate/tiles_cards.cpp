@@ -1,6 +1,8 @@
 // "data/playingcards.qpf": the Poker Cards set, 9 x 6 faces: spades, hearts,
 // diamonds and clubs from ace to king, then the two jokers. Each face shows
-// its rank large at the top left, its suit small beside it and large below.
+// its rank large at the top and its suit large below, in the suit's own ink:
+// the four-colour deck of on-screen card games, so that no two suits share a
+// colour and a face can be told at a glance on the small screen.
 #include <cmath>
 
 #include "tools/generate/generator.h"
@@ -11,11 +13,19 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-const Colour CardRed{206, 24, 36, 255};
 const Colour CardBlack{24, 24, 32, 255};
 const Colour Gold{214, 156, 24, 255};
 
 enum Suit { SuitSpades, SuitHearts, SuitDiamonds, SuitClubs };
+
+Colour SuitInk(Suit suit) {
+  switch (suit) {
+    case SuitSpades: return CardBlack;
+    case SuitHearts: return {206, 24, 36, 255};
+    case SuitDiamonds: return {28, 84, 204, 255};
+    default: return {22, 132, 56, 255};
+  }
+}
 
 // A suit symbol of height about 2 * s centred at (cx, cy).
 void AddSuit(Path& p, Suit suit, double cx, double cy, double s) {
@@ -62,25 +72,37 @@ struct CardFonts {
   TypeFace bold, condensed;
 };
 
+// The rank as large as fits the top of the face: at most 15 pixels of ink
+// high (letters that reach below the line, J and Q, come out a little smaller)
+// and 18 wide, centred on cx.
+void DrawRank(RgbaImage& f, TypeFace& font, double cx, const std::string& rank, const Colour& ink) {
+  for (uint32_t size = 20;; --size) {
+    TextRun run;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool fits = RenderText(font, size, rank, TextSmooth, run) && InkBounds(run.mask, x0, y0, x1, y1) &&
+                y1 - y0 <= 15 && x1 - x0 <= 18;
+    if (fits || size <= 10) {
+      DrawTextInkTop(f, font, size, cx, 1, rank, ink, TextSmooth);
+      return;
+    }
+  }
+}
+
 void CardFace(RgbaImage& f, CardFonts& fonts, Suit suit, int rank) {
   static const char* names[14] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  Colour ink = suit == SuitHearts || suit == SuitDiamonds ? CardRed : CardBlack;
-  bool court = rank >= 11;
-  if (court) {
-    // Court cards wear a gold frame around their big suit.
-    FillRoundedRect(f, 3, 12.5, 19, 26, 2, {250, 226, 140, 255});
-    StrokeRoundedRect(f, 3, 12.5, 19, 26, 2, 1.0, Gold);
+  Colour ink = SuitInk(suit);
+  if (rank >= 11) {
+    // Court cards wear a gold frame.
+    StrokeRoundedRect(f, 1.6, 1.6, 20.4, 26.4, 2, 1.2, Gold);
   }
   if (rank == 10) {
-    // Two digits need the room: set them tight and the small suit smaller.
-    DrawTextInkTop(f, fonts.condensed, 12, 3.6, 2, "1", ink, TextSmooth);
-    DrawTextInkTop(f, fonts.condensed, 12, 9.6, 2, "0", ink, TextSmooth);
-    DrawSuit(f, suit, 17.4, 6.4, 2.8, ink);
+    // Two digits need the room: each is set condensed on its own, close up.
+    DrawRank(f, fonts.condensed, 6, "1", ink);
+    DrawRank(f, fonts.condensed, 14.6, "0", ink);
   } else {
-    DrawTextInkTop(f, fonts.bold, 12, 6.5, 2, names[rank], ink, TextSmooth);
-    DrawSuit(f, suit, 16.8, 6.4, 3.3, ink);
+    DrawRank(f, fonts.bold, 11, names[rank], ink);
   }
-  DrawSuit(f, suit, 11, 19.3, rank == 1 ? 6.4 : court ? 4.6 : 5.2, ink);
+  DrawSuit(f, suit, 11, 22.2, 4.7, ink);
 }
 
 void JokerFace(RgbaImage& f, int which) {
@@ -131,5 +153,5 @@ bool Run(const std::string& outDir, std::string& error) {
   RgbaImage sheet;
   return MakeCardsSheet(sheet, error) && WriteTileSheet(outDir, "playingcards.qpf", sheet, error);
 }
-Generator generator{"playingcards", Run};
+Generator generator{"playingcards", "playingcards.qpf  tile set \"Poker Cards\"", Run};
 }  // namespace

@@ -45,7 +45,7 @@ void DotsFace(RgbaImage& f, int n) {
   }
   // Colours per pip, in the order of the layout.
   static const std::vector<std::vector<int>> colours = {
-      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {0, 1, 2, 1, 0}, {1, 1, 2, 2, 2, 2},
+      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {1, 0, 2, 0, 1}, {1, 1, 2, 2, 2, 2},
       {1, 1, 1, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 2, 2, 2, 1, 1, 1}};
   const Colour palette[3] = {Blue, Green, Red};
   std::vector<Point> pips = PipLayout(n);
@@ -122,11 +122,12 @@ void BambooFace(RgbaImage& f, int n) {
   for (const S& k : s) Stick(f, k.x, k.y, h, k.red ? Red : Green);
 }
 
-// The characters suit: a numeral over the suit's red mark.
+// The characters suit: a numeral over the suit's red mark. The numeral is
+// the only thing that tells the nine apart, so it takes most of the face.
 void CharacterMark(RgbaImage& f) {
   // A red seal with a meander cut into it.
-  FillRoundedRect(f, 4.5, 15.5, 17.5, 25.5, 1.6, Red);
-  DrawPolyline(f, {{7, 18}, {15, 18}, {15, 23}, {9.5, 23}, {9.5, 20.5}, {12.5, 20.5}}, 1.3, Ivory);
+  FillRoundedRect(f, 4.5, 17.5, 17.5, 26, 1.6, Red);
+  DrawPolyline(f, {{7, 19.6}, {15, 19.6}, {15, 23.9}, {9.5, 23.9}, {9.5, 21.8}, {12.5, 21.8}}, 1.2, Ivory);
 }
 
 // Jewels: cut stones in two colours.
@@ -416,7 +417,7 @@ bool MakeMahjonggSheet(RgbaImage& sheet, std::string& error) {
   for (int n = 1; n <= 9; ++n) faces.push_back([n](RgbaImage& f) { BambooFace(f, n); });
   for (int n = 1; n <= 9; ++n) {
     faces.push_back([n, &fonts](RgbaImage& f) {
-      DrawTextInkTop(f, fonts.sans, 13, 11, 2, std::to_string(n), DarkBlue, TextSmooth);
+      DrawTextInkTop(f, fonts.sans, 20, 11, 1, std::to_string(n), DarkBlue, TextSmooth);
       CharacterMark(f);
     });
   }
@@ -441,5 +442,5 @@ bool Run(const std::string& outDir, std::string& error) {
   RgbaImage sheet;
   return MakeMahjonggSheet(sheet, error) && WriteTileSheet(outDir, "mahjongg.qpf", sheet, error);
 }
-Generator generator{"mahjongg", Run};
+Generator generator{"mahjongg", "mahjongg.qpf  tile set \"Classic Mahjongg\"", Run};
 }  // namespace

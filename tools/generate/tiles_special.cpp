@@ -608,5 +608,5 @@ bool Run(const std::string& outDir, std::string& error) {
   RgbaImage sheet;
   return MakeSpecialSheet(sheet, error) && WriteTileSheet(outDir, "tileimages24.qpf", sheet, error);
 }
-Generator generator{"tileimages24", Run};
+Generator generator{"tileimages24", "tileimages24.qpf  tile set \"Vemra Special!\"", Run};
 }  // namespace

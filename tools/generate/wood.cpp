@@ -79,6 +79,6 @@ bool MakeWood(const std::string& outDir, std::string& error) {
   return true;
 }
 
-Generator woodGenerator{"wood", MakeWood};
+Generator woodGenerator{"wood", "wooda24.qpf woodb24.qpf woodc24.qpf  the wooden backgrounds", MakeWood};
 
 }  // namespace

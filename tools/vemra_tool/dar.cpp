@@ -12,6 +12,7 @@
 #include "engine/sound/wave.h"
 #include "engine/storage/streams.h"
 #include "tools/common/dar_writer.h"
+#include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
@@ -27,13 +28,6 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
-}
-
-bool WriteWhole(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
 }
 
 int Fail(const char* name, const std::string& message, int code = ToolFailed) {
@@ -64,6 +58,11 @@ bool PlainFileName(const char* entry) {
 
 int Build(int argc, char** argv) {
   const char* name = "dar build";
+  std::string out = argv[2];
+  if (HasExtension(out, ".wav")) {
+    return Fail(name, "the archive to write, " + out + ", names a WAVE file; is OUT.dar missing?", ToolUsage);
+  }
+  if (!OutputSparesInputs(name, out, std::vector<std::string>(argv + 3, argv + argc))) return ToolUsage;
   std::vector<DarEntry> entries;
   std::set<std::string> names;
   for (int i = 3; i < argc; ++i) {
@@ -79,7 +78,7 @@ int Build(int argc, char** argv) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!EncodeDar(entries, bytes, error)) return Fail(name, error);
-  if (!WriteDar(argv[2], entries, error)) return Fail(name, error, ToolUsage);
+  if (!WriteDar(out, entries, error)) return Fail(name, error, ToolUsage);
   return ToolOk;
 }
 
@@ -115,9 +114,14 @@ int Extract(const char* path, const char* dir) {
     result = Fail(name, std::string("cannot create ") + dir, ToolUsage);
   }
   for (uint32_t i = 0; i < archive.count && result == ToolOk; ++i) {
+    std::string out = (fs::path(dir) / archive.entries[i].name).string();
+    if (!OutputSparesInputs(name, out, {path})) result = ToolUsage;
+  }
+  for (uint32_t i = 0; i < archive.count && result == ToolOk; ++i) {
     const SoundArchiveEntry& e = archive.entries[i];
     std::string out = (fs::path(dir) / e.name).string();
-    if (!WriteWhole(out, archive.data + e.offset, e.size)) result = Fail(name, "cannot write " + out, ToolUsage);
+    std::string error;
+    if (!WriteOutputFile(out, archive.data + e.offset, e.size, error)) result = Fail(name, error, ToolUsage);
   }
   if (archive.data) FreeBlock(archive.data);
   return result;
@@ -134,19 +138,43 @@ int RunDar(int argc, char** argv) {
 int RunWav2Raw(int argc, char** argv) {
   const char* name = "wav2raw";
   if (argc != 3) return Fail(name, "usage: wav2raw IN.wav OUT.raw", ToolUsage);
+  if (!OutputSparesInputs(name, argv[2], {argv[1]})) return ToolUsage;
   std::vector<uint8_t> image;
   if (!ReadWhole(argv[1], image)) return Fail(name, std::string("cannot read ") + argv[1], ToolUsage);
   WaveSound slot;
   if (!DecodeImage(image, slot)) return Fail(name, std::string(argv[1]) + ": not a WAVE image the engine can load");
-  bool written = WriteWhole(argv[2], slot.buffer, slot.dataSize);
+  std::string error;
+  bool written = WriteOutputFile(argv[2], slot.buffer, slot.dataSize, error);
   FreeBlock(slot.buffer);
-  if (!written) return Fail(name, std::string("cannot write ") + argv[2], ToolUsage);
+  if (!written) return Fail(name, error, ToolUsage);
   return ToolOk;
 }
 
-const ToolCommand darCommand("dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR  sound archives",
-                             RunDar);
-const ToolCommand wav2rawCommand("wav2raw",
-                                 "wav2raw IN.wav OUT.raw  the playable samples (ADPCM decoded to 16-bit)",
-                                 RunWav2Raw);
+const ToolCommand darCommand(
+    "dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR  sound archives",
+    "usage: vemra-tool dar build OUT.dar FILE.wav...\n"
+    "       vemra-tool dar list IN.dar\n"
+    "       vemra-tool dar extract IN.dar DIR\n"
+    "\n"
+    "build    writes the WAVE files into one sound archive, each under its file\n"
+    "         name (at most 40 files, names under 64 characters); every file\n"
+    "         must be a WAVE image the engine plays (PCM or Microsoft ADPCM)\n"
+    "list     prints one line an entry: its name, its size and its offset in\n"
+    "         the archive, in bytes\n"
+    "extract  writes every entry into DIR (made when missing) under its name\n"
+    "\n"
+    "exit: 0 done; 1 an input is refused (not a WAVE image, not an archive);\n"
+    "      2 wrong arguments, a file not readable or writable, OUT is an input\n",
+    RunDar);
+const ToolCommand wav2rawCommand(
+    "wav2raw", "wav2raw IN.wav OUT.raw  the playable samples (ADPCM decoded to 16-bit)",
+    "usage: vemra-tool wav2raw IN.wav OUT.raw\n"
+    "\n"
+    "Writes the samples of IN.wav as the engine's loader gives them to the sound\n"
+    "output, with no header: PCM as stored, Microsoft ADPCM decoded to 16-bit\n"
+    "little-endian samples, channels interleaved.\n"
+    "\n"
+    "exit: 0 written; 1 not a WAVE image the engine loads;\n"
+    "      2 wrong arguments, IN unreadable, OUT not writable or OUT is IN\n",
+    RunWav2Raw);
 }  // namespace

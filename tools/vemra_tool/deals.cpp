@@ -1,5 +1,6 @@
 // vemra-tool deals generate OUT.bin [--seed N]: makes the game data file.
-// vemra-tool deals check FILE: proves every deal of a game data file.
+// vemra-tool deals check FILE [--stats]: proves every deal of a game data
+// file, on every processor; with --stats also plays each deal at random.
 // vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
 #include <cerrno>
 #include <cinttypes>
@@ -17,15 +18,17 @@
 #include "game/core/boards.h"
 #include "game/core/free_tiles.h"
 #include "game/core/game_data.h"
+#include "platform/desktop/desktop_services.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
 #include "tools/common/deal_solver.h"
+#include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL";
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL";
 
 const char* GroupName(uint32_t board) {
   switch (BoardGroup(board)) {
@@ -61,12 +64,17 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void PrintDifficulty(uint32_t board, const Difficulty& figure, uint32_t proved) {
-  double stuckShare = figure.plays == 0 ? 0.0 : 100.0 * figure.stuck / figure.plays;
-  double choiceShare = figure.moves == 0 ? 0.0 : 100.0 * figure.movesWithChoice / figure.moves;
-  std::printf("board %2u %-20s %-6s %3u tiles  %2u/%u proved  stuck %4u of %4u play-throughs (%5.1f%%)  choice %5.1f%%\n",
-              board, BoardNames[board], GroupName(board), boardInfo[board].tileCount, proved,
-              DealsPerBoard, figure.stuck, figure.plays, stuckShare, choiceShare);
+// One line a board; the play-through figures only when they were made.
+void PrintBoardLine(uint32_t board, uint32_t proved, const Difficulty& figure) {
+  std::printf("board %2u %-20s %-6s %3u tiles  %2u/%u proved", board, BoardNames[board], GroupName(board),
+              boardInfo[board].tileCount, proved, DealsPerBoard);
+  if (figure.plays != 0) {
+    double stuckShare = 100.0 * figure.stuck / figure.plays;
+    double choiceShare = figure.moves == 0 ? 0.0 : 100.0 * figure.movesWithChoice / figure.moves;
+    std::printf("  stuck %5u of %5u play-throughs (%5.1f%%)  choice %5.1f%%", figure.stuck, figure.plays, stuckShare,
+                choiceShare);
+  }
+  std::printf("\n");
 }
 
 int RunGenerate(int argc, char** argv) {
@@ -95,45 +103,51 @@ int RunGenerate(int argc, char** argv) {
     return ToolUsage;
   }
   GeneratorStats stats;
-  std::vector<uint8_t> body = GenerateGameDataBody(seed, stats);
-  {
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
-    file.close();
-    if (!file) {
-      ToolError("deals", (std::string("cannot write ") + out).c_str());
-      return ToolUsage;
-    }
+  std::vector<uint8_t> body = GenerateGameDataBody(seed, stats, UsableProcessors());
+  // Body and seal are written as one new file, so a failed write leaves the
+  // old game data file whole.
+  std::vector<uint8_t> file = body;
+  char digest[SealTrailerSize + 1];
+  if (!SealDigestText(body.data(), static_cast<uint32_t>(body.size()), digest)) {
+    ToolError("deals", "cannot compute the seal");
+    return ToolFailed;
+  }
+  file.resize(body.size() + SealTrailerSize);
+  ScrambleSealText(digest, file.data() + body.size());
+  std::string error;
+  if (!WriteOutputFile(out, file, error)) {
+    ToolError("deals", error);
+    return ToolUsage;
   }
   ClearDataRoot();
-  SealFile(out);
-  std::error_code error;
-  if (std::filesystem::file_size(out, error) != GameDataBodyBytes + SealTrailerSize || !VerifyFileSeal(out)) {
+  std::error_code sizeError;
+  if (std::filesystem::file_size(out, sizeError) != GameDataBodyBytes + SealTrailerSize || !VerifyFileSeal(out)) {
     ToolError("deals", (std::string("cannot seal ") + out).c_str());
     return ToolUsage;
   }
-  for (uint32_t b = 0; b < BoardCount; ++b) {
-    Difficulty total;
-    for (uint32_t d = 0; d < DealsPerBoard; ++d) {
-      Difficulty figure = DealDifficulty(body.data() + b * BoardBlockBytes + d * DealBytes, b, d);
-      total.plays += figure.plays;
-      total.stuck += figure.stuck;
-      total.moves += figure.moves;
-      total.movesWithChoice += figure.movesWithChoice;
-    }
-    PrintDifficulty(b, total, DealsPerBoard);
-  }
-  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted\n", out,
-              BoardCount * DealsPerBoard, seed, stats.restarts);
+  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted, %u candidates passed over\n",
+              out, BoardCount * DealsPerBoard, seed, stats.restarts, stats.passedOver);
+  std::printf("vemra-tool deals check %s --stats proves them and measures the boards\n", out);
   return ToolOk;
 }
 
 int RunCheck(int argc, char** argv) {
-  if (argc != 3) {
+  const char* path = nullptr;
+  bool stats = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--stats") == 0) {
+      stats = true;
+    } else if (path == nullptr && argv[i][0] != '-') {
+      path = argv[i];
+    } else {
+      ToolError("deals", Usage);
+      return ToolUsage;
+    }
+  }
+  if (path == nullptr) {
     ToolError("deals", Usage);
     return ToolUsage;
   }
-  const char* path = argv[2];
   if (std::strlen(path) > MaxPathLength) {
     ToolError("deals", "path too long");
     return ToolUsage;
@@ -156,9 +170,9 @@ int RunCheck(int argc, char** argv) {
     holds = false;
   }
   uint32_t proved = 0;
-  for (uint32_t b = 0; b < BoardCount; ++b) {
-    BoardReport report = CheckBoardBlock(b, bytes.data() + b * BoardBlockBytes);
-    PrintDifficulty(b, report.difficulty, report.proved);
+  std::vector<BoardReport> reports = CheckGameDataBody(bytes.data(), stats ? StatsPlaysPerDeal : 0, UsableProcessors());
+  for (const BoardReport& report : reports) {
+    PrintBoardLine(report.board, report.proved, report.difficulty);
     for (const std::string& problem : report.problems) std::printf("  %s\n", problem.c_str());
     proved += report.proved;
     if (!report.problems.empty()) holds = false;
@@ -210,7 +224,34 @@ int RunDeals(int argc, char** argv) {
   return ToolUsage;
 }
 
-const ToolCommand dealsCommand("deals", "deals generate OUT.bin [--seed N] | check FILE | solve FILE BOARD DEAL",
-                               RunDeals);
+const ToolCommand dealsCommand(
+    "deals", "deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL  the game data file",
+    "usage: vemra-tool deals generate OUT.bin [--seed N]\n"
+    "       vemra-tool deals check FILE [--stats]\n"
+    "       vemra-tool deals solve FILE BOARD DEAL\n"
+    "\n"
+    "generate  writes a sealed game data file: 50 deals for each of the 30 boards,\n"
+    "          each proved solvable as it is made; one seed always gives the\n"
+    "          same bytes (the committed file's seed is in data/data.bin.seed)\n"
+    "check     proves every deal of FILE solvable (on every processor the process\n"
+    "          may use) and checks its seal and board sums; prints one line a\n"
+    "          board, then any problem found; --stats also plays every deal at\n"
+    "          random and adds the stuck and choice columns\n"
+    "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
+    "          BOARD (0-29): each pair's face and its two tiles (x, y, layer)\n"
+    "\n"
+    "The columns of a board's line:\n"
+    "  board N, name, group   the board, as the board chooser shows it\n"
+    "  tiles                  the tiles of every deal of the board\n"
+    "  K/50 proved            deals well formed and proved solvable\n"
+    "  stuck S of P           (--stats) of P random play-throughs (200 a deal), how\n"
+    "                         many ran out of pairs before the board was clear:\n"
+    "                         the board's difficulty\n"
+    "  choice C%              (--stats) of all pairs taken in those play-throughs,\n"
+    "                         how many were taken while more than one pair was open\n"
+    "\n"
+    "exit: 0 written, or the file holds; 1 the file does not hold, or the deal\n"
+    "      cannot be cleared; 2 wrong arguments, a file not readable or writable\n",
+    RunDeals);
 
 }  // namespace

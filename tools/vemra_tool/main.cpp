@@ -1,41 +1,42 @@
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
-#include "tools/vemra_tool/tool_command.h"
+#include "tools/vemra_tool/tool_registry.h"
 
 namespace {
-std::vector<const ToolCommand*>& Commands() {
-  static std::vector<const ToolCommand*> commands;
-  return commands;
+void PrintUsage(FILE* out) {
+  std::fprintf(out,
+               "usage: vemra-tool COMMAND [ARGS]\n"
+               "       vemra-tool COMMAND --help   what COMMAND does, its options and its output\n\n"
+               "commands:\n");
+  for (const ToolCommand* c : ToolCommands()) std::fprintf(out, "  %s\n", c->usage);
 }
 
-void PrintUsage(FILE* out) {
-  std::fprintf(out, "usage: vemra-tool COMMAND [ARGS]\n\ncommands:\n");
-  for (const ToolCommand* c : Commands()) std::fprintf(out, "  %s\n", c->usage);
+bool AsksForHelp(const char* argument) {
+  return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
 }  // namespace
-
-ToolCommand::ToolCommand(const char* n, const char* u, int (*r)(int, char**)) : name(n), usage(u), run(r) {
-  Commands().push_back(this);
-}
-
-void ToolError(const char* name, const char* message) {
-  std::fprintf(stderr, "vemra-tool %s: %s\n", name, message);
-}
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     PrintUsage(stderr);
     return ToolUsage;
   }
-  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+  if (AsksForHelp(argv[1]) || std::strcmp(argv[1], "help") == 0) {
     PrintUsage(stdout);
     return ToolOk;
   }
-  for (const ToolCommand* c : Commands()) {
-    if (std::strcmp(argv[1], c->name) == 0) return c->run(argc - 1, argv + 1);
+  for (const ToolCommand* c : ToolCommands()) {
+    if (std::strcmp(argv[1], c->name) != 0) continue;
+    // Help anywhere among a command's arguments is the command's help, never
+    // a file name: "seal --help" must not seal a file named --help.
+    for (int i = 2; i < argc; ++i) {
+      if (AsksForHelp(argv[i])) {
+        std::fputs(c->help, stdout);
+        return ToolOk;
+      }
+    }
+    return c->run(argc - 1, argv + 1);
   }
   std::fprintf(stderr, "vemra-tool: unknown command '%s' (vemra-tool --help lists them)\n", argv[1]);
   return ToolUsage;

@@ -5,16 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/platform_services.h"
-#include "engine/graphics/picture_file.h"
-#include "engine/graphics/pictures.h"
-#include "engine/storage/streams.h"
 #include "support/png/png_io.h"
+#include "tools/common/output_file.h"
 #include "tools/common/qpf_reader.h"
 #include "tools/common/qpf_writer.h"
+#include "tools/common/tile_sheet_check.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
+
+constexpr const char* QpfToPngUsage = "usage: qpf2png IN.qpf OUT.png [--555]";
+constexpr const char* PngToQpfUsage = "usage: png2qpf IN.png OUT.qpf [--plain] [--tileset]";
 
 bool Readable(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -23,40 +24,49 @@ bool Readable(const std::string& path) {
   return true;
 }
 
-int RunQpfToPng(int argc, char** argv) {
-  const char* name = "qpf2png";
-  std::string in, out;
-  bool rgb555 = false;
+// IN and OUT and the command's flags, in any order. False on anything else.
+bool TwoPaths(int argc, char** argv, std::initializer_list<std::pair<const char*, bool*>> flags, std::string& in,
+              std::string& out) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--555") == 0) {
-      rgb555 = true;
-    } else if (in.empty()) {
+    bool matched = false;
+    for (const auto& [flag, value] : flags) {
+      if (std::strcmp(argv[i], flag) == 0) *value = matched = true;
+    }
+    if (matched) continue;
+    if (argv[i][0] == '-' && argv[i][1] != '\0') return false;
+    if (in.empty()) {
       in = argv[i];
     } else if (out.empty()) {
       out = argv[i];
     } else {
-      ToolError(name, "usage: qpf2png IN.qpf OUT.png [--555]");
-      return ToolUsage;
+      return false;
     }
   }
-  if (in.empty() || out.empty()) {
-    ToolError(name, "usage: qpf2png IN.qpf OUT.png [--555]");
+  return !in.empty() && !out.empty();
+}
+
+int RunQpfToPng(int argc, char** argv) {
+  const char* name = "qpf2png";
+  std::string in, out;
+  bool rgb555 = false;
+  if (!TwoPaths(argc, argv, {{"--555", &rgb555}}, in, out)) {
+    ToolError(name, QpfToPngUsage);
     return ToolUsage;
   }
   if (!Readable(in)) {
-    ToolError(name, ("cannot read " + in).c_str());
+    ToolError(name, "cannot read " + in);
     return ToolUsage;
   }
-
+  if (!OutputSparesInputs(name, out, {in})) return ToolUsage;
   RgbaImage image;
-  bool loaded = LoadQpfThroughEngine(in, rgb555, image);
-  if (!loaded) {
-    ToolError(name, (in + " is not a picture file the engine loads (damaged, wrong depth or not .qpf)").c_str());
+  if (!LoadQpfThroughEngine(in, rgb555, image)) {
+    ToolError(name, in + " is not a picture file the engine loads (damaged, wrong depth or not .qpf)");
     return ToolFailed;
   }
+  std::vector<uint8_t> png;
   std::string error;
-  if (!WritePngRgba(out, image, error)) {
-    ToolError(name, error.c_str());
+  if (!EncodePngRgba(image, png, error) || !WriteOutputFile(out, png, error)) {
+    ToolError(name, error);
     return ToolUsage;
   }
   return ToolOk;
@@ -65,39 +75,63 @@ int RunQpfToPng(int argc, char** argv) {
 int RunPngToQpf(int argc, char** argv) {
   const char* name = "png2qpf";
   std::string in, out;
-  bool plain = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--plain") == 0) {
-      plain = true;
-    } else if (in.empty()) {
-      in = argv[i];
-    } else if (out.empty()) {
-      out = argv[i];
-    } else {
-      ToolError(name, "usage: png2qpf IN.png OUT.qpf [--plain]");
-      return ToolUsage;
-    }
-  }
-  if (in.empty() || out.empty()) {
-    ToolError(name, "usage: png2qpf IN.png OUT.qpf [--plain]");
+  bool plain = false, tileset = false;
+  if (!TwoPaths(argc, argv, {{"--plain", &plain}, {"--tileset", &tileset}}, in, out)) {
+    ToolError(name, PngToQpfUsage);
     return ToolUsage;
   }
+  if (!OutputSparesInputs(name, out, {in})) return ToolUsage;
   RgbaImage image;
   std::string error;
   if (!ReadPng(in, image, error)) {
-    ToolError(name, error.c_str());
+    ToolError(name, error);
     return ToolUsage;
   }
+  if (tileset) {
+    if (std::string problem = TileSheetProblem(image); !problem.empty()) {
+      ToolError(name, in + ": " + problem);
+      return ToolFailed;
+    }
+  }
   if (!WriteQpf(out, image, plain, error)) {
-    ToolError(name, error.c_str());
+    ToolError(name, error);
     return ToolUsage;
   }
   return ToolOk;
 }
 
-const ToolCommand qpfToPng("qpf2png", "qpf2png IN.qpf OUT.png [--555]  a picture file as an RGBA PNG (key colour transparent)",
-                           RunQpfToPng);
-const ToolCommand pngToQpf("png2qpf", "png2qpf IN.png OUT.qpf [--plain]  a PNG as a 24-bit picture file (alpha below 128 becomes the key colour)",
-                           RunPngToQpf);
+const ToolCommand qpfToPng(
+    "qpf2png", "qpf2png IN.qpf OUT.png [--555]  a picture file as an RGBA PNG (key colour transparent)",
+    "usage: vemra-tool qpf2png IN.qpf OUT.png [--555]\n"
+    "\n"
+    "Writes the picture file IN.qpf as an RGBA PNG, exactly as the engine loads it:\n"
+    "every channel as a 16-bit display holds it (the low bits zero), and the\n"
+    "transparent key colour with alpha 0.\n"
+    "\n"
+    "  --555   load for a 5-5-5 display (5 bits of green) instead of the usual\n"
+    "          5-6-5 one; shows the picture as a device with that layout has it\n"
+    "\n"
+    "exit: 0 written; 1 IN is not a picture file the engine loads;\n"
+    "      2 wrong arguments, IN unreadable, OUT not writable or OUT is IN\n",
+    RunQpfToPng);
+
+const ToolCommand pngToQpf(
+    "png2qpf",
+    "png2qpf IN.png OUT.qpf [--plain] [--tileset]  a PNG as a 24-bit picture file (alpha below 128 becomes the key "
+    "colour)",
+    "usage: vemra-tool png2qpf IN.png OUT.qpf [--plain] [--tileset]\n"
+    "\n"
+    "Writes the PNG IN.png as a 24-bit picture file. Pixels with alpha below 128\n"
+    "become the key colour, which the game draws as transparent.\n"
+    "\n"
+    "  --plain     store the pixels as they are, without the run-length coding\n"
+    "              (a larger file; the game reads both)\n"
+    "  --tileset   first check that IN.png is a tile-set sheet: whole faces of\n"
+    "              22 x 28 pixels, side by side without gaps, row by row, every\n"
+    "              pixel opaque, 54 to 150 faces; refuses it and says why if not\n"
+    "\n"
+    "exit: 0 written; 1 not a tile-set sheet (--tileset);\n"
+    "      2 wrong arguments, IN not a PNG or too large, OUT not writable or OUT is IN\n",
+    RunPngToQpf);
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include <string>
 #include <system_error>
 
+#include <vector>
+
+#include "engine/core/memory.h"
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
+#include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
@@ -40,25 +44,52 @@ bool ReadableFile(const char* command, const char* path, uint32_t& size) {
 }
 
 int RunSeal(int argc, char** argv) {
-  if (argc != 2) {
-    ToolError("seal", "usage: vemra-tool seal FILE");
+  const char* path = nullptr;
+  bool again = false, wrong = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--again") == 0) {
+      again = true;
+    } else if (path == nullptr && (argv[i][0] != '-' || argv[i][1] == '\0')) {
+      path = argv[i];
+    } else {
+      wrong = true;
+    }
+  }
+  if (path == nullptr || wrong) {
+    ToolError("seal", "usage: vemra-tool seal FILE [--again]");
     return ToolUsage;
   }
   ClearDataRoot();
-  const char* path = argv[1];
   uint32_t size = 0;
   if (!ReadableFile("seal", path, size)) return ToolUsage;
   if (size == 0) {
     ToolError("seal", (std::string("empty file, nothing to seal: ") + path).c_str());
     return ToolFailed;
   }
-  SealFile(path);
-  // SealFile reports nothing; the file must now be exactly one trailer longer
-  // and its seal must hold.
-  uint32_t sealedSize = 0;
-  if (!ReadableFile("seal", path, sealedSize) || sealedSize != size + SealTrailerSize ||
-      !VerifyFileSeal(path)) {
-    ToolError("seal", (std::string("could not append the seal to ") + path).c_str());
+  // A second seal would seal the first one in: the game checks only the last.
+  if (!again && VerifyFileSeal(path)) {
+    ToolError("seal", std::string(path) + " is already sealed; --again seals it once more");
+    return ToolFailed;
+  }
+  // The sealed file replaces the old one whole, so a failed write leaves it
+  // as it was.
+  std::vector<uint8_t> bytes;
+  void* body = LoadFile(path);
+  if (body) {
+    const uint8_t* start = static_cast<const uint8_t*>(body);
+    bytes.assign(start, start + BlockSize(body));
+    FreeBlock(body);
+  }
+  char digest[SealTrailerSize + 1];
+  if (bytes.size() != size || !SealDigestText(bytes.data(), size, digest)) {
+    ToolError("seal", (std::string("cannot read ") + path).c_str());
+    return ToolUsage;
+  }
+  bytes.resize(size + SealTrailerSize);
+  ScrambleSealText(digest, bytes.data() + size);
+  std::string error;
+  if (!WriteOutputFile(path, bytes, error) || !VerifyFileSeal(path)) {
+    ToolError("seal", error.empty() ? std::string("could not append the seal to ") + path : error);
     return ToolUsage;
   }
   std::printf("%s: sealed\n", path);
@@ -82,7 +113,26 @@ int RunVerify(int argc, char** argv) {
   return ToolOk;
 }
 
-const ToolCommand sealCommand("seal", "seal FILE    append the seal trailer to FILE", RunSeal);
-const ToolCommand verifyCommand("verify", "verify FILE  exit 0 when FILE's seal holds, 1 when not", RunVerify);
+const ToolCommand sealCommand(
+    "seal", "seal FILE [--again]  append the seal trailer to FILE",
+    "usage: vemra-tool seal FILE [--again]\n"
+    "\n"
+    "Appends the seal the game checks on its data and score files: 32 bytes that\n"
+    "carry the MD5 digest of everything before them. A file whose seal already\n"
+    "holds is refused, since a second seal would only seal the first one in.\n"
+    "\n"
+    "  --again   seal a file that is sealed already all the same\n"
+    "\n"
+    "exit: 0 sealed; 1 empty, or sealed already; 2 wrong arguments, FILE not\n"
+    "      readable or writable\n",
+    RunSeal);
+const ToolCommand verifyCommand(
+    "verify", "verify FILE  exit 0 when FILE's seal holds, 1 when not",
+    "usage: vemra-tool verify FILE\n"
+    "\n"
+    "Checks the seal at the end of FILE as the game does; never changes FILE.\n"
+    "\n"
+    "exit: 0 the seal holds; 1 it does not; 2 wrong arguments, FILE not readable\n",
+    RunVerify);
 
 }  // namespace

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform_services.h"
-#include "engine/graphics/picture_file.h"
-#include "engine/graphics/pictures.h"
-#include "engine/storage/streams.h"
 #include "support/png/png_io.h"
+#include "tools/common/output_file.h"
 #include "tools/common/qpf_reader.h"
-#include "tools/common/qpf_writer.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
@@ -83,6 +79,11 @@ int RunSheet(int argc, char** argv) {
   }
   std::string out = paths.back();
   paths.pop_back();
+  if (HasExtension(out, ".qpf")) {
+    ToolError(Name, "the last argument, " + out + ", is the PNG to write, but it names a picture file; is OUT.png missing?");
+    return ToolUsage;
+  }
+  if (!OutputSparesInputs(Name, out, paths)) return ToolUsage;
 
   std::vector<RgbaImage> pictures;
   for (const std::string& path : paths) {
@@ -109,17 +110,27 @@ int RunSheet(int argc, char** argv) {
     Paste(sheet, p, top, faces);
     top += p.height * Scale + Gap;
   }
+  std::vector<uint8_t> png;
   std::string error;
-  if (!WritePngRgb(out, sheet, error)) {
-    ToolError(Name, error.c_str());
+  if (!EncodePngRgb(sheet, png, error) || !WriteOutputFile(out, png, error)) {
+    ToolError(Name, error);
     return ToolUsage;
   }
   return ToolOk;
 }
 
-const ToolCommand sheetCommand("sheet",
-                               "sheet IN.qpf [IN.qpf...] OUT.png [--faces]  a 3x contact sheet of picture files "
-                               "(--faces draws the 22 x 28 tile grid)",
-                               RunSheet);
+const ToolCommand sheetCommand(
+    "sheet", "sheet IN.qpf [IN.qpf...] OUT.png [--faces]  a 3x contact sheet of picture files",
+    "usage: vemra-tool sheet IN.qpf [IN.qpf...] OUT.png [--faces]\n"
+    "\n"
+    "Writes a contact sheet of the picture files: each as the engine loads it,\n"
+    "three times its size, stacked top to bottom; transparent pixels show as a\n"
+    "grey checker. The last file named is the PNG written.\n"
+    "\n"
+    "  --faces   draw the grid of 22 x 28 tile faces over each picture\n"
+    "\n"
+    "exit: 0 written; 1 an input is not a picture file the engine loads;\n"
+    "      2 wrong arguments, OUT not writable, OUT is an input or names a .qpf\n",
+    RunSheet);
 
 }  // namespace

@@ -1,0 +1,229 @@
+#include "platform/script/script_player.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/input.h"
+#include "engine/core/window.h"
+
+namespace {
+
+// Key names a script may use instead of codes: the desktop's keys as the
+// device's platform codes. Return, Enter and Space are the device's hardware
+// button, as they are in the window.
+struct KeyName {
+  const char* name;
+  uint32_t code;
+};
+constexpr KeyName KeyNames[] = {
+    {"Return", HardwareButtonCode}, {"Enter", HardwareButtonCode}, {"Space", HardwareButtonCode},
+    {"Button", HardwareButtonCode}, {"Backspace", 8},  {"Tab", 9},       {"Escape", 27},
+    {"PageUp", 33},                  {"PageDown", 34},  {"End", 35},     {"Home", 36},
+    {"Left", 37},                    {"Up", 38},        {"Right", 39},   {"Down", 40},
+    {"Delete", 46},
+};
+
+bool ParseKey(const std::string& word, int64_t& code) {
+  for (const KeyName& key : KeyNames) {
+    if (word == key.name) {
+      code = key.code;
+      return true;
+    }
+  }
+  // F1 to F12.
+  if (word.size() >= 2 && word[0] == 'F' && word[1] != '0') {
+    char* end = nullptr;
+    long n = std::strtol(word.c_str() + 1, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 12) {
+      code = 111 + n;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Text from a script as it may be shown: control bytes and bytes past ASCII
+// as \xNN, so an error line never carries them to a terminal.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The file name of a shot: one word, or a name in double quotes that may
+// hold spaces. False when neither.
+bool ParseFileName(std::string rest, std::string& name) {
+  size_t first = rest.find_first_not_of(" \t\r");
+  size_t last = rest.find_last_not_of(" \t\r");
+  if (first == std::string::npos) return false;
+  rest = rest.substr(first, last - first + 1);
+  if (rest[0] == '"') {
+    if (rest.size() < 3 || rest.back() != '"' || rest.find('"', 1) != rest.size() - 1) return false;
+    name = rest.substr(1, rest.size() - 2);
+    return true;
+  }
+  if (rest.find_first_of(" \t\"") != std::string::npos) return false;
+  name = rest;
+  return true;
+}
+
+bool ParseNumber(const std::string& word, int64_t low, int64_t high, int64_t& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(word.c_str(), &end, 10);
+  if (*end != '\0' || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  int closeLine = 0;
+  steps.clear();
+  while (std::getline(lines, line)) {
+    ++number;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string command;
+    if (!(words >> command)) continue;
+    std::string rest;
+    std::getline(words, rest);
+    std::vector<std::string> args;
+    std::istringstream restWords(rest);
+    for (std::string w; restWords >> w;) args.push_back(w);
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    // The program closes at close: a step after it would never run.
+    if (closeLine) return fail("nothing can follow close (line " + std::to_string(closeLine) + ")");
+    auto want = [&](size_t n) { return args.size() == n; };
+    ScriptStep step;
+    step.line = number;
+    int64_t a = 0, b = 0;
+    if (command == "wait") {
+      if (!want(1) || !ParseNumber(args[0], 0, 86400000, a)) return fail("wait takes milliseconds");
+      step.kind = ScriptStep::Wait;
+      step.milliseconds = static_cast<uint32_t>(a);
+      steps.push_back(step);
+    } else if (command == "move" || command == "tap") {
+      if (!want(2) || !ParseNumber(args[0], -32768, 32767, a) || !ParseNumber(args[1], -32768, 32767, b))
+        return fail(command + " takes X Y");
+      step.kind = ScriptStep::Move;
+      step.x = static_cast<int32_t>(a);
+      step.y = static_cast<int32_t>(b);
+      steps.push_back(step);
+      if (command == "tap") {
+        // A tap: the stylus touches, stays 100 ms, is lifted, and 100 ms pass.
+        ScriptStep down, up, pause;
+        down.kind = ScriptStep::Down;
+        up.kind = ScriptStep::Up;
+        pause.kind = ScriptStep::Wait;
+        down.line = up.line = pause.line = number;
+        pause.milliseconds = 100;
+        steps.insert(steps.end(), {down, pause, up, pause});
+      }
+    } else if (command == "down" || command == "up") {
+      if (!want(0)) return fail(command + " takes no arguments");
+      step.kind = command == "down" ? ScriptStep::Down : ScriptStep::Up;
+      steps.push_back(step);
+    } else if (command == "key") {
+      if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a)))
+        return fail("key takes a key code or a key name (Return, Space, Left, Escape, F1, ...)");
+      step.message = MessageKeyDown;
+      step.wParam = static_cast<uint32_t>(a);
+      steps.push_back(step);
+      step.message = MessageKeyUp;
+      steps.push_back(step);
+    } else if (command == "char") {
+      if (!want(1)) return fail("char takes one character or a character code");
+      if (args[0].size() == 1) {
+        a = static_cast<unsigned char>(args[0][0]);
+      } else if (!ParseNumber(args[0], 0, 255, a)) {
+        return fail("char takes one character or a character code 0 to 255");
+      }
+      step.message = MessageChar;
+      step.wParam = static_cast<uint32_t>(a);
+      steps.push_back(step);
+    } else if (command == "shot" || command == "state") {
+      if (!ParseFileName(rest, step.file))
+        return fail(command + " takes a file name (in double quotes when it has spaces)");
+      step.kind = command == "shot" ? ScriptStep::Shot : ScriptStep::State;
+      steps.push_back(step);
+    } else if (command == "close") {
+      if (!want(0)) return fail("close takes no arguments");
+      step.kind = ScriptStep::Close;
+      steps.push_back(step);
+      closeLine = number;
+    } else {
+      return fail("unknown command '" + Printable(command) + "'");
+    }
+  }
+  return true;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> s, FileStep f) : steps(std::move(s)), fileStep(std::move(f)) {}
+
+ScriptPlayer::Progress ScriptPlayer::Advance(uint32_t now) {
+  if (closed) return ClosePosted;
+  while (nextStep < steps.size()) {
+    const ScriptStep& step = steps[nextStep];
+    if (step.kind == ScriptStep::Wait) {
+      if (!waiting) {
+        waiting = true;
+        waitUntil = now + step.milliseconds;
+      }
+      // Frames run while the wait lasts.
+      if (static_cast<int32_t>(now - waitUntil) < 0) return Playing;
+      waiting = false;
+      ++nextStep;
+      continue;
+    }
+    ++nextStep;
+    switch (step.kind) {
+      case ScriptStep::Post:
+        PostWindowMessage(step.message, step.wParam, 0);
+        break;
+      case ScriptStep::Move:
+        stylusX = step.x;
+        stylusY = step.y;
+        PostWindowMessage(MessageMouseMove, 0, PointParam(stylusX, stylusY));
+        break;
+      // On the device the button messages carry the current stylus position.
+      case ScriptStep::Down:
+        PostWindowMessage(MessageButtonDown, 0, PointParam(stylusX, stylusY));
+        break;
+      case ScriptStep::Up:
+        PostWindowMessage(MessageButtonUp, 0, PointParam(stylusX, stylusY));
+        break;
+      case ScriptStep::Shot:
+      case ScriptStep::State: {
+        std::string error;
+        if (!fileStep) error = "this run writes no files";
+        if (!error.empty() || !fileStep(step.kind, step.file, error))
+          errors.push_back("line " + std::to_string(step.line) + ": " + Printable(error));
+        break;
+      }
+      case ScriptStep::Close:
+        PostWindowMessage(MessageClose);
+        closed = true;
+        return ClosePosted;
+      case ScriptStep::Wait:
+        break;
+    }
+  }
+  return Finished;
+}

@@ -1,0 +1,164 @@
+// vemra in a browser page. The browser drives the loop: every animation frame
+// runs one pass of it once the game's frame period has passed. The page's
+// address may carry:
+//   ?script=TEXT     play that script (the headless runner's commands) on a
+//                    virtual clock, frame for frame as a headless run plays
+//                    it, listening to no input of the page's own
+//   ?quit-after=MS   close after MS milliseconds of engine time
+//   ?board=N         start straight into a game on board N (0 to 29), with
+//   &tileset=K       tile set choice K (0 to 3)
+// The page's Module.vemraGameState() gives the game's state as the headless
+// runner's "state" command writes it.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/platform_seam.h"
+#include "engine/core/run_state.h"
+#include "engine/host/host.h"
+#include "engine/sound/playback.h"
+#include "game/core/state_report.h"
+#include "game/screens/game_functions.h"
+#include "platform/script/script_player.h"
+#include "platform/web/web_services.h"
+#include "platform/web/web_wave.h"
+#include "platform/web/web_window.h"
+
+namespace {
+
+const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
+
+// A scripted page plays its frames in batches of about this much of the
+// browser's time, so the page stays responsive while the script runs.
+constexpr double ScriptBatchMs = 12;
+
+// A parameter of the page's address, or null when it has none.
+EM_JS(char*, AddressParameter, (const char* name), {
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  return value === null ? 0 : allocateUTF8(value);
+});
+
+// What the page keeps for whoever watches it (the tests, the notice).
+EM_JS(void, PageSoundStarted, (uint32_t time, uint32_t slot, uint32_t volume), {
+  Module.vemraSounds.push([time, slot, volume]);
+});
+EM_JS(void, PageStarted, (), { Module.vemraRunning(); });
+EM_JS(void, PageError, (const char* text), { Module.vemraError(UTF8ToString(text)); });
+EM_JS(void, PageEnded, (int code), { Module.vemraEnd(code); });
+
+struct WebProgram {
+  std::unique_ptr<WebPlatformServices> services;
+  std::unique_ptr<WebWindow> window;
+  std::unique_ptr<WebWaveOutput> wave;
+  bool scripted = false;
+  bool framesRun = false;
+  uint32_t frameStart = 0;
+  char stateText[StateReportCapacity] = {};
+};
+
+WebProgram program;
+
+void ReportSoundStart(uint32_t slot, uint32_t volumePercent) {
+  PageSoundStarted(TicksSinceStart(), slot, volumePercent);
+}
+
+void End(int code) {
+  emscripten_cancel_main_loop();
+  if (const ScriptPlayer* script = program.window->Script()) {
+    for (const std::string& error : script->Errors()) PageError(error.c_str());
+    if (code == 0 && !script->Errors().empty()) code = 1;
+  }
+  EngineShutdown();
+  PageEnded(code);
+}
+
+void RealTimePass() {
+  uint32_t now = TicksSinceStart();
+  if (program.framesRun && engineCore.framePeriod != FramePeriodNoWait &&
+      static_cast<int32_t>(now - program.frameStart) < engineCore.framePeriod)
+    return;
+  program.framesRun = true;
+  program.frameStart = now;
+  if (!EngineLoopPass(false)) End(engineHost.exitCode);
+}
+
+void ScriptedPass() {
+  double until = emscripten_get_now() + ScriptBatchMs;
+  do {
+    if (!EngineLoopPass(true)) {
+      End(engineHost.exitCode);
+      return;
+    }
+  } while (emscripten_get_now() < until);
+}
+
+bool Parameter(const char* name, std::string& value) {
+  char* text = AddressParameter(name);
+  if (!text) return false;
+  value = text;
+  free(text);
+  return true;
+}
+
+// A whole number from low to high; false when the text is anything else.
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && !*end && value >= low && value <= high;
+}
+
+// A bad address ends the page with its reason, as a bad command line ends
+// the desktop program.
+int AddressError(const std::string& what) {
+  PageError(what.c_str());
+  PageEnded(2);
+  return 2;
+}
+
+}  // namespace
+
+// The game's state as JSON text, for the page (Module.vemraGameState) and a
+// script's "state" steps.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* VemraGameState() {
+  if (DescribeGameState(program.stateText, sizeof program.stateText) == 0) program.stateText[0] = '\0';
+  return program.stateText;
+}
+
+int main() {
+  std::vector<ScriptStep> steps;
+  std::string text, error;
+  program.scripted = Parameter("script", text);
+  if (program.scripted && !ParseScript(text, steps, error)) return AddressError("the script: " + error);
+  long quitAfterMs = -1, board = -1, tileSet = -1;
+  if (Parameter("quit-after", text) && !ParseNumber(text, 0, 2000000000, quitAfterMs))
+    return AddressError("quit-after needs milliseconds");
+  if (Parameter("board", text) && !ParseNumber(text, 0, 29, board))
+    return AddressError("board needs a board from 0 to 29");
+  if (Parameter("tileset", text) && (!ParseNumber(text, 0, 3, tileSet) || board < 0))
+    return AddressError("tileset needs a set from 0 to 3, and a board");
+  gameStartOption.board = static_cast<int16_t>(board);
+  gameStartOption.tileSet = static_cast<int16_t>(tileSet);
+  program.services = std::make_unique<WebPlatformServices>(program.scripted);
+  program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
+  program.window->SetStateHook(VemraGameState);
+  program.wave = std::make_unique<WebWaveOutput>();
+  program.window->SetWaveOutput(program.wave.get());
+  InstallPlatformServices(program.services.get());
+  InstallPlatformWindow(program.window.get());
+  InstallWaveOutput(program.wave.get());
+  EngineConstruct();
+  SetSoundStartHook(ReportSoundStart);
+  if (!EngineBegin(Vemra)) {
+    PageError(engineCore.startFailure);
+    PageEnded(1);
+    return 1;
+  }
+  PageStarted();
+  // Frames follow the browser's animation frames; the passes pace themselves.
+  emscripten_set_main_loop(program.scripted ? ScriptedPass : RealTimePass, 0, false);
+  return 0;
+}

@@ -1,0 +1,44 @@
+# The browser build, included by the top CMakeLists.txt under Emscripten: the
+# page (VEMRA_PAGE_DIR) with its script, wasm, preloaded data, icon and
+# manifest. platform/web/build_page.sh runs it with Debian's emscripten.
+set(VEMRA_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page is written")
+set(web ${CMAKE_SOURCE_DIR}/platform/web)
+
+add_library(platform_web STATIC ${web}/web_services.cpp ${web}/web_window.cpp ${web}/web_wave.cpp
+            ${web}/web_input_map.cpp ${CMAKE_SOURCE_DIR}/platform/desktop/desktop_services.cpp
+            ${CMAKE_SOURCE_DIR}/platform/desktop/user_files.cpp)
+target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(platform_web PUBLIC platform_script engine_core)
+
+# The data the game reads, without the files it writes (those live in the
+# page's user folder).
+file(GLOB page_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.qpf ${CMAKE_SOURCE_DIR}/data/*.dar
+     ${CMAKE_SOURCE_DIR}/data/data.bin)
+set(staged_data ${CMAKE_BINARY_DIR}/page-data/data)
+set(staged_files)
+foreach(file ${page_data})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${staged_data}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${staged_data}/${name}
+                     DEPENDS ${file} VERBATIM)
+  list(APPEND staged_files ${staged_data}/${name})
+endforeach()
+add_custom_target(page_data DEPENDS ${staged_files})
+
+add_executable(vemra ${web}/web_main.cpp)
+add_dependencies(vemra page_data)
+set_target_properties(vemra PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VEMRA_PAGE_DIR})
+target_link_libraries(vemra PRIVATE engine_host game_screens platform_web)
+# A frame may wait for a sound or the display's close: ASYNCIFY lets the
+# browser run meanwhile.
+target_link_options(vemra PRIVATE -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+                    -sEXPORTED_RUNTIME_METHODS=FS --pre-js ${web}/web_page.js
+                    --preload-file ${CMAKE_BINARY_DIR}/page-data/data@/vemra/data)
+set_property(TARGET vemra APPEND PROPERTY LINK_DEPENDS ${web}/web_page.js ${staged_files})
+
+foreach(file index.html manifest.webmanifest)
+  configure_file(${web}/${file} ${VEMRA_PAGE_DIR}/${file} COPYONLY)
+endforeach()
+# The page's icons are the desktop program's.
+foreach(size 48 256)
+  configure_file(${CMAKE_SOURCE_DIR}/desktop/icons/vemra-${size}.png ${VEMRA_PAGE_DIR}/icon-${size}.png COPYONLY)
+endforeach()

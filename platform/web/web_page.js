@@ -1,0 +1,119 @@
+// The page's side of the web backend, run before the program: the user
+// folder kept in IndexedDB, the sound that may start only once the player
+// has touched the page, the notice over the canvas, and what the page keeps
+// for whoever watches it (the sounds started, a script's shots, states and
+// errors, the game's state).
+Module.vemraSounds = [];
+Module.vemraShots = new Map();
+Module.vemraStates = new Map();
+Module.vemraErrors = [];
+Module.vemraState = 'loading';  // then 'running', then 'ended'
+Module.vemraExitCode = null;
+
+// A scripted run starts from an empty user folder and keeps nothing: it
+// plays as a headless run on a fresh installation does, and a link with a
+// script can never touch the player's own files.
+Module.vemraKeepsFiles = !new URLSearchParams(location.search).has('script');
+
+Module.preRun = [].concat(Module.preRun || [], function () {
+  FS.mkdir('/user');
+  if (!Module.vemraKeepsFiles) return;
+  // The user folder comes back from IndexedDB before the program starts.
+  FS.mount(IDBFS, {}, '/user');
+  addRunDependency('vemra-user-folder');
+  FS.syncfs(true, function (error) {
+    if (error) console.error('Vemra: the saved files cannot be read', error);
+    removeRunDependency('vemra-user-folder');
+  });
+});
+
+// Stores of the user folder run one at a time; a store asked for while one
+// runs follows it.
+Module.vemraStore = { busy: false, again: false, done: 0 };
+Module.vemraStoreUserFolder = function () {
+  var store = Module.vemraStore;
+  if (!Module.vemraKeepsFiles) return;
+  if (store.busy) {
+    store.again = true;
+    return;
+  }
+  store.busy = true;
+  FS.syncfs(false, function (error) {
+    if (error) console.error('Vemra: the files cannot be saved', error);
+    store.busy = false;
+    store.done++;
+    if (store.again) {
+      store.again = false;
+      Module.vemraStoreUserFolder();
+    }
+  });
+};
+
+Module.vemraAudio = {
+  context: null,
+  gain: null,
+  source: null,
+  volume: 1,
+  started: 0,  // sounds that really played
+  // The browser lets sound start only from a touch, a click or a key.
+  unlock: function () {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (!this.context) {
+      this.context = new Context();
+      this.gain = this.context.createGain();
+      this.gain.gain.value = this.volume;
+      this.gain.connect(this.context.destination);
+    }
+    if (this.context.state === 'suspended') this.context.resume();
+  },
+  play: function (buffer, volume) {
+    this.setGain(volume);
+    var source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(this.gain);
+    source.start();
+    this.source = source;
+    this.started++;
+  },
+  stop: function () {
+    if (!this.source) return;
+    try { this.source.stop(); } catch (e) { /* it had ended */ }
+    this.source.disconnect();
+    this.source = null;
+  },
+  setGain: function (volume) {
+    this.volume = volume;
+    if (this.gain) this.gain.gain.value = volume;
+  },
+};
+['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () { Module.vemraAudio.unlock(); }, true);
+});
+
+// The game's state as the headless runner's "state" command writes it.
+Module.vemraGameState = function () {
+  return JSON.parse(UTF8ToString(Module._VemraGameState()));
+};
+
+Module.vemraNotice = function (text, reloadOnTap) {
+  var notice = document.getElementById('notice');
+  if (!notice) return;
+  notice.textContent = text;
+  notice.hidden = !text;
+  notice.onclick = reloadOnTap ? function () { location.reload(); } : null;
+};
+Module.vemraRunning = function () {
+  Module.vemraState = 'running';
+  Module.vemraNotice('');
+};
+Module.vemraError = function (text) {
+  Module.vemraErrors.push(text);
+  console.error('Vemra: ' + text);
+};
+Module.vemraEnd = function (code) {
+  Module.vemraState = 'ended';
+  Module.vemraExitCode = code;
+  var why = Module.vemraErrors.length ? Module.vemraErrors[Module.vemraErrors.length - 1] + '. ' : '';
+  Module.vemraNotice(why + 'Vemra has ended. Tap to play again.', true);
+};

@@ -1,0 +1,70 @@
+// The engine's window in a browser page: the 240 x 320 frame drawn to the
+// page's canvas, scaled to fit the page, and the page's touch, mouse and key
+// events turned into the window messages the engine's window procedure
+// handles. A scripted run plays its script instead and takes no input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/platform_seam.h"
+#include "platform/script/script_player.h"
+
+class WebWaveOutput;
+
+class WebWindow : public PlatformWindow {
+ public:
+  // A scripted run plays steps and does not listen to the page's own input:
+  // the run is the script's alone. Its shots keep the canvas's pixels in the
+  // page (Module.vemraShots, by the shot's name), its states the program's
+  // description of its state (Module.vemraStates). With quitAfterMs 0 or more
+  // the window asks to close once that much engine time has passed.
+  WebWindow(bool scripted, std::vector<ScriptStep> steps, int32_t quitAfterMs = -1);
+  ~WebWindow() override;
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
+  void SystemScreenSize(uint16_t& width, uint16_t& height) override;
+  bool CreateWindow(uint16_t width, uint16_t height, const char* title) override;
+  bool OpenDisplay() override;
+  bool GetDisplayProperties(DisplayProperties& properties) override;
+  const char* DeviceInfo() override { return "browser page"; }
+  uint8_t* BeginDraw() override;
+  void EndDraw() override;
+  void CloseDisplay() override;
+  void DestroyWindow() override;
+  void PollNativeEvents() override;
+
+  // The output whose finished sounds each poll reports; may be null.
+  void SetWaveOutput(WebWaveOutput* output) { waveOutput = output; }
+  // What a script's "state NAME" keeps: the running program's description of
+  // its state (the backend knows nothing of it).
+  void SetStateHook(const char* (*hook)()) { stateHook = hook; }
+  const ScriptPlayer* Script() const { return script.get(); }
+
+  // The page's events, from the browser's callbacks.
+  void FitToPage();
+  void Pointer(uint32_t message, double clientX, double clientY, bool pressed);
+  // The first touch alone is the stylus, until it ends.
+  void TouchStarted(int32_t id, double clientX, double clientY);
+  void TouchMoved(int32_t id, double clientX, double clientY);
+  void TouchEnded(int32_t id, double clientX, double clientY);
+
+ private:
+  bool KeepFileStep(ScriptStep::Kind kind, const std::string& name, std::string& error);
+  void ListenToPage(bool listen);
+
+  std::unique_ptr<ScriptPlayer> script;
+  WebWaveOutput* waveOutput = nullptr;
+  const char* (*stateHook)() = nullptr;
+  uint16_t frameWidth = 0, frameHeight = 0;
+  std::vector<uint16_t> frame;   // RGB565, rows top to bottom
+  std::vector<uint8_t> rgba;     // the frame as the canvas takes it
+  bool windowOpen = false, displayOpen = false, drawing = false, listening = false;
+  int32_t quitAfterMs = -1;
+  bool closePosted = false;
+  uint32_t presented = 0;
+  int32_t activeTouch = -1;      // the touch that is the stylus; -1: none
+};

@@ -1,0 +1,341 @@
+// The browser page in headless Chromium, as a player on a phone and a script
+// would use it:
+//   node tests/web/page_test.mjs PAGE_DIR VEMRA_PROGRAM SOURCE_DIR
+// Exits 77 (skipped) when Chromium or playwright-core is not installed.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { servePage } from '../../platform/web/serve.mjs';
+import { readPngRgb } from './png.mjs';
+
+const Skipped = 77;
+const [pageDir, vemraProgram, sourceDir] = process.argv.slice(2);
+const chromiumPath = process.env.VEMRA_CHROMIUM || '/usr/bin/chromium';
+if (!pageDir || !vemraProgram || !sourceDir) {
+  console.error('usage: page_test.mjs PAGE_DIR VEMRA_PROGRAM SOURCE_DIR');
+  process.exit(2);
+}
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch {
+  console.log('skipped: playwright-core is not installed (npm ci in tests/web)');
+  process.exit(Skipped);
+}
+if (!fs.existsSync(chromiumPath)) {
+  console.log(`skipped: no Chromium at ${chromiumPath}`);
+  process.exit(Skipped);
+}
+if (!fs.existsSync(path.join(pageDir, 'vemra.wasm'))) {
+  console.log(`skipped: no page built in ${pageDir} (emscripten is not installed)`);
+  process.exit(Skipped);
+}
+
+// The game's sound numbers.
+const SoundCleared = 3, SoundMatch = 4, SoundWelcome = 5, SoundPop = 6;
+const Speaker = [230, 310], Title = [120, 160];
+
+let server, browser, address;
+before(async () => {
+  server = await servePage(pageDir);
+  address = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync'];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openPage(context, query = '') {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.goto(address + query);
+  await page.waitForFunction(() => window.Module && Module.vemraState !== 'loading', null, { timeout: 30000 });
+  // A page that plays by itself has started once the home screen welcomed
+  // the player (two welcome sounds: the start's and the title's).
+  if (!query) await page.waitForFunction(() => Module.vemraSounds.length >= 2, null, { timeout: 10000 });
+  return page;
+}
+
+const script = (text) => '?script=' + encodeURIComponent(text);
+const sounds = (page) => page.evaluate(() => Module.vemraSounds.map((s) => s[1]));
+
+// Taps the frame pixel (x, y) through the canvas's place and scale on the page.
+async function tapFrame(page, [x, y], how = 'touch') {
+  const box = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const pageX = box.left + ((x + 0.5) * box.width) / 240;
+  const pageY = box.top + ((y + 0.5) * box.height) / 320;
+  if (how === 'touch') await page.touchscreen.tap(pageX, pageY);
+  else await page.mouse.click(pageX, pageY);
+  // A finger taps no faster: the game takes a tap in its next two frames,
+  // where the stylus then is.
+  await page.waitForTimeout(120);
+}
+
+// Runs steps of { tap: [x, y], sounds: [...] }: each tap must start exactly
+// those sounds. The screens that come next (the title's menu, the board
+// chooser, a game and a matched pair) add their steps to these lists.
+async function playSteps(page, steps, how) {
+  for (const step of steps) {
+    const before = (await sounds(page)).length;
+    await tapFrame(page, step.tap, how);
+    if (step.sounds.length) {
+      await page.waitForFunction((n) => Module.vemraSounds.length >= n, before + step.sounds.length, { timeout: 5000 });
+    }
+    // Long enough for a sound the tap should not have started.
+    await page.waitForTimeout(400);
+    assert.deepEqual((await sounds(page)).slice(before), step.sounds, `after the tap at ${step.tap}`);
+  }
+}
+
+const homeScreenSteps = [
+  { tap: Title, sounds: [SoundPop] },  // a tap on the home screen clicks
+  { tap: Speaker, sounds: [] },        // sound off
+  { tap: Title, sounds: [] },
+  { tap: Speaker, sounds: [] },        // sound on
+  { tap: Title, sounds: [SoundPop] },
+];
+
+test('on a phone the home screen answers taps, with sound from the first touch on', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context);
+  assert.equal(await page.evaluate(() => Module.vemraState), 'running');
+
+  // The frame keeps its shape, fits the page and takes whole device pixels.
+  const box = await page.evaluate(() => JSON.parse(JSON.stringify(Module.canvas.getBoundingClientRect())));
+  assert.ok(box.left >= 0 && box.top >= 0 && box.right <= 360 && box.bottom <= 740, JSON.stringify(box));
+  assert.equal(box.width * 3 % 240, 0);
+  assert.ok(Math.abs(box.width / box.height - 0.75) < 0.01);
+
+  // The welcome sounds start before any touch, silently.
+  assert.deepEqual(await sounds(page), [SoundWelcome, SoundWelcome]);
+  assert.equal(await page.evaluate(() => Module.vemraAudio.started), 0);
+
+  await playSteps(page, homeScreenSteps, 'touch');
+  const audio = await page.evaluate(() => ({ state: Module.vemraAudio.context?.state, started: Module.vemraAudio.started }));
+  assert.equal(audio.state, 'running');
+  assert.equal(audio.started, 2, 'the two clicks after the first touch were heard');
+  await context.close();
+});
+
+// The removal order that clears a deal, as vemra-tool's solver gives it:
+// pairs of places, each { x, y, layer } counted from 0.
+function solverOrder(board, deal) {
+  const tool = path.join(path.dirname(vemraProgram), 'vemra-tool');
+  const text = execFileSync(tool, ['deals', 'solve', path.join(sourceDir, 'data', 'data.bin'), String(board), String(deal)],
+                            { encoding: 'utf8' });
+  const place = (m, i) => ({ x: Number(m[i]), y: Number(m[i + 1]), layer: Number(m[i + 2]) });
+  return [...text.matchAll(/\((\d+), (\d+), (\d+)\) \((\d+), (\d+), (\d+)\)/g)].map((m) => [place(m, 1), place(m, 4)]);
+}
+
+test('on a phone a whole game is played by taps alone', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, '?board=0');
+  const state = () => page.evaluate(() => Module.vemraGameState());
+
+  const dealt = await state();
+  assert.equal(dealt.screen, 'Playing');
+  const order = solverOrder(0, dealt.deal);
+  assert.equal(order.length * 2, dealt.tilesLeft);
+  for (const [number, pair] of order.entries()) {
+    const before = await state();
+    for (const tile of pair) {
+      // The state's places count from 1.
+      const free = before.free.find((f) => f.x === tile.x + 1 && f.y === tile.y + 1 && f.layer === tile.layer + 1);
+      assert.ok(free, `pair ${number + 1}: ${JSON.stringify(tile)} is free`);
+      await tapFrame(page, [free.tapX, free.tapY]);
+    }
+    await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, before.tilesLeft - 2,
+                               { timeout: 5000 });
+  }
+  await page.waitForFunction(() => Module.vemraGameState().screen === 'BoardCompleted', null, { timeout: 5000 });
+  const played = await sounds(page);
+  assert.equal(played.filter((slot) => slot === SoundMatch).length, order.length);
+  assert.ok(played.includes(SoundCleared));
+  assert.ok(await page.evaluate(() => Module.vemraAudio.started) > order.length, 'heard');
+  // A tap goes on to the title.
+  await tapFrame(page, Title);
+  await page.waitForFunction(() => Module.vemraGameState().screen === 'Title', null, { timeout: 5000 });
+  await context.close();
+});
+
+test('on a desktop page the mouse and the Enter key are the stylus', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await openPage(context);
+  await playSteps(page, [{ tap: Title, sounds: [SoundPop] }, { tap: Speaker, sounds: [] }, { tap: Speaker, sounds: [] }],
+                  'mouse');
+  // Enter is the device's button: a tap where the stylus is (over the title).
+  await tapFrame(page, Title, 'mouse');
+  const count = (await sounds(page)).length;
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => Module.vemraSounds.length > n, count, { timeout: 5000 });
+  assert.deepEqual((await sounds(page)).slice(count), [SoundPop]);
+  await context.close();
+});
+
+function makeInstallation() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'vemra-web-'));
+  fs.mkdirSync(path.join(root, 'data'));
+  for (const name of fs.readdirSync(path.join(sourceDir, 'data'))) {
+    if (/\.(qpf|dar)$/.test(name) || name === 'data.bin') {
+      fs.copyFileSync(path.join(sourceDir, 'data', name), path.join(root, 'data', name));
+    }
+  }
+  return root;
+}
+
+// RGBA pixels from the page: a kept shot by its name, or (no name) the
+// canvas as it is now. Carried as base64, which is much faster than an array.
+async function pagePixels(page, name = null) {
+  const text = await page.evaluate((n) => {
+    const bytes = n === null ? Module.canvas.getContext('2d').getImageData(0, 0, 240, 320).data : Module.vemraShots.get(n);
+    if (!bytes) return '';
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  }, name);
+  return Buffer.from(text, 'base64');
+}
+
+// Plays one script headless (with the program's options) and in the page
+// (with the same as address parameters); every shot must be the same pixels
+// and every state the same text. Returns the states, parsed.
+async function compareWithHeadless(text, { options = [], query = '' } = {}) {
+  const names = (kind) => [...text.matchAll(new RegExp(`^${kind} (\\S+)$`, 'gm'))].map((m) => m[1]);
+  const root = makeInstallation();
+  try {
+    fs.writeFileSync(path.join(root, 'script.txt'), text);
+    execFileSync(vemraProgram, ['--headless', '--data', root, '--script', 'script.txt', ...options], { cwd: root });
+
+    const context = await browser.newContext({ viewport: { width: 480, height: 640 } });
+    const page = await openPage(context, script(text) + query);
+    await page.waitForFunction(() => Module.vemraState === 'ended', null, { timeout: 60000 });
+    const result = await page.evaluate(() => ({ code: Module.vemraExitCode, errors: Module.vemraErrors }));
+    assert.deepEqual(result, { code: 0, errors: [] });
+    for (const name of names('shot')) {
+      const native = readPngRgb(path.join(root, name));
+      assert.equal(native.width * native.height, 240 * 320);
+      const web = await pagePixels(page, name);
+      assert.equal(web.length, 240 * 320 * 4, name);
+      let differing = 0;
+      for (let i = 0; i < 240 * 320; ++i) {
+        if (web[4 * i] !== native.rgb[3 * i] || web[4 * i + 1] !== native.rgb[3 * i + 1] ||
+            web[4 * i + 2] !== native.rgb[3 * i + 2] || web[4 * i + 3] !== 255)
+          ++differing;
+      }
+      assert.equal(differing, 0, `${name}: pixels that differ from the headless shot`);
+    }
+    // The canvas after the script is its last shot.
+    const shots = names('shot');
+    if (shots.length) assert.ok((await pagePixels(page)).equals(await pagePixels(page, shots.at(-1))));
+    const states = {};
+    for (const name of names('state')) {
+      const web = await page.evaluate((n) => Module.vemraStates.get(n), name);
+      assert.equal(web, fs.readFileSync(path.join(root, name), 'utf8'), name);
+      states[name] = JSON.parse(web);
+    }
+    await context.close();
+    return states;
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+test("a script on the virtual clock gives the headless run's frames, pixel for pixel", async () => {
+  // The home screen after the start, with the speaker switched off and
+  // after a click.
+  await compareWithHeadless(['wait 1000', 'shot home.png', `tap ${Speaker.join(' ')}`, 'wait 300',
+                             'shot speaker-off.png', `tap ${Title.join(' ')}`, 'wait 2000', 'shot clicked.png',
+                             'state title.json'].join('\n') + '\n');
+  // A game: the dealt board, then a pair of one face taken.
+  const start = 'wait 200\nstate start.json\nshot board.png\n';
+  const { 'start.json': dealt } = await compareWithHeadless(start, { options: ['--board', '0'], query: '&board=0' });
+  assert.equal(dealt.screen, 'Playing');
+  const first = dealt.free.find((a) => dealt.free.some((b) => b !== a && b.face === a.face));
+  const second = dealt.free.find((b) => b !== first && b.face === first.face);
+  const { 'pair.json': after } = await compareWithHeadless(
+      start + `tap ${first.tapX} ${first.tapY}\ntap ${second.tapX} ${second.tapY}\nwait 500\nstate pair.json\n` +
+      'shot pair.png\n', { options: ['--board', '0'], query: '&board=0' });
+  assert.equal(after.tilesLeft, dealt.tilesLeft - 2);
+});
+
+test('a bad address ends the page with its reason', async () => {
+  const context = await browser.newContext();
+  for (const [query, reason] of [[script('wait 100\njump 3\n'), 'line 2'], ['?quit-after=soon', 'quit-after']]) {
+    const page = await openPage(context, query);
+    await page.waitForFunction(() => Module.vemraState === 'ended');
+    const result = await page.evaluate(() => ({ code: Module.vemraExitCode, errors: Module.vemraErrors }));
+    assert.notEqual(result.code, 0, query);
+    assert.ok(result.errors.some((e) => e.includes(reason)), `${query}: ${result.errors}`);
+    await page.close();
+  }
+  await context.close();
+});
+
+// The files the game writes, as the page keeps them.
+const Settings = '/user/data/vemra.prefs', Scores = '/user/data/hiscores.dat';
+
+test('the written files are kept in the browser across a reload and a closed tab', async () => {
+  const context = await browser.newContext();
+  // Each file's bytes and time of writing, or null when there is none.
+  const read = (page) => page.evaluate((files) => files.map((f) => {
+    try {
+      return { bytes: Array.from(Module.FS.readFile(f)), written: Module.FS.stat(f).mtime.getTime() };
+    } catch {
+      return null;
+    }
+  }), [Settings, Scores]);
+  const stored = () => Module.vemraStore.done > 0 && !Module.vemraStore.busy;
+
+  // A first start writes the default scores; the settings wait for a close.
+  let page = await openPage(context);
+  await page.waitForFunction(stored);
+  const [noSettings, scores] = await read(page);
+  assert.equal(noSettings, null);
+  assert.ok(scores.bytes.length > 1000);
+
+  // A scripted run keeps nothing of what it writes.
+  await page.goto(address + script('wait 300\nclose\n'));
+  await page.waitForFunction(() => Module.vemraState === 'ended');
+  assert.equal(await page.evaluate(() => Module.vemraStore.done), 0);
+
+  // A run that closes (with its waits on the page's clock) writes the
+  // settings; each write is stored before the page ends.
+  await page.goto(address + '?quit-after=300');
+  await page.waitForFunction(() => Module.vemraState === 'ended' && Module.vemraStore.done > 0 && !Module.vemraStore.busy,
+                             null, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => Module.vemraExitCode), 0);
+  const written = await read(page);
+  assert.equal(written[0].bytes.length, 40);
+  assert.equal(String.fromCharCode(...written[0].bytes.slice(0, 4)), 'QUOR');
+  assert.deepEqual(written[1], scores, 'the scores as the first start wrote them');
+
+  // The pages that follow play without closing and find the scores intact,
+  // so they write nothing: what they read, down to the time each file was
+  // written, comes from the browser's store.
+  await page.goto(address);
+  await page.waitForFunction(() => Module.vemraState === 'running');
+  assert.deepEqual(await read(page), written, 'when the page is opened again');
+  await page.reload();
+  await page.waitForFunction(() => Module.vemraState === 'running');
+  assert.deepEqual(await read(page), written, 'after a reload');
+  await page.close();
+  page = await openPage(context);
+  assert.deepEqual(await read(page), written, 'in a new tab');
+  await context.close();
+});

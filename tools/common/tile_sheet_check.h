@@ -1,0 +1,12 @@
+// What makes a picture a tile-set sheet the game can play: whole 22 x 28
+// faces side by side without gaps, every pixel of them opaque, and between
+// 54 faces (a deal needs that many pictures) and 150 (the tile picture range).
+#pragma once
+
+#include <string>
+
+#include "support/png/png_io.h"
+
+// Empty when image is such a sheet; otherwise the first thing wrong, in one
+// line that says where.
+std::string TileSheetProblem(const RgbaImage& image);
