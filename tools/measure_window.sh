@@ -77,11 +77,20 @@ for run in $(seq "$runs"); do
   DISPLAY=$display SDL_AUDIODRIVER=dummy "$program" --data "$root" --scale "$scale" --quit-after "$quit" \
     "${extra[@]}" >"$root/out.txt" 2>&1 &
   pid=$!
+  # The window is known by its class, the engine's window name; the title
+  # the desktop shows may differ. SDL may make the window anew for OpenGL, so
+  # one that is gone is looked for again.
   shown=
+  id=
   while kill -0 "$pid" 2>/dev/null; do
-    if xwininfo -display "$display" -name QuorinApp 2>/dev/null | grep -q IsViewable; then
-      shown=$(now_ms)
-      break
+    [ -n "$id" ] || id=$(xwininfo -display "$display" -root -tree 2>/dev/null | awk '/\("QuorinApp" / {print $1; exit}')
+    if [ -n "$id" ]; then
+      if ! state=$(xwininfo -display "$display" -id "$id" 2>/dev/null); then
+        id=
+      elif grep -q IsViewable <<<"$state"; then
+        shown=$(now_ms)
+        break
+      fi
     fi
     sleep 0.002
   done
