@@ -13,17 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path CopiedData() {
-  fs::path root = fs::temp_directory_path() / "vemra_startup_bench";
-  fs::remove_all(root);
-  fs::create_directories(root);
-  fs::copy(fs::path(VEMRA_SOURCE_DIR) / "data", root / "data");
-  for (const char* own : {"hiscores.dat", "vemra.prefs", ".vemra.lock"}) fs::remove(root / "data" / own);
-  return root;
-}
-
 void BM_StartUpToTheHomeScreen(benchmark::State& state) {
-  const fs::path root = CopiedData();
+  const fs::path root = CopiedInstallation(fs::path(VEMRA_SOURCE_DIR) / "data", "vemra_startup_bench");
   for (auto _ : state) {
     // Each start takes the installation's lock anew; the one before still
     // holds the old file, so it goes first.
