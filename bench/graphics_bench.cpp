@@ -71,7 +71,8 @@ void BM_DrawWidth(benchmark::State& state) {
   CreatePicture(Strip, width, 28, 16);
   for (int y = 0; y < 28; ++y)
     for (int x = 0; x < width; ++x)
-      PicturePixels(Strip)[y * width + x] = (x + y) % 5 == 0 ? GetColourKey() : MakeColour(uint8_t(x), uint8_t(y * 9), 90);
+      PicturePixels(Strip)[y * width + x] =
+          (x + y) % 5 == 0 ? GetColourKey() : MakeColour(uint8_t(x), uint8_t(y * 9), 90);
   for (auto _ : state) {
     DrawPicture(Strip, 0, 40, mode, ColourBlack, alpha);
     benchmark::ClobberMemory();

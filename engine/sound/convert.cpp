@@ -51,7 +51,8 @@ void MapChannels(const WaveFormat& from, const uint8_t* frame, const WaveFormat&
 // template arguments, so the loop decides them once, not once per sample.
 template <uint32_t InBytes, uint32_t OutBytes>
 void CopySamples(const uint8_t* in, uint64_t samples, uint8_t* out) {
-  for (uint64_t i = 0; i < samples; ++i) WriteSample(out + i * OutBytes, OutBytes, ReadSample(in + i * InBytes, InBytes));
+  for (uint64_t i = 0; i < samples; ++i)
+    WriteSample(out + i * OutBytes, OutBytes, ReadSample(in + i * InBytes, InBytes));
 }
 
 using SampleCopier = void (*)(const uint8_t*, uint64_t, uint8_t*);

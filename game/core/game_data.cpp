@@ -49,8 +49,9 @@ uint32_t CellSum(const uint8_t* cells) {
 // The byte at offset, 0 past the end of the file.
 uint8_t FileByte(const uint8_t* file, uint32_t size, uint32_t offset) { return offset < size ? file[offset] : 0; }
 
-// The size of a file that gave no bytes, or false when it cannot be opened.
-bool EmptyFileSize(const char* dataPath, uint32_t& size) {
+// Whether a file that the whole-file read gave nothing of can be opened at
+// all (it may be empty), and then its size.
+bool OpenedSize(const char* dataPath, uint32_t& size) {
   Stream stream = StreamOpen(dataPath, 0);
   if (!stream) return false;
   size = StreamSize(stream);
@@ -69,7 +70,7 @@ bool ReadGameData(const char* dataPath, char* problem, size_t capacity) {
   uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
   uint32_t size = file ? BlockSize(file) : 0;
   bool intact = VerifySealedBytes(file, size);
-  const bool opened = file || EmptyFileSize(dataPath, size);
+  const bool opened = file || OpenedSize(dataPath, size);
   if (!opened) {
     Note(problem, capacity, "cannot be read");
   } else {

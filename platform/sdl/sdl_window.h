@@ -59,7 +59,6 @@ class SdlWindow : public PlatformWindow {
   // How often the window was painted: every frame sent, and the last frame
   // again whenever the window was uncovered, resized or changed mode.
   uint32_t PaintCount() const { return painted; }
-  const SdlPresenter& Presenter() const { return presenter; }
   // The scale the window opened at: the one asked for, or the largest that
   // fits the desktop's usable area.
   int32_t Scale() const { return scale; }
