@@ -59,6 +59,36 @@ BENCHMARK(BM_DrawTile)
     ->Args({BlitTint, 50})
     ->Args({BlitTint, 30});
 
+// A picture of the given width, 28 rows high, drawn in one mode: the table
+// shows where a width that is no multiple of eight costs more per pixel.
+constexpr uint32_t Strip = 4;
+
+void BM_DrawWidth(benchmark::State& state) {
+  SetUpTable();
+  const uint32_t mode = uint32_t(state.range(0));
+  const int16_t alpha = int16_t(state.range(1));
+  const uint16_t width = uint16_t(state.range(2));
+  CreatePicture(Strip, width, 28, 16);
+  for (int y = 0; y < 28; ++y)
+    for (int x = 0; x < width; ++x)
+      PicturePixels(Strip)[y * width + x] =
+          (x + y) % 5 == 0 ? GetColourKey() : MakeColour(uint8_t(x), uint8_t(y * 9), 90);
+  for (auto _ : state) {
+    DrawPicture(Strip, 0, 40, mode, ColourBlack, alpha);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * width * 28);
+  ReleasePicture(Strip);
+}
+void DrawWidthTable(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"mode", "alpha", "width"});
+  const int64_t modes[][2] = {{BlitKeyed, 50}, {BlitSilhouette, 50}, {BlitShade, 50},
+                              {BlitBlend, 50}, {BlitBlend, 30},      {BlitTint, 30}};
+  for (const auto& m : modes)
+    for (int64_t width : {1, 3, 7, 8, 9, 15, 22, 31, 64, 100, 229, 240}) b->Args({m[0], m[1], width});
+}
+BENCHMARK(BM_DrawWidth)->Apply(DrawWidthTable);
+
 void BM_FullScreenOpaque(benchmark::State& state) {
   SetUpTable();
   for (auto _ : state) {

@@ -21,19 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path CopiedData() {
-  fs::path root = fs::temp_directory_path() / "vemra_play_bench";
-  fs::remove_all(root);
-  fs::create_directories(root);
-  fs::copy(fs::path(VEMRA_SOURCE_DIR) / "data", root / "data");
-  fs::remove(root / "data" / ".vemra.lock");
-  return root;
-}
-
 // The game started once, headless, on a copy of the data folder, straight
 // into a game on board 29.
 struct RunningGame {
-  RunningGame() : game(CopiedData().string()) {
+  RunningGame() : game(CopiedInstallation(fs::path(VEMRA_SOURCE_DIR) / "data", "vemra_play_bench").string()) {
     gameStartOption.board = 29;
     started = game.Start();
     if (started) GameFrame();  // deals the game

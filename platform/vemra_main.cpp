@@ -41,6 +41,8 @@ constexpr const char* Usage =
     "                     it, ../share/vemra beside it, the folder it was built for\n"
     "  --scale N          window scale, 1 to 8 (default 2; at most what fits the screen)\n"
     "  --fullscreen       start in fullscreen (F11 toggles)\n"
+    "  --renderer R       auto (default): a GPU renderer only on a real GPU;\n"
+    "                     software: our own scaling, no OpenGL; gpu: SDL's renderer\n"
     "  --quit-after MS    close after MS milliseconds of engine time\n"
     "  --board N          start straight into a game on board N (0 to 29)\n"
     "  --tileset K        with --board: tile set 0 Classic, 1 Vemra Special (default),\n"
@@ -67,7 +69,7 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
 
 // Parses the command line; returns -1 to go on, else the exit code.
 int ParseOptions(int argc, char** argv, RunOptions& options) {
-  bool scaleGiven = false;
+  bool windowGiven = false;  // --scale or --renderer
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char*& out) {
@@ -105,6 +107,19 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     } else if (arg == "--quit-after") {
       if (!value(v)) return missing("milliseconds");
       if (!ParseInt(v, 0, 2000000000, options.quitAfterMs)) return UsageError("--quit-after needs milliseconds");
+    } else if (arg == "--renderer") {
+      if (!value(v)) return missing("auto, software or gpu");
+      const std::string name = v;
+      if (name == "auto") {
+        options.renderer = RendererAuto;
+      } else if (name == "software") {
+        options.renderer = RendererSoftware;
+      } else if (name == "gpu") {
+        options.renderer = RendererGpu;
+      } else {
+        return UsageError("--renderer needs auto, software or gpu");
+      }
+      windowGiven = true;
     } else if (arg == "--board") {
       if (!value(v)) return missing("a board number");
       if (!ParseInt(v, 0, 29, options.board)) return UsageError("--board needs a board from 0 to 29");
@@ -113,15 +128,15 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
       if (!ParseInt(v, 0, 3, options.tileSet)) return UsageError("--tileset needs a set from 0 to 3");
     } else if (arg == "--scale") {
       if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
-      scaleGiven = true;
+      windowGiven = true;
     } else {
       return UsageError("unknown option '" + arg + "'");
     }
   }
   if (!options.headless && (!options.script.empty() || !options.audioLog.empty() || options.format555))
     return UsageError("--script, --audio-log and --555 go with --headless");
-  if (options.headless && (scaleGiven || options.fullscreen))
-    return UsageError("--scale and --fullscreen are for the window; a --headless run has none");
+  if (options.headless && (windowGiven || options.fullscreen))
+    return UsageError("--scale, --renderer and --fullscreen are for the window; a --headless run has none");
   if (options.tileSet >= 0 && options.board < 0) return UsageError("--tileset goes with --board");
   return -1;
 }

@@ -19,32 +19,39 @@ struct Span {
   int32_t rows;
 };
 
-void DrawKeyed(const Span& s, uint16_t key) {
+// Draws the span pixel by pixel: where keep(p, d) holds for a source pixel p
+// over the pixel d beneath, d stays; elsewhere it becomes fresh(p, d). Each
+// row goes eight pixels at a time while eight are left, choosing by masks so
+// that the body compiles to vector code, then one at a time for the rest,
+// where a kept pixel is skipped. Both parts apply the same two rules, so a
+// pixel comes out the same in either, whatever the width.
+template <typename Keep, typename Fresh>
+inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
-  if ((s.count & 7) == 0) {
-    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-      for (int32_t x = 0; x < s.count; x += 8) {
-        // Eight pixels at once, without branches: a mask keeps what lies
-        // beneath where the source is the key.
-        uint16_t out[8];
-        for (int32_t i = 0; i < 8; ++i) {
-          uint16_t p = src[x + i];
-          uint16_t keep = static_cast<uint16_t>(-(p == key));
-          out[i] = static_cast<uint16_t>((p & ~keep) | (dst[x + i] & keep));
-        }
-        std::memcpy(dst + x, out, sizeof out);
-      }
-    }
-    return;
-  }
+  const int32_t wide = s.count & ~7;
   for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-    for (int32_t x = 0; x < s.count; ++x) {
-      uint16_t p = src[x];
-      uint16_t keep = static_cast<uint16_t>(-(p == key));
-      dst[x] = static_cast<uint16_t>((p & ~keep) | (dst[x] & keep));
+    int32_t x = 0;
+    for (; x < wide; x += 8) {
+      // Read all eight before writing any: a fade draws a picture onto itself.
+      uint16_t out[8];
+      for (int32_t i = 0; i < 8; ++i) {
+        const uint16_t p = src[x + i], d = dst[x + i];
+        const uint16_t mask = static_cast<uint16_t>(-static_cast<int32_t>(keep(p, d)));
+        out[i] = static_cast<uint16_t>((fresh(p, d) & ~mask) | (d & mask));
+      }
+      std::memcpy(dst + x, out, sizeof out);
+    }
+    for (; x < s.count; ++x) {
+      const uint16_t p = src[x], d = dst[x];
+      if (!keep(p, d)) dst[x] = fresh(p, d);
     }
   }
+}
+
+void DrawKeyed(const Span& s, uint16_t key) {
+  ForEachPixel(
+      s, [key](uint16_t p, uint16_t) { return p == key; }, [](uint16_t p, uint16_t) { return p; });
 }
 
 void DrawOpaque(const Span& s) {
@@ -55,90 +62,60 @@ void DrawOpaque(const Span& s) {
 }
 
 void DrawSilhouette(const Span& s, uint16_t key, uint16_t k) {
-  const uint16_t* src = s.src;
-  uint16_t* dst = s.dst;
-  if ((s.count & 3) == 0) {
-    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-      for (int32_t x = 0; x < s.count; x += 4) {
-        uint16_t out[4];
-        for (int32_t i = 0; i < 4; ++i) {
-          uint16_t keep = static_cast<uint16_t>(-(src[x + i] == key));
-          out[i] = static_cast<uint16_t>((k & ~keep) | (dst[x + i] & keep));
-        }
-        std::memcpy(dst + x, out, sizeof out);
-      }
-    }
-    return;
-  }
-  for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-    for (int32_t x = 0; x < s.count; ++x) {
-      uint16_t keep = static_cast<uint16_t>(-(src[x] == key));
-      dst[x] = static_cast<uint16_t>((k & ~keep) | (dst[x] & keep));
-    }
-  }
+  ForEachPixel(
+      s, [key](uint16_t p, uint16_t) { return p == key; }, [k](uint16_t, uint16_t) { return k; });
 }
 
 // The half-and-half forms of the three mixing modes.
 void DrawHalf(const Span& s, uint32_t mode, uint16_t key, uint16_t k, uint16_t mask) {
-  const uint16_t* src = s.src;
-  uint16_t* dst = s.dst;
   const uint16_t halfK = static_cast<uint16_t>((k >> 1) & mask);
-  for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-    for (int32_t x = 0; x < s.count; ++x) {
-      uint16_t p = src[x];
-      if (p == key) continue;
-      uint16_t d = dst[x];
-      if (mode == BlitShade) {
-        dst[x] = static_cast<uint16_t>(((d >> 1) & mask) + halfK);
-      } else if (mode == BlitBlend) {
-        if (d != p) dst[x] = static_cast<uint16_t>(((d >> 1) & mask) + ((p >> 1) & mask));
-      } else {
-        dst[x] = static_cast<uint16_t>(((p >> 1) & mask) + halfK);
-      }
-    }
+  auto half = [mask](uint32_t p) { return static_cast<uint16_t>((p >> 1) & mask); };
+  auto keyed = [key](uint16_t p, uint16_t) { return p == key; };
+  if (mode == BlitShade) {
+    ForEachPixel(s, keyed, [=](uint16_t, uint16_t d) { return static_cast<uint16_t>(half(d) + halfK); });
+  } else if (mode == BlitBlend) {
+    // A pixel already equal to the source stays.
+    ForEachPixel(
+        s, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
+        [=](uint16_t p, uint16_t d) { return static_cast<uint16_t>(half(d) + half(p)); });
+  } else {
+    ForEachPixel(s, keyed, [=](uint16_t p, uint16_t) { return static_cast<uint16_t>(half(p) + halfK); });
   }
 }
 
-// The weighted forms: every channel is (first * w1 + second * w2) >> 6. The
-// layout is a template argument, so it is decided once per call, not once
-// per pixel.
+// The weighted forms: every channel is (first * w1 + second * w2) >> 6 with
+// w1 + w2 = 64, so a channel of at most 252 never needs more than 16 bits:
+// the sums are kept in 16 bits, which lets the vector code multiply eight
+// channels at once. The layout is a template argument, so it is decided once
+// per call, not once per pixel.
 template <PixelFormat F>
 void DrawWeighted(const Span& s, uint32_t mode, uint16_t key, uint16_t k, uint32_t a) {
   using L = PixelLayout<F>;
-  const uint16_t* src = s.src;
-  uint16_t* dst = s.dst;
-  const uint32_t b = 64 - a;
+  const uint16_t wa = static_cast<uint16_t>(a), wb = static_cast<uint16_t>(64 - a);
+  auto mix = [](uint32_t first, uint16_t w1, uint32_t second) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(first * w1 + second) >> 6);
+  };
+  auto keyed = [key](uint16_t p, uint16_t) { return p == key; };
   if (mode == BlitShade) {
     // d has weight a, k weight 64 - a.
-    const uint32_t kr = L::Red(k) * b, kg = L::Green(k) * b, kb = L::Blue(k) * b;
-    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-      for (int32_t x = 0; x < s.count; ++x) {
-        if (src[x] == key) continue;
-        uint32_t d = dst[x];
-        dst[x] = L::Pack((L::Red(d) * a + kr) >> 6, (L::Green(d) * a + kg) >> 6, (L::Blue(d) * a + kb) >> 6);
-      }
-    }
+    const uint32_t kr = L::Red(k) * wb, kg = L::Green(k) * wb, kb = L::Blue(k) * wb;
+    ForEachPixel(s, keyed, [=](uint16_t, uint16_t d) {
+      return L::Pack(mix(L::Red(d), wa, kr), mix(L::Green(d), wa, kg), mix(L::Blue(d), wa, kb));
+    });
   } else if (mode == BlitBlend) {
     // d has weight a, s weight 64 - a; a pixel already equal to s stays.
-    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-      for (int32_t x = 0; x < s.count; ++x) {
-        uint32_t p = src[x];
-        uint32_t d = dst[x];
-        if (p == key || d == p) continue;
-        dst[x] = L::Pack((L::Red(d) * a + L::Red(p) * b) >> 6, (L::Green(d) * a + L::Green(p) * b) >> 6,
-                         (L::Blue(d) * a + L::Blue(p) * b) >> 6);
-      }
-    }
+    ForEachPixel(
+        s, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
+        [=](uint16_t p, uint16_t d) {
+          return L::Pack(mix(L::Red(d), wa, L::Red(p) * wb), mix(L::Green(d), wa, L::Green(p) * wb),
+                         mix(L::Blue(d), wa, L::Blue(p) * wb));
+        });
   } else {
     // s has weight 64 - a, k weight a.
-    const uint32_t kr = L::Red(k) * a, kg = L::Green(k) * a, kb = L::Blue(k) * a;
-    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-      for (int32_t x = 0; x < s.count; ++x) {
-        uint32_t p = src[x];
-        if (p == key) continue;
-        dst[x] = L::Pack((L::Red(p) * b + kr) >> 6, (L::Green(p) * b + kg) >> 6, (L::Blue(p) * b + kb) >> 6);
-      }
-    }
+    const uint32_t kr = L::Red(k) * wa, kg = L::Green(k) * wa, kb = L::Blue(k) * wa;
+    ForEachPixel(s, keyed, [=](uint16_t p, uint16_t) {
+      return L::Pack(mix(L::Red(p), wb, kr), mix(L::Green(p), wb, kg), mix(L::Blue(p), wb, kb));
+    });
   }
 }
 

@@ -77,9 +77,27 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
     std::fill(position, position + 256, NoMarker);
     for (uint32_t i = n; i-- > 0;) position[in[1 + i]] = static_cast<uint8_t>(i);
     while (read < length) {
+      // Literals, by far the most common tokens, go out a stretch at a time;
+      // of a stretch that overflows, what fits is written. Four at a time
+      // while four are left: none of them is a marker when their positions,
+      // ANDed, still say none.
+      const uint8_t* stretch = in + read;
+      while (in + length - stretch >= 4 && (position[stretch[0]] & position[stretch[1]] & position[stretch[2]] &
+                                             position[stretch[3]]) == NoMarker)
+        stretch += 4;
+      while (stretch < in + length && position[*stretch] == NoMarker) ++stretch;
+      const uint32_t end = static_cast<uint32_t>(stretch - in);
+      if (end > read) {
+        uint32_t literals = std::min(end - read, capacity - write);
+        std::memcpy(buffer + write, in + read, literals);
+        write += literals;
+        if (literals < end - read) { ok = false; break; }
+        read = end;
+        if (read == length) break;
+      }
       uint8_t b = in[read++];
       uint32_t i = position[b];
-      uint32_t count = 1;
+      uint32_t count = i;
       uint8_t value = b;
       if (i == 0) {
         if (read >= length) { ok = false; break; }
@@ -90,13 +108,12 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
           if (read >= length) { ok = false; break; }
           value = in[read++];
         }
-      } else if (i != NoMarker) {
+      } else {
         if (read >= length) { ok = false; break; }
-        count = i;
         value = in[read++];
       }
       if (count > capacity - write) { ok = false; break; }
-      std::fill(buffer + write, buffer + write + count, value);
+      std::memset(buffer + write, value, count);
       write += count;
     }
   }
@@ -105,26 +122,52 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
   return ok;
 }
 
-void ConvertRow(uint16_t* destination, const uint8_t* source, uint32_t count) {
-  const uint16_t key = pictureTable.colourKey;
-  const int32_t greenDropped = pictureTable.pixelFormat == Rgb555 ? 8 : 4;
-  int32_t eR = 0, eG = 0, eB = 0;
+namespace {
+
+// The dither of ConvertRow in one layout. The three channels of a pixel sit
+// side by side in lanes of ten bits (red highest), so one addition carries
+// the dither into all three: a channel of at most 255 plus its carry (never
+// more than 13) stays within its lane, and so does the carry's halving once
+// the bit that each lane shifts into the one below is masked off.
+template <PixelFormat F>
+void ConvertPixels(uint16_t* destination, const uint8_t* source, uint32_t count, uint16_t key) {
+  using L = PixelLayout<F>;
+  constexpr auto Lanes = [](uint32_t r, uint32_t g, uint32_t b) { return r << 20 | g << 10 | b; };
+  constexpr uint32_t LaneOnes = Lanes(1, 1, 1);
+  constexpr uint32_t HalfMask = Lanes(0x1FF, 0x1FF, 0x1FF);
+  constexpr uint32_t Kept = Lanes(0xF8, F == Rgb555 ? 0xF8 : 0xFC, 0xF8);  // the bits the layout keeps
+  constexpr uint32_t Dropped = Lanes(7, F == Rgb555 ? 7 : 3, 7);           // and the ones it drops
+  // A key that no colour packs to (a 5-5-5 key with its top bit set) is never met.
+  const uint32_t keyLanes = L::Pack(L::Red(key), L::Green(key), L::Blue(key)) == key
+                                ? Lanes(L::Red(key), L::Green(key), L::Blue(key))
+                                : ~0u;
+  uint32_t carry = 0;
   for (uint32_t i = 0; i < count; ++i, source += 3) {
-    eR /= 2, eG /= 2, eB /= 2;
-    uint16_t own = MakeColour(source[0], source[1], source[2]);
-    if (own == key) {
+    carry = (carry >> 1) & HalfMask;
+    const uint32_t own = Lanes(source[0], source[1], source[2]);
+    if ((own & Kept) == keyLanes) {
       // The key stays exact and no carry crosses a transparent pixel.
-      destination[i] = own;
-      eR = eG = eB = 0;
+      destination[i] = key;
+      carry = 0;
       continue;
     }
-    int32_t r = std::clamp(source[0] + eR, 0, 255);
-    int32_t g = std::clamp(source[1] + eG, 0, 255);
-    int32_t b = std::clamp(source[2] + eB, 0, 255);
-    destination[i] = MakeColour(uint8_t(r), uint8_t(g), uint8_t(b));
-    eR += r % 8;
-    eG += g % greenDropped;
-    eB += b % 8;
+    uint32_t sum = own + carry;
+    // A lane past 255 has its ninth bit set: it becomes 255 in its low eight.
+    sum |= ((sum >> 8) & LaneOnes) * 0xFF;
+    // Pack keeps only the top bits of each channel's low eight, so the lanes
+    // above red and green need no masking.
+    destination[i] = L::Pack(sum >> 20, sum >> 10, sum & 0xFF);
+    carry += sum & Dropped;
+  }
+}
+
+}  // namespace
+
+void ConvertRow(uint16_t* destination, const uint8_t* source, uint32_t count) {
+  if (pictureTable.pixelFormat == Rgb555) {
+    ConvertPixels<Rgb555>(destination, source, count, pictureTable.colourKey);
+  } else {
+    ConvertPixels<Rgb565>(destination, source, count, pictureTable.colourKey);
   }
 }
 

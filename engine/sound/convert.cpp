@@ -46,6 +46,23 @@ void MapChannels(const WaveFormat& from, const uint8_t* frame, const WaveFormat&
     }
   }
 }
+
+// The same rate and channels: each sample on its own. The sample sizes are
+// template arguments, so the loop decides them once, not once per sample.
+template <uint32_t InBytes, uint32_t OutBytes>
+void CopySamples(const uint8_t* in, uint64_t samples, uint8_t* out) {
+  for (uint64_t i = 0; i < samples; ++i)
+    WriteSample(out + i * OutBytes, OutBytes, ReadSample(in + i * InBytes, InBytes));
+}
+
+using SampleCopier = void (*)(const uint8_t*, uint64_t, uint8_t*);
+
+template <uint32_t InBytes>
+constexpr SampleCopier CopiersFrom[4] = {CopySamples<InBytes, 1>, CopySamples<InBytes, 2>, CopySamples<InBytes, 3>,
+                                         CopySamples<InBytes, 4>};
+
+// By input, then output sample size in bytes, less one.
+constexpr const SampleCopier* SampleCopiers[4] = {CopiersFrom<1>, CopiersFrom<2>, CopiersFrom<3>, CopiersFrom<4>};
 }  // namespace
 
 bool ConvertibleFormat(uint16_t channels, uint16_t bitsPerSample, uint32_t samplesPerSecond) {
@@ -72,8 +89,24 @@ void ConvertSamples(const WaveFormat& from, const uint8_t* data, uint32_t length
   const uint32_t inFrame = FrameBytes(from), outFrame = FrameBytes(to);
   const uint64_t framesIn = length / inFrame;
   const uint64_t framesOut = FramesOut(framesIn, from, to);
-  const uint32_t outBytes = to.bitsPerSample / 8u;
+  const uint32_t inBytes = from.bitsPerSample / 8u, outBytes = to.bitsPerSample / 8u;
   int32_t a[MaxChannels], b[MaxChannels];
+  const bool sameRate = from.samplesPerSecond == to.samplesPerSecond;
+  if (sameRate && from.channels == to.channels && inBytes - 1 < 4 && outBytes - 1 < 4) {
+    // Only the sample size changes, if anything: sample after sample.
+    SampleCopiers[inBytes - 1][outBytes - 1](data, framesIn * from.channels, out);
+    return;
+  }
+  if (sameRate) {
+    // The same rate: every output frame is its source frame, with no
+    // fraction to interpolate.
+    for (uint64_t i = 0; i < framesOut; ++i) {
+      MapChannels(from, data + i * inFrame, to, a);
+      uint8_t* frame = out + i * outFrame;
+      for (uint32_t c = 0; c < to.channels; ++c) WriteSample(frame + c * outBytes, outBytes, a[c]);
+    }
+    return;
+  }
   for (uint64_t i = 0; i < framesOut; ++i) {
     // Source position i × from rate ÷ to rate, as a whole frame and a fraction.
     uint64_t scaled = i * from.samplesPerSecond;

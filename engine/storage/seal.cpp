@@ -2,14 +2,9 @@
 
 #include <cstring>
 
-#ifdef VEMRA_OWN_MD5
-#include "support/md5/md5.h"
-#else
-#include <openssl/evp.h>
-#endif
-
 #include "engine/core/memory.h"
 #include "engine/storage/streams.h"
+#include "support/md5/md5.h"
 
 namespace {
 
@@ -76,17 +71,10 @@ constexpr InverseTables sealInverse = MakeInverse();
 }  // namespace
 
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]) {
-  text[0] = '\0';
-#ifdef VEMRA_OWN_MD5
   uint8_t digest[Md5DigestSize];
   Md5Digest(body, size, digest);
-#else
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int digestSize = 0;
-  if (EVP_Digest(body, size, digest, &digestSize, EVP_md5(), nullptr) != 1 || digestSize != 16) return false;
-#endif
   static constexpr char Hex[] = "0123456789abcdef";
-  for (unsigned int i = 0; i < 16; ++i) {
+  for (uint32_t i = 0; i < Md5DigestSize; ++i) {
     text[2 * i] = Hex[digest[i] >> 4];
     text[2 * i + 1] = Hex[digest[i] & 0xF];
   }
@@ -140,22 +128,23 @@ bool SealImage(FileImage& image) {
   return true;
 }
 
+bool VerifySealedBytes(const uint8_t* file, uint32_t size) {
+  if (!file || size < SealTrailerSize + 1) return false;
+  uint32_t bodySize = size - SealTrailerSize;
+  char expected[SealTrailerSize + 1];
+  char found[SealTrailerSize + 1];
+  if (!SealDigestText(file, bodySize, expected)) return false;
+  UnscrambleSealTrailer(file + bodySize, found);
+  // Exact: case matters, and a character 0 ends the rebuilt text early.
+  return std::strcmp(found, expected) == 0;
+}
+
 bool VerifyFileSeal(const char* dataPath) {
   // Read whole through the one whole-file reader: a missing, empty or
   // unreadable file gives nothing.
   uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
   if (!file) return false;
-  uint32_t size = BlockSize(file);
-  bool ok = size >= SealTrailerSize + 1;
-  if (ok) {
-    uint32_t bodySize = size - SealTrailerSize;
-    char expected[SealTrailerSize + 1];
-    char found[SealTrailerSize + 1];
-    ok = SealDigestText(file, bodySize, expected);
-    UnscrambleSealTrailer(file + bodySize, found);
-    // Exact: case matters, and a character 0 ends the rebuilt text early.
-    ok = ok && std::strcmp(found, expected) == 0;
-  }
+  bool ok = VerifySealedBytes(file, BlockSize(file));
   FreeBlock(file);
   return ok;
 }

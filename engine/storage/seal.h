@@ -16,13 +16,18 @@ void SealFile(const char* dataPath);
 // last SealTrailerSize bytes, unscrambled, are the digest text of the bytes
 // before them. Never changes the file.
 bool VerifyFileSeal(const char* dataPath);
+// The same check on a file already in memory: its size bytes at file, the
+// trailer last. A reader that needs the bytes anyway checks them here
+// instead of reading the file a second time.
+bool VerifySealedBytes(const uint8_t* file, uint32_t size);
 // Appends the trailer for the image's content to the image itself, so that a
 // sealed file can be written whole (ReplaceFile). False, and the image left
 // as it was, when the image is empty or has no room for the trailer.
 bool SealImage(FileImage& image);
 
 // The digest text of a body: 32 lower-case hexadecimal characters and a 0.
-// False only when the digest cannot be computed.
+// The digest is our own (support/md5) and always computed, so this gives
+// true; the result stays for the callers that test it.
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]);
 // The trailer bytes, in file order, that carry a 32-character text.
 void ScrambleSealText(const char text[SealTrailerSize], uint8_t trailer[SealTrailerSize]);

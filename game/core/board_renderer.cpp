@@ -73,7 +73,8 @@ void DrawPieces(const ShadowPieces& pieces) {
 void DrawBoard() {
   const bool flash = gameState.flashMode == FlashBrightening || gameState.flashMode == FlashDarkening;
   const bool blink = playFlags.selectionBlink != 0;
-  for (int layer = 0; layer < GridLayers - 1; ++layer)
+  for (int layer = 0; layer < GridLayers - 1; ++layer) {
+    bool layerHoldsTiles = false;
     for (int y = 0; y < GridRows; ++y)
       for (int x = 0; x < GridColumns; ++x) {
         const int32_t sx = TileScreenX(x, layer);
@@ -82,10 +83,16 @@ void DrawBoard() {
           DrawCastShadow(x, y, 0, sx, sy);
           continue;
         }
+        // An empty cell draws nothing, not even its shadows.
+        if (Cell(x, y, layer) == 0) continue;
+        layerHoldsTiles = true;
         const bool highlight = blink && ((gameState.sel1Set && IsSelected(x, y, layer, gameState.sel1)) ||
                                          (gameState.sel2Set && IsSelected(x, y, layer, gameState.sel2)));
         DrawTile(x, y, layer, sx, sy, highlight, flash);
       }
+    // Stacks have no gaps: above a layer without tiles every layer is empty.
+    if (layer > 0 && !layerHoldsTiles) break;
+  }
 }
 
 void DrawTile(int x, int y, int layer, int32_t sx, int32_t sy, bool highlight, bool flash) {

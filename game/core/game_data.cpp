@@ -1,8 +1,10 @@
 #include "game/core/game_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/memory.h"
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/graphics/display.h"
@@ -27,53 +29,79 @@ void Note(char* problem, size_t capacity, const char* finding) {
   size_t used = std::strlen(problem);
   std::snprintf(problem + used, capacity - used, "%s%s", used ? "; " : "", finding);
 }
+
+static_assert(sizeof(Deal) == DealBytes && sizeof(dealStore.deals[0]) == BoardDealBytes,
+              "a board's deals are held in the file's byte order");
+
+// The sum of a board's cell bytes, sixteen lanes at a time so that it
+// compiles to vector code; modulo 2^32 either way.
+uint32_t CellSum(const uint8_t* cells) {
+  uint32_t lanes[16] = {};
+  uint32_t i = 0;
+  for (; i + 16 <= BoardDealBytes; i += 16)
+    for (uint32_t j = 0; j < 16; ++j) lanes[j] += cells[i + j];
+  uint32_t sum = 0;
+  for (; i < BoardDealBytes; ++i) sum += cells[i];
+  for (uint32_t lane : lanes) sum += lane;
+  return sum;
+}
+
+// The byte at offset, 0 past the end of the file.
+uint8_t FileByte(const uint8_t* file, uint32_t size, uint32_t offset) { return offset < size ? file[offset] : 0; }
+
+// Whether a file that the whole-file read gave nothing of can be opened at
+// all (it may be empty), and then its size.
+bool OpenedSize(const char* dataPath, uint32_t& size) {
+  Stream stream = StreamOpen(dataPath, 0);
+  if (!stream) return false;
+  size = StreamSize(stream);
+  StreamClose(stream);
+  return true;
+}
 }  // namespace
 
 bool ReadGameData(const char* dataPath, char* problem, size_t capacity) {
   std::memset(&dealStore, 0, sizeof dealStore);
   if (problem && capacity) problem[0] = '\0';
   char finding[96];
-  bool intact = VerifyFileSeal(dataPath);
-  // A stream that failed to open reads zeros, so the loop below is harmless
-  // without one.
-  Stream stream = StreamOpen(dataPath, 0);
-  if (stream == nullptr) {
+  // One read of the whole file: the seal is checked on these bytes and the
+  // boards are taken from them. Past the end of a short file the cells read
+  // as zeros (a short body cannot pass the seal in the first place).
+  uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
+  uint32_t size = file ? BlockSize(file) : 0;
+  bool intact = VerifySealedBytes(file, size);
+  const bool opened = file || OpenedSize(dataPath, size);
+  if (!opened) {
     Note(problem, capacity, "cannot be read");
-    intact = false;
   } else {
     if (!intact) Note(problem, capacity, "the seal does not hold");
-    if (uint32_t size = StreamSize(stream); size != GameDataBodyBytes + SealTrailerSize) {
+    if (size != GameDataBodyBytes + SealTrailerSize) {
       std::snprintf(finding, sizeof finding, "%u bytes long, a sealed game data file has %u", size,
                     GameDataBodyBytes + SealTrailerSize);
       Note(problem, capacity, finding);
     }
   }
+  const uint32_t held = file ? size : 0;
   for (uint32_t b = 0; b < BoardCount; ++b) {
-    uint32_t sum = 0;
-    for (uint32_t d = 0; d < DealsPerBoard; ++d) {
-      Deal& deal = dealStore.deals[b][d];
-      for (uint32_t layer = 0; layer < BoardLayers; ++layer)
-        for (uint32_t y = 0; y < BoardRows; ++y)
-          for (uint32_t x = 0; x < BoardColumns; ++x) {
-            uint8_t cell = StreamReadU8(stream);
-            sum += cell;
-            deal.cells[layer][y][x] = cell;
-          }
-    }
-    bool summed = StreamReadU32LE(stream) == sum;
+    const uint32_t start = b * BoardBlockBytes;
+    uint8_t* cells = &dealStore.deals[b][0].cells[0][0][0];
+    if (start < held) std::memcpy(cells, file + start, std::min(BoardDealBytes, held - start));
+    uint32_t stored = 0;
+    for (uint32_t i = 0; i < 4; ++i) stored |= uint32_t{FileByte(file, held, start + BoardDealBytes + i)} << (8 * i);
+    const bool summed = stored == CellSum(cells);
     bool playable = false;
     for (uint32_t d = 0; d < DealsPerBoard && !playable; ++d) playable = DealPlayable(dealStore.deals[b][d]);
-    if (stream && !summed) {
+    if (opened && !summed) {
       std::snprintf(finding, sizeof finding, "board %u's sum does not match its deals", b);
       Note(problem, capacity, finding);
     }
-    if (stream && !playable) {
+    if (opened && !playable) {
       std::snprintf(finding, sizeof finding, "board %u has no deal without the rejection mark", b);
       Note(problem, capacity, finding);
     }
-    intact = intact && summed && playable;
+    intact = intact && opened && summed && playable;
   }
-  StreamClose(stream);
+  FreeBlock(file);
   return intact;
 }
 

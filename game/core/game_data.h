@@ -36,11 +36,12 @@ extern DealStore dealStore;
 void LoadGameData();
 
 // The reading part of LoadGameData, without the text and the close request:
-// clears dealStore and reads the file through to its end whatever fails on
-// the way. False when the seal fails, the file cannot be opened, a board sum
-// differs from its bytes, or a board has no deal free of the rejection mark
-// (dealing would wait forever for one). problem, when given, receives what
-// failed ("the seal does not hold; board 7's sum does not match its deals").
+// clears dealStore and reads the whole file once into memory, checks its seal
+// there and takes every board from it whatever fails on the way. False when
+// the seal fails, the file cannot be opened, a board sum differs from its
+// bytes, or a board has no deal free of the rejection mark (dealing would
+// wait forever for one). problem, when given, receives what failed ("the
+// seal does not hold; board 7's sum does not match its deals").
 bool ReadGameData(const char* dataPath, char* problem = nullptr, size_t capacity = 0);
 
 // False when any cell of the deal holds the rejection mark.

@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// How the desktop window presents its frames (--renderer).
+enum RendererChoice : uint8_t {
+  RendererAuto,      // an SDL renderer on a real GPU, else our own scaling
+  RendererSoftware,  // our own scaling into the window's surface
+  RendererGpu,       // an SDL renderer, whatever rasterises it
+};
+
 struct RunOptions {
   bool headless = false;
   std::string dataDir;      // --data DIR (or VEMRA_HOME); empty: probe
@@ -13,6 +20,7 @@ struct RunOptions {
   int32_t quitAfterMs = -1; // --quit-after MS: close after MS of engine time
   int32_t scale = 2;        // --scale N (desktop window)
   bool fullscreen = false;  // --fullscreen (desktop window)
+  RendererChoice renderer = RendererAuto;  // --renderer auto|software|gpu (desktop window)
   int32_t board = -1;       // --board N: straight into a game on board N
   int32_t tileSet = -1;     // --tileset K: with --board, the tile set choice
   std::string executableDir;  // the folder of the running program

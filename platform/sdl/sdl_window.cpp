@@ -53,43 +53,31 @@ bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char*) {
       scale = fits;
     }
   }
-  // Whole pixels: every frame pixel becomes a scale x scale square.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window = SDL_CreateWindow(DesktopTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                             height * scale, flags);
-  if (window) {
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer) {
-    NoteStartFailure("cannot create the window:", SDL_GetError());
-    if (window) SDL_DestroyWindow(window);
+  std::string error = window ? std::string() : SDL_GetError();
+  if (window && !StartPresenter(presenter, window, options.renderer, width, height, error)) {
+    SDL_DestroyWindow(window);
     window = nullptr;
+  }
+  if (!window) {
+    NoteStartFailure("cannot create the window:", error.c_str());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   // The frame stays whole: never smaller than one frame, and scaled by whole
-  // numbers only, centred with black bars. The logical size also turns the
-  // mouse positions SDL reports into frame coordinates.
+  // numbers only, centred with black bars.
   SDL_SetWindowMinimumSize(window, width, height);
-  SDL_RenderSetLogicalSize(renderer, width, height);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
   frameWidth = width;
   frameHeight = height;
   return true;
 }
 
 bool SdlWindow::OpenDisplay() {
-  if (!renderer) return false;
-  if (texture) return true;
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, frameWidth,
-                              frameHeight);
-  if (!texture) {
-    NoteStartFailure("cannot open the display:", SDL_GetError());
-    return false;
-  }
-  frame.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
+  if (!window) return false;
+  if (!displayOpen) frame.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
+  displayOpen = true;
   return true;
 }
 
@@ -100,57 +88,37 @@ bool SdlWindow::GetDisplayProperties(DisplayProperties& properties) {
 }
 
 uint8_t* SdlWindow::BeginDraw() {
-  if (!texture) return nullptr;
+  if (!displayOpen) return nullptr;
   drawing = true;
   return reinterpret_cast<uint8_t*>(frame.data());
 }
 
 void SdlWindow::EndDraw() {
   // The engine also ends a draw it never began (a focus loss); only a begun
-  // draw is shown.
+  // draw is shown, and only when it differs from the frame on the window.
   if (!drawing) return;
   drawing = false;
-  if (!texture) return;
-  SDL_UpdateTexture(texture, nullptr, frame.data(), frameWidth * 2);
-  Present();
-  ++presented;
+  if (displayOpen && PresentToWindow(presenter, frame.data())) {
+    ++presented;
+    ++painted;
+  }
 }
 
-void SdlWindow::Present() {
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  if (!capturePath.empty()) Capture();
-  SDL_RenderPresent(renderer);
+void SdlWindow::Repaint() {
+  if (presenter.shown.empty()) return;
+  RepaintWindow(presenter);
   ++painted;
 }
 
 void SdlWindow::KeepAlive() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
-  if (texture && presented > 0) Present();
-}
-
-void SdlWindow::Capture() {
-  // The frame's area of the window, in window pixels (the frame times the
-  // scale), read before the present while it is still defined.
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer, &viewport);
-  auto width = static_cast<uint32_t>(viewport.w * scaleX + 0.5f);
-  auto height = static_cast<uint32_t>(viewport.h * scaleY + 0.5f);
-  if (width == 0 || height == 0) return;
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           static_cast<int>(width * 4)) != 0)
-    return;
-  captured.swap(pixels);
-  captureWidth = width;
-  captureHeight = height;
+  Repaint();
 }
 
 void SdlWindow::WriteCapture() {
-  if (capturePath.empty() || captured.empty()) return;
+  std::vector<uint32_t> captured;
+  uint32_t captureWidth = 0, captureHeight = 0;
+  if (capturePath.empty() || !ReadPresentedArea(presenter, captured, captureWidth, captureHeight)) return;
   RgbaImage image(captureWidth, captureHeight);
   for (uint32_t y = 0; y < captureHeight; ++y) {
     for (uint32_t x = 0; x < captureWidth; ++x) {
@@ -164,22 +132,19 @@ void SdlWindow::WriteCapture() {
   }
   std::string error;
   if (!WritePngRgb(capturePath, image, error)) SDL_Log("vemra: %s", error.c_str());
-  captured.clear();
 }
 
 void SdlWindow::CloseDisplay() {
   drawing = false;
-  if (texture) SDL_DestroyTexture(texture);
-  texture = nullptr;
+  displayOpen = false;
 }
 
 void SdlWindow::DestroyWindow() {
   if (!window) return;
   CloseDisplay();
   WriteCapture();
-  SDL_DestroyRenderer(renderer);
+  StopPresenter(presenter);
   SDL_DestroyWindow(window);
-  renderer = nullptr;
   window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -193,6 +158,12 @@ void SdlWindow::PollNativeEvents() {
   if (!closePosted && options.quitAfterMs >= 0 &&
       TicksSinceStart() >= static_cast<uint32_t>(options.quitAfterMs))
     closePosted = PostWindowMessage(MessageClose);
+}
+
+int32_t SdlWindow::FramePoint(int32_t x, int32_t y) const {
+  int32_t frameX = 0, frameY = 0;
+  WindowToFrame(CurrentLayout(presenter), x, y, frameX, frameY);
+  return PointParam(frameX, frameY);
 }
 
 void SdlWindow::NotePointer(bool touch) {
@@ -215,7 +186,7 @@ void SdlWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // Without a window manager no exposure follows a mode change, and what the
   // old mode left on the screen would stay: the whole window is painted anew.
-  if (texture && presented) Present();
+  Repaint();
 }
 
 void SdlWindow::TranslateEvent(const SDL_Event& event) {
@@ -239,8 +210,9 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          // Show the last frame again at once rather than wait for the next.
-          if (texture && presented) Present();
+          // Show the last frame again at once rather than wait for the next,
+          // which may equal it and so not be sent.
+          Repaint();
           return;
         default:
           return;
@@ -269,13 +241,13 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
       return;
     }
     // Touch reaches here as SDL's mouse events made from it; the left button
-    // and a touch are the stylus. The renderer's logical size has already
-    // turned the positions into frame pixels (outside the frame they run past
-    // its edges, and the engine clamps them).
+    // and a touch are the stylus. Window positions become frame pixels
+    // through the frame's layout (outside the frame they run past its edges,
+    // and the engine clamps them).
     case SDL_MOUSEMOTION:
       NotePointer(event.motion.which == SDL_TOUCH_MOUSEID);
       PostWindowMessage(MessageMouseMove, (event.motion.state & SDL_BUTTON_LMASK) ? 1 : 0,
-                        PointParam(event.motion.x, event.motion.y));
+                        FramePoint(event.motion.x, event.motion.y));
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -283,7 +255,7 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
       NotePointer(event.button.which == SDL_TOUCH_MOUSEID);
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
       PostWindowMessage(down ? MessageButtonDown : MessageButtonUp, down ? 1 : 0,
-                        PointParam(event.button.x, event.button.y));
+                        FramePoint(event.button.x, event.button.y));
       return;
     }
     default:

@@ -1,6 +1,6 @@
 // The engine's window on SDL: one window that shows the 240 x 320 frame at an
-// integer scale, letterboxed when resized, and turns SDL's events into the
-// window messages the engine's window procedure handles.
+// integer scale, letterboxed when resized (sdl_present.h), and turns SDL's
+// events into the window messages the engine's window procedure handles.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "engine/core/platform_seam.h"
 #include "platform/desktop/run_options.h"
+#include "platform/sdl/sdl_present.h"
 
 // The title the desktop shows on the window, its task bar entry and the
 // window switcher. The engine's own window name stays the window's class
@@ -16,8 +17,6 @@
 constexpr const char* DesktopTitle = "Vemra";
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 class SdlWaveOutput;
 
@@ -55,9 +54,10 @@ class SdlWindow : public PlatformWindow {
   void SetCapturePath(const std::string& path) { capturePath = path; }
 
   SDL_Window* Window() const { return window; }
+  // Frames sent to the window; one equal to the frame already there is not.
   uint32_t PresentedFrames() const { return presented; }
-  // How often the window was painted: every frame, and the last frame again
-  // whenever the window was uncovered, resized or changed mode.
+  // How often the window was painted: every frame sent, and the last frame
+  // again whenever the window was uncovered, resized or changed mode.
   uint32_t PaintCount() const { return painted; }
   // The scale the window opened at: the one asked for, or the largest that
   // fits the desktop's usable area.
@@ -65,18 +65,20 @@ class SdlWindow : public PlatformWindow {
   bool PointerIsTouch() const { return pointerIsTouch; }
 
  private:
-  void Present();
-  void Capture();
+  // Shows the last frame again, bars and all.
+  void Repaint();
   void NotePointer(bool touch);
   void WriteCapture();
+  // A window position as frame coordinates in a window message's parameter.
+  int32_t FramePoint(int32_t x, int32_t y) const;
 
   RunOptions options;
   SdlWaveOutput* waveOutput = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SdlPresenter presenter;
   uint16_t frameWidth = 0, frameHeight = 0;
   std::vector<uint16_t> frame;  // RGB565, rows top to bottom
+  bool displayOpen = false;
   bool drawing = false;
   bool fullscreen = false;
   bool closePosted = false;
@@ -85,6 +87,4 @@ class SdlWindow : public PlatformWindow {
   uint32_t painted = 0;
   int32_t scale = 1;
   std::string capturePath;
-  uint32_t captureWidth = 0, captureHeight = 0;
-  std::vector<uint32_t> captured;  // ARGB8888
 };

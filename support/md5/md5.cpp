@@ -30,6 +30,9 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
            (uint32_t{block[4 * i + 3]} << 24);
   }
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  // Unrolled whole, every step's function, shift, constant and message word
+  // is known when it compiles: a third of the instructions of the loop.
+#pragma GCC unroll 64
   for (uint32_t i = 0; i < 64; ++i) {
     uint32_t f, g;
     if (i < 16) {

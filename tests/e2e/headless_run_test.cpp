@@ -151,6 +151,9 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
       {"--headless --script", "--script needs a file"},
       {"--headless --script a.txt --script b.txt", "only one --script"},
       {"--headless --script /tmp", "is a folder"},
+      {"--renderer fast", "--renderer needs auto, software or gpu"},
+      {"--renderer", "--renderer needs"},
+      {"--headless --renderer software", "a --headless run has none"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunCommand(VemraProgram() + " " + c.arguments);

@@ -30,6 +30,12 @@ class BlitTest : public ::testing::TestWithParam<PixelFormat> {
   uint16_t* Pixels() { return PicturePixels(Target); }
   uint16_t At(int x, int y) { return Pixels()[y * TW + x]; }
   std::vector<uint16_t> Snapshot() { return {Pixels(), Pixels() + TW * TH}; }
+  // Gives every target pixel its own value.
+  template <typename Value>
+  void Paint(Value value) {
+    for (int y = 0; y < TH; ++y)
+      for (int x = 0; x < TW; ++x) Pixels()[y * TW + x] = value(x, y);
+  }
 
   // A w x h source whose pixel (x, y) is Value(x, y), keyed where key says so.
   void MakeSource(int w, int h, bool (*key)(int, int) = nullptr) {
@@ -162,6 +168,38 @@ TEST_P(BlitTest, MixingModesLeaveKeyPixelsAlone) {
       EXPECT_EQ(At(0, 0), Background);
       EXPECT_EQ(At(3, 0), Background);
       EXPECT_NE(At(1, 0), Background);
+    }
+  }
+}
+
+// Rows go eight pixels at a time and the rest one by one: at every width
+// across those seams, every pixel of a row must come out as it does when it
+// is drawn alone.
+TEST_P(BlitTest, EveryWidthMatchesPixelByPixel) {
+  const std::pair<uint32_t, int16_t> modes[] = {{BlitKeyed, 50}, {BlitSilhouette, 50}, {BlitShade, 50},
+                                                {BlitShade, 30}, {BlitBlend, 50},      {BlitBlend, 70},
+                                                {BlitTint, 50},  {BlitTint, 20}};
+  constexpr uint32_t Single = 3;
+  ASSERT_TRUE(CreatePicture(Single, 1, 1, 16));
+  auto beneath = [](int x, int y) { return uint16_t(0x2965 * (x + 3) + 0x0C63 * y); };
+  for (int w : {1, 7, 8, 9, 15, 16, 17, 19}) {
+    // Keyed pixels, pixels equal to what lies beneath, and pixels of every channel's extremes.
+    MakeSource(w, 2, Checkered);
+    for (int x = 0; x < w; ++x) {
+      uint16_t& p = PicturePixels(Source)[w + x];
+      p = x % 4 == 1 ? beneath(x, 1) : x % 4 == 2 ? uint16_t(0xFFFF - x) : p;
+    }
+    for (auto [mode, alpha] : modes) {
+      Paint(beneath);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < w; ++x) {
+          PicturePixels(Single)[0] = PicturePixels(Source)[y * w + x];
+          DrawPicture(Single, x, y, mode, 0x7A3C, alpha);
+        }
+      std::vector<uint16_t> expected = Snapshot();
+      Paint(beneath);
+      DrawPicture(Source, 0, 0, mode, 0x7A3C, alpha);
+      EXPECT_EQ(Snapshot(), expected) << "mode " << mode << " alpha " << alpha << " width " << w;
     }
   }
 }

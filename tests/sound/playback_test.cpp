@@ -169,6 +169,10 @@ TEST(ConvertSamples, RateChannelsAndBits) {
       {"mono to stereo copies", format(1, 16, 8000), format(2, 8, 8000), {0x00, 0x80}, {0, 0}},
       {"8 to 16 bits", format(1, 8, 8000), format(1, 16, 8000), {0xFF, 0x00}, {0x00, 0x7F, 0x00, 0x80}},
       {"a part frame is dropped", format(2, 16, 8000), format(2, 16, 8000), {1, 0, 2, 0, 3}, {1, 0, 2, 0}},
+      {"16 to 8 bits keeps the high byte", format(1, 16, 22050), format(1, 8, 22050),
+       {0xFF, 0x7F, 0x00, 0x80, 0x80, 0x00}, {0xFF, 0x00, 0x80}},
+      {"24 to 32 bits", format(2, 24, 8000), format(2, 32, 8000), {0x11, 0x34, 0x12, 0x22, 0xCD, 0xAB},
+       {0, 0, 0x34, 0x12, 0, 0, 0xCD, 0xAB}},
   };
   for (const Case& c : cases) {
     uint32_t length = ConvertedLength(c.from, static_cast<uint32_t>(c.in.size()), c.to);

@@ -113,7 +113,9 @@ TEST_F(SealTest, FilesTooShortToHoldABodyAndATrailerFail) {
     std::string path = Path("short.bin");
     Put(path, c.file);
     EXPECT_FALSE(VerifyFileSeal(path.c_str())) << c.what;
+    EXPECT_FALSE(VerifySealedBytes(c.file.data(), uint32_t(c.file.size()))) << c.what;
   }
+  EXPECT_FALSE(VerifySealedBytes(nullptr, 40));
   EXPECT_FALSE(VerifyFileSeal(Path("missing.bin").c_str()));
 }
 
@@ -123,12 +125,14 @@ TEST_F(SealTest, ChangingAnySingleByteBreaksTheSeal) {
   SealFile(path.c_str());
   const Bytes sealed = Get(path);
   ASSERT_TRUE(VerifyFileSeal(path.c_str()));
+  ASSERT_TRUE(VerifySealedBytes(sealed.data(), uint32_t(sealed.size())));
   for (size_t i = 0; i < sealed.size(); ++i) {
     for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}}) {
       Bytes tampered = sealed;
       tampered[i] ^= flip;
       Put(path, tampered);
       EXPECT_FALSE(VerifyFileSeal(path.c_str())) << "byte " << i << " flip " << int(flip);
+      EXPECT_FALSE(VerifySealedBytes(tampered.data(), uint32_t(tampered.size()))) << "byte " << i;
     }
   }
   // A byte added or one taken away is caught too.

@@ -4,6 +4,7 @@
 // library.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,3 +49,15 @@ struct HeadlessGame {
   HeadlessWaveOutput wave;
   bool started = false;
 };
+
+// A fresh installation folder for a benchmark: the temporary folder's name,
+// holding a copy of sourceData without the files the game writes.
+inline std::filesystem::path CopiedInstallation(const std::filesystem::path& sourceData, const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / name;
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(sourceData, root / "data");
+  for (const char* own : {"hiscores.dat", "vemra.prefs", ".vemra.lock"}) fs::remove(root / "data" / own);
+  return root;
+}

@@ -1,0 +1,271 @@
+#include "platform/sdl/sdl_present.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// a / b rounded down, for positions left of or above the frame.
+int32_t FloorDivide(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Whether the machine may have a GPU at all, asked without loading OpenGL:
+// on Linux a GPU shows as a render node, and Mesa can be told to rasterise
+// in software. Elsewhere SDL's answer decides.
+bool GpuMayBePresent() {
+#ifdef __linux__
+  if (const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE"); software && *software && std::strcmp(software, "0"))
+    return false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// An accelerated renderer can still rasterise on the CPU (Mesa's llvmpipe
+// behind OpenGL): a GPU renderer is worth its cost only on real hardware.
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if (!(info.flags & SDL_RENDERER_ACCELERATED) || std::strcmp(info.name, "software") == 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current once it is made.
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  if (!name) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (lower.find(software) != std::string::npos) return true;
+  return false;
+}
+
+bool StartRenderer(SdlPresenter& p, bool forced) {
+  // Whole pixels: every frame pixel becomes a square.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  p.renderer = SDL_CreateRenderer(p.window, -1, forced ? 0 : SDL_RENDERER_ACCELERATED);
+  if (!p.renderer && forced) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
+  if (p.renderer && !forced && RasterisesInSoftware(p.renderer)) {
+    SDL_DestroyRenderer(p.renderer);
+    p.renderer = nullptr;
+  }
+  if (!p.renderer) return false;
+  p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, p.frameWidth,
+                                p.frameHeight);
+  if (!p.texture) {
+    SDL_DestroyRenderer(p.renderer);
+    p.renderer = nullptr;
+    return false;
+  }
+  p.kind = PresentRenderer;
+  return true;
+}
+
+SDL_Rect FrameRect(const FrameLayout& layout, const SdlPresenter& p) {
+  return SDL_Rect{layout.left, layout.top, p.frameWidth * layout.scale, p.frameHeight * layout.scale};
+}
+
+bool ShowWithRenderer(SdlPresenter& p, bool present) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(p.renderer, &w, &h) != 0) return false;
+  SDL_Rect frame = FrameRect(LayoutFrame(w, h, p.frameWidth, p.frameHeight), p);
+  SDL_UpdateTexture(p.texture, nullptr, p.shown.data(), p.frameWidth * 2);
+  SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(p.renderer);
+  SDL_RenderCopy(p.renderer, p.texture, nullptr, &frame);
+  if (present) SDL_RenderPresent(p.renderer);
+  return true;
+}
+
+// The lookup for a surface of 8-bit channels in 32-bit pixels: one entry
+// for every 5-6-5 pixel. A 5-bit or 6-bit channel widens by repeating its top
+// bits below it.
+void BuildLookup(SdlPresenter& p, const SDL_PixelFormat& f) {
+  p.lookup.resize(65536);
+  for (uint32_t v = 0; v < 65536; ++v) {
+    const uint32_t red = v >> 11, green = (v >> 5) & 63, blue = v & 31;
+    p.lookup[v] = ((red << 3 | red >> 2) << f.Rshift) | ((green << 2 | green >> 4) << f.Gshift) |
+                  ((blue << 3 | blue >> 2) << f.Bshift) | f.Amask;
+  }
+  p.surfaceFormat = f.format;
+}
+
+// Writes the frame scaled into a surface that holds all of it: each pixel
+// through the lookups (or as it is, on a 5-6-5 surface) and repeated across,
+// then each finished row copied down.
+template <typename Pixel, typename Convert>
+void ScaleInto(const SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, Convert convert) {
+  // Locals, so that the stores into the surface need not reload them.
+  const int32_t scale = layout.scale, width = p.frameWidth, height = p.frameHeight, pitch = s->pitch;
+  const size_t rowBytes = size_t(width) * scale * sizeof(Pixel);
+  uint8_t* first = static_cast<uint8_t*>(s->pixels) + size_t(layout.top) * pitch + size_t(layout.left) * sizeof(Pixel);
+  const uint16_t* in = p.shown.data();
+  for (int32_t y = 0; y < height; ++y, in += width, first += size_t(pitch) * scale) {
+    Pixel* out = reinterpret_cast<Pixel*>(first);
+    if (scale == 2) {
+      // Both copies of a pixel in one store.
+      for (int32_t x = 0; x < width; ++x, out += 2) {
+        const Pixel pair[2] = {convert(in[x]), convert(in[x])};
+        std::memcpy(out, pair, sizeof pair);
+      }
+    } else {
+      for (int32_t x = 0; x < width; ++x)
+        for (int32_t k = 0; k < scale; ++k) *out++ = convert(in[x]);
+    }
+    for (int32_t k = 1; k < scale; ++k) std::memcpy(first + size_t(k) * pitch, first, rowBytes);
+  }
+}
+
+bool ShowOnSurface(SdlPresenter& p) {
+  SDL_Surface* s = SDL_GetWindowSurface(p.window);
+  if (!s) return false;
+  const FrameLayout layout = LayoutFrame(s->w, s->h, p.frameWidth, p.frameHeight);
+  SDL_Rect frame = FrameRect(layout, p);
+  const bool whole = p.stale;  // a new, exposed or resized window gets its bars too
+  if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  const bool fits = frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= s->w && frame.y + frame.h <= s->h;
+  const SDL_PixelFormat& f = *s->format;
+  const bool channels8 = f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
+  if (fits && (channels8 || f.format == SDL_PIXELFORMAT_RGB565)) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    if (channels8) {
+      if (p.surfaceFormat != f.format) BuildLookup(p, f);
+      const uint32_t* lookup = p.lookup.data();
+      ScaleInto<uint32_t>(p, s, layout, [lookup](uint16_t v) { return lookup[v]; });
+    } else {
+      ScaleInto<uint16_t>(p, s, layout, [](uint16_t v) { return v; });
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  } else {
+    // Other surfaces, and a window too small for the frame: SDL converts
+    // and clips, more slowly.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(p.shown.data(), p.frameWidth, p.frameHeight, 16,
+                                                             p.frameWidth * 2, SDL_PIXELFORMAT_RGB565);
+    if (!source) return false;
+    SDL_BlitScaled(source, nullptr, s, &frame);
+    SDL_FreeSurface(source);
+  }
+  if (whole) return SDL_UpdateWindowSurface(p.window) == 0;
+  SDL_Rect visible;
+  SDL_Rect all{0, 0, s->w, s->h};
+  if (!SDL_IntersectRect(&frame, &all, &visible)) return true;
+  return SDL_UpdateWindowSurfaceRects(p.window, &visible, 1) == 0;
+}
+
+bool Show(SdlPresenter& p) {
+  bool shown = p.kind == PresentRenderer ? ShowWithRenderer(p, true) : ShowOnSurface(p);
+  if (shown) p.stale = false;
+  return shown;
+}
+
+}  // namespace
+
+FrameLayout LayoutFrame(int32_t windowWidth, int32_t windowHeight, int32_t frameWidth, int32_t frameHeight) {
+  FrameLayout layout;
+  if (frameWidth <= 0 || frameHeight <= 0) return layout;
+  layout.scale = std::max(1, std::min(windowWidth / frameWidth, windowHeight / frameHeight));
+  layout.left = (windowWidth - frameWidth * layout.scale) / 2;
+  layout.top = (windowHeight - frameHeight * layout.scale) / 2;
+  return layout;
+}
+
+void WindowToFrame(const FrameLayout& layout, int32_t x, int32_t y, int32_t& frameX, int32_t& frameY) {
+  frameX = FloorDivide(x - layout.left, layout.scale);
+  frameY = FloorDivide(y - layout.top, layout.scale);
+}
+
+bool StartPresenter(SdlPresenter& p, SDL_Window* window, RendererChoice choice, int32_t frameWidth,
+                    int32_t frameHeight, std::string& error) {
+  StopPresenter(p);
+  p.window = window;
+  p.frameWidth = frameWidth;
+  p.frameHeight = frameHeight;
+  const bool forced = choice == RendererGpu;
+  if ((forced || (choice == RendererAuto && GpuMayBePresent())) && StartRenderer(p, forced)) return true;
+  if (forced) {
+    error = SDL_GetError();
+    return false;
+  }
+  // The surface of our own pixels: no renderer behind it, so no OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) {
+    error = SDL_GetError();
+    p.window = nullptr;
+    return false;
+  }
+  p.kind = PresentSurface;
+  return true;
+}
+
+void StopPresenter(SdlPresenter& p) {
+  if (p.texture) SDL_DestroyTexture(p.texture);
+  if (p.renderer) SDL_DestroyRenderer(p.renderer);
+  p.texture = nullptr;
+  p.renderer = nullptr;
+  p.window = nullptr;
+  p.shown.clear();
+  p.stale = true;
+  p.surfaceFormat = 0;
+  p.lookup.clear();
+  p.lookup.shrink_to_fit();
+}
+
+bool PresentToWindow(SdlPresenter& p, const uint16_t* frame) {
+  if (!p.window) return false;
+  const size_t count = size_t(p.frameWidth) * p.frameHeight;
+  if (!p.stale && p.shown.size() == count && std::memcmp(p.shown.data(), frame, count * 2) == 0) return false;
+  p.shown.resize(count);
+  std::memcpy(p.shown.data(), frame, count * 2);
+  return Show(p);
+}
+
+void RepaintWindow(SdlPresenter& p) {
+  p.stale = true;
+  if (p.window && !p.shown.empty()) Show(p);
+}
+
+FrameLayout CurrentLayout(const SdlPresenter& p) {
+  int w = 0, h = 0;
+  if (p.window) SDL_GetWindowSize(p.window, &w, &h);
+  return LayoutFrame(w, h, p.frameWidth, p.frameHeight);
+}
+
+bool ReadPresentedArea(SdlPresenter& p, std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height) {
+  if (!p.window || p.shown.empty()) return false;
+  SDL_Rect frame;
+  if (p.kind == PresentRenderer) {
+    // What a present leaves behind is undefined: draw the frame again, unshown.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(p.renderer, &w, &h) != 0 || !ShowWithRenderer(p, false)) return false;
+    SDL_Rect all{0, 0, w, h};
+    SDL_Rect full = FrameRect(LayoutFrame(w, h, p.frameWidth, p.frameHeight), p);
+    if (!SDL_IntersectRect(&full, &all, &frame)) return false;
+    pixels.assign(size_t(frame.w) * frame.h, 0);
+    if (SDL_RenderReadPixels(p.renderer, &frame, SDL_PIXELFORMAT_ARGB8888, pixels.data(), frame.w * 4) != 0)
+      return false;
+  } else {
+    SDL_Surface* s = SDL_GetWindowSurface(p.window);
+    if (!s) return false;
+    SDL_Rect all{0, 0, s->w, s->h};
+    SDL_Rect full = FrameRect(LayoutFrame(s->w, s->h, p.frameWidth, p.frameHeight), p);
+    if (!SDL_IntersectRect(&full, &all, &frame)) return false;
+    pixels.assign(size_t(frame.w) * frame.h, 0);
+    const uint8_t* at = static_cast<const uint8_t*>(s->pixels) + size_t(frame.y) * s->pitch +
+                        size_t(frame.x) * s->format->BytesPerPixel;
+    if (SDL_ConvertPixels(frame.w, frame.h, s->format->format, at, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                          pixels.data(), frame.w * 4) != 0)
+      return false;
+  }
+  width = static_cast<uint32_t>(frame.w);
+  height = static_cast<uint32_t>(frame.h);
+  return true;
+}

@@ -1,0 +1,155 @@
+#include "platform/sdl/sdl_present.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t FrameWidth = 240, FrameHeight = 320;
+
+TEST(FrameLayoutTest, WholeScalesCentredBetweenBars) {
+  struct Case {
+    int32_t width, height;
+    FrameLayout expected;
+  };
+  const Case cases[] = {
+      {240, 320, {1, 0, 0}},
+      {480, 640, {2, 0, 0}},
+      {800, 700, {2, 160, 30}},     // 700 / 320 fits twice
+      {1920, 1080, {3, 600, 60}},   // a fullscreen desktop: the height decides
+      {479, 1000, {1, 119, 340}},   // one pixel short of twice the width
+      {200, 300, {1, -20, -10}},    // smaller than the frame: never below one
+  };
+  for (const Case& c : cases) {
+    FrameLayout layout = LayoutFrame(c.width, c.height, FrameWidth, FrameHeight);
+    EXPECT_EQ(layout.scale, c.expected.scale) << c.width << "x" << c.height;
+    EXPECT_EQ(layout.left, c.expected.left) << c.width << "x" << c.height;
+    EXPECT_EQ(layout.top, c.expected.top) << c.width << "x" << c.height;
+  }
+}
+
+TEST(FrameLayoutTest, WindowPositionsBecomeFramePixels) {
+  const FrameLayout layout{2, 160, 30};
+  struct Case {
+    int32_t x, y, frameX, frameY;
+  };
+  const Case cases[] = {
+      {160, 30, 0, 0},  {161, 31, 0, 0},      {162, 32, 1, 1},    {160 + 479, 30 + 639, 239, 319},
+      {159, 29, -1, -1}, {100, 5, -30, -13},  {160 + 480, 30 + 640, 240, 320},
+  };
+  for (const Case& c : cases) {
+    int32_t x = 0, y = 0;
+    WindowToFrame(layout, c.x, c.y, x, y);
+    EXPECT_EQ(x, c.frameX) << c.x << "," << c.y;
+    EXPECT_EQ(y, c.frameY) << c.x << "," << c.y;
+  }
+}
+
+// The dummy video driver keeps a real surface for a window, so what the
+// presenter writes there can be read back.
+class PresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("QuorinApp", 0, 0, 2 * FrameWidth, 2 * FrameHeight, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    frame.assign(size_t(FrameWidth) * FrameHeight, 0);
+    for (int32_t y = 0; y < FrameHeight; ++y)
+      for (int32_t x = 0; x < FrameWidth; ++x) frame[size_t(y) * FrameWidth + x] = uint16_t(x * 131 + y * 977);
+  }
+  void TearDown() override {
+    StopPresenter(presenter);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  void Start(RendererChoice choice) {
+    std::string error;
+    ASSERT_TRUE(StartPresenter(presenter, window, choice, FrameWidth, FrameHeight, error)) << error;
+  }
+
+  // The window surface's pixel at (x, y) as 0xRRGGBB.
+  uint32_t WindowPixel(int32_t x, int32_t y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * 4, 4);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, s->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  }
+
+  SDL_Window* window = nullptr;
+  SdlPresenter presenter;
+  std::vector<uint16_t> frame;
+};
+
+TEST_F(PresenterTest, WithoutAGpuTheSurfaceShowsEachPixelAsASquare) {
+  Start(RendererAuto);
+  EXPECT_EQ(presenter.kind, PresentSurface);
+  EXPECT_EQ(presenter.renderer, nullptr);
+  // The channels widen by repeating their top bits: full ones give 255.
+  frame[0] = 0xF800;
+  frame[1] = 0x07E0;
+  frame[2] = 0x001F;
+  frame[3] = 0x8410;  // red 16 of 31, green 32 of 63, blue 16 of 31
+  frame[FrameWidth * FrameHeight - 1] = 0xFFFF;
+  ASSERT_TRUE(PresentToWindow(presenter, frame.data()));
+  const uint32_t expected[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x848284};
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(WindowPixel(2 * i + k % 2, k / 2), expected[i]) << i << " " << k;
+  EXPECT_EQ(WindowPixel(479, 639), 0xFFFFFFu);
+}
+
+TEST_F(PresenterTest, AnEqualFrameIsNotSentAgainButARepaintIs) {
+  Start(RendererSoftware);
+  frame[0] = 0x8410;  // the top-left pixel, not black
+  EXPECT_TRUE(PresentToWindow(presenter, frame.data()));
+  EXPECT_FALSE(PresentToWindow(presenter, frame.data()));
+  frame[12345] ^= 1;
+  EXPECT_TRUE(PresentToWindow(presenter, frame.data()));
+  EXPECT_FALSE(PresentToWindow(presenter, frame.data()));
+
+  // Resized: the frame is shown again at once, centred at twice its size
+  // between black bars, though no new frame came.
+  SDL_SetWindowSize(window, 800, 700);
+  RepaintWindow(presenter);
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  ASSERT_EQ(s->w, 800);
+  uint32_t topLeft = WindowPixel(160, 30);
+  EXPECT_EQ(WindowPixel(161, 31), topLeft);
+  EXPECT_EQ(topLeft, 0x848284u);
+  EXPECT_EQ(WindowPixel(159, 30), 0u);
+  EXPECT_EQ(WindowPixel(160, 29), 0u);
+  EXPECT_EQ(WindowPixel(799, 699), 0u);
+  EXPECT_NE(WindowPixel(160 + 479, 30 + 639), 0u);
+
+  std::vector<uint32_t> area;
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(ReadPresentedArea(presenter, area, width, height));
+  EXPECT_EQ(width, 480u);
+  EXPECT_EQ(height, 640u);
+  EXPECT_EQ(area[0] & 0xFFFFFF, topLeft);
+}
+
+TEST_F(PresenterTest, AskedForTheGpuTheRendererServesEvenInSoftware) {
+  // The dummy driver has no accelerated renderer: SDL's own software one.
+  Start(RendererGpu);
+  EXPECT_EQ(presenter.kind, PresentRenderer);
+  ASSERT_NE(presenter.renderer, nullptr);
+  std::vector<uint32_t> area;
+  uint32_t width = 0, height = 0;
+  EXPECT_FALSE(ReadPresentedArea(presenter, area, width, height));  // nothing shown yet
+  EXPECT_TRUE(PresentToWindow(presenter, frame.data()));
+  EXPECT_FALSE(PresentToWindow(presenter, frame.data()));
+  ASSERT_TRUE(ReadPresentedArea(presenter, area, width, height));
+  EXPECT_EQ(width, 480u);
+  EXPECT_EQ(height, 640u);
+}
+
+}  // namespace
