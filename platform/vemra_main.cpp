@@ -12,6 +12,7 @@
 
 #include "engine/core/platform_seam.h"
 #include "engine/core/run_state.h"
+#include "engine/graphics/font.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
 #include "game/core/state_report.h"
@@ -190,6 +191,7 @@ int RunHeadless(const RunOptions& options) {
   HeadlessWaveOutput wave;
   window.SetPollHook([&wave] { wave.PostFinished(); });
   window.SetStateHook(GameStateText);
+  SetTextDrawHook(NoteFrameText);  // the state names the texts of the last frame
   InstallPlatformServices(&services);
   InstallPlatformWindow(&window);
   InstallWaveOutput(&wave);
@@ -201,6 +203,7 @@ int RunHeadless(const RunOptions& options) {
   if (!options.audioLog.empty()) SetSoundStartHook(LogSoundStart);
   int code = Finish(options, EngineMain(Vemra));
   SetSoundStartHook(nullptr);
+  SetTextDrawHook(nullptr);
   StopAudioLog();
   for (const std::string& error : window.Errors()) std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
   InstallWaveOutput(nullptr);

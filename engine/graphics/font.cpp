@@ -43,7 +43,9 @@ uint32_t ModeOfStyle(uint32_t style) {
 }  // namespace
 
 void CreateFontTable() {
+  const TextDrawHook hook = fontTable.drawHook;
   fontTable = FontTable();
+  fontTable.drawHook = hook;
   fontTable.created = true;
   fontTable.fontCount = MaxFonts;
   if (fontTable.fontCount * FontSlots > pictureTable.slotCount) {
@@ -51,7 +53,13 @@ void CreateFontTable() {
   }
 }
 
-void DestroyFontTable() { fontTable = FontTable(); }
+void DestroyFontTable() {
+  const TextDrawHook hook = fontTable.drawHook;
+  fontTable = FontTable();
+  fontTable.drawHook = hook;
+}
+
+void SetTextDrawHook(TextDrawHook hook) { fontTable.drawHook = hook; }
 
 void BuildFont(uint32_t sheet, uint16_t x0, uint16_t y0, uint16_t cw, uint16_t ch, uint8_t perRow,
                uint8_t first, uint8_t last) {
@@ -91,6 +99,7 @@ uint16_t StringWidth(const char* text, uint32_t style) {
 void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16_t k, int16_t alpha) {
   const Font* font = CurrentFont();
   if (!font || !font->loaded || !text || !*text) return;
+  if (fontTable.drawHook) fontTable.drawHook(x, y, text, ModeOfStyle(style), alpha);
   // x stays unsigned 16-bit: a glyph that would start left of 0 lands far to
   // the right and is clipped away, and later glyphs come back to their places.
   if (style & StyleCentre) x = static_cast<uint16_t>(x - StringWidth(text, style) / 2);

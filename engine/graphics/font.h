@@ -28,11 +28,17 @@ struct Font {
   bool loaded = false;
 };
 
+// Told of every line of text before it is drawn: where, what, the blit mode
+// its style picks and the alpha. A runner that describes what the screen
+// shows sets it; none by default.
+using TextDrawHook = void (*)(uint16_t x, uint16_t y, const char* text, uint32_t mode, int16_t alpha);
+
 struct FontTable {
   bool created = false;
   uint32_t fontCount = 0;
   uint32_t currentFont = 0;
   Font fonts[MaxFonts];
+  TextDrawHook drawHook = nullptr;  // kept when the table is made or destroyed
 };
 
 extern FontTable fontTable;
@@ -45,5 +51,6 @@ void BuildFont(uint32_t sheet, uint16_t x, uint16_t y, uint16_t cellWidth, uint1
                uint8_t cellsPerRow, uint8_t firstChar, uint8_t lastChar);
 void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16_t colour, int16_t alpha);
 uint16_t StringWidth(const char* text, uint32_t style);
+void SetTextDrawHook(TextDrawHook hook);
 // Whether the current font has a glyph for the character (the space has none).
 bool FontHasGlyph(uint8_t c);

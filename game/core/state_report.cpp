@@ -3,13 +3,21 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/graphics/blit.h"
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_rules.h"
 
+FrameTexts frameTexts;
+
 namespace {
+
+// A blend above this lets the whole background through, and nothing shows;
+// one below BlendSolid is drawn solid.
+constexpr int16_t BlendShowsNothing = 97;
+constexpr int16_t BlendSolid = 3;
 
 struct Writer {
   char* out;
@@ -38,6 +46,22 @@ struct Writer {
     }
   }
 };
+
+// A text as a JSON string: quotes and backslashes escaped, and every byte
+// outside printable ASCII written as its code.
+void AddString(Writer& w, const char* text) {
+  w.Add("\"");
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    if (*p == '"' || *p == '\\') {
+      w.Add("\\%c", *p);
+    } else if (*p < 0x20 || *p > 0x7E) {
+      w.Add("\\u%04x", *p);
+    } else {
+      w.Add("%c", *p);
+    }
+  }
+  w.Add("\"");
+}
 
 void AddPlace(Writer& w, const TilePlace& place) {
   w.Add("{\"x\":%u,\"y\":%u,\"layer\":%u}", place.x, place.y, place.layer);
@@ -71,6 +95,13 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
           tile.x, tile.y, tile.layer, FaceAt(tile), TileScreenX(tile.x, tile.layer) + TileWidth / 2,
           TileScreenY(tile.y, tile.layer) + TileHeight / 2);
   }
+  w.Add("],\"texts\":[");
+  for (uint32_t i = 0; i < frameTexts.count; ++i) {
+    const FrameText& t = frameTexts.texts[i];
+    w.Add("%s{\"x\":%u,\"y\":%u,\"faint\":%s,\"text\":", i > 0 ? "," : "", t.x, t.y, t.faint ? "true" : "false");
+    AddString(w, t.text);
+    w.Add("}");
+  }
   w.Add("]}\n");
   if (w.overflow) {
     out[0] = '\0';
@@ -78,3 +109,15 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
   }
   return w.length;
 }
+
+void NoteFrameText(uint16_t x, uint16_t y, const char* text, uint32_t mode, int16_t alpha) {
+  if (mode == BlitBlend && alpha > BlendShowsNothing) return;
+  if (frameTexts.count >= FrameTextCount) return;
+  FrameText& t = frameTexts.texts[frameTexts.count++];
+  t.x = x;
+  t.y = y;
+  t.faint = mode == BlitBlend && alpha >= BlendSolid ? 1 : 0;
+  std::snprintf(t.text, sizeof t.text, "%s", text);
+}
+
+void StartFrameTexts() { frameTexts.count = 0; }

@@ -3,11 +3,13 @@
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
+#include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
-#include "game/screens/name_entry.h"
-#include "game/screens/interim_result.h"
+#include "game/screens/board_chooser.h"
 #include "game/screens/menu_bar.h"
+#include "game/screens/name_entry.h"
 #include "game/screens/pause_screen.h"
+#include "game/screens/result_screens.h"
 #include "game/screens/shared_elements.h"
 #include "game/screens/title_screen.h"
 
@@ -16,6 +18,7 @@
 // A screen that changes the state still finishes its own frame; the new
 // screen runs from the next frame on.
 void GameFrame() {
+  StartFrameTexts();
   switch (frontEnd.screenState) {
     case ScreenState::Start:
       // The start-up sound plays whatever the speaker switch says.
@@ -33,6 +36,9 @@ void GameFrame() {
       }
       TitleHandleTap();
       break;
+    case ScreenState::BoardChooser:
+      ChooserFrame();
+      break;
     case ScreenState::NameEntry:
       NameEntryFrame();
       // No welcome sound after a name entry.
@@ -49,7 +55,8 @@ void GameFrame() {
     case ScreenState::OutOfTime:
     case ScreenState::NoMoves:
     case ScreenState::GameAborted:
-      InterimResultFrame();
+      ResultFrame();
+      // The title greets the player back after a result screen.
       frontEnd.returnSoundPending = 1;
       break;
     default:

@@ -1,5 +1,21 @@
-// The title screen: the game's home.
+// The title screen, the game's home: the tile wall under the banner, the
+// information panel in the middle, and three choices near the bottom:
+// "Start Game" (to the board chooser), the tile set of the next games, and
+// "Exit Game".
 #pragma once
 
+#include <cstdint>
+
+// The choices' touch regions, set again in every title frame.
+enum : int32_t {
+  TitleStartRegion = 1,
+  TitleTileSetRegion = 2,
+  TitleExitRegion = 3,
+};
+
+// Draws the screen, sets its regions and runs the information panel.
 void TitleFrame();
+// Handles at most one tap: every accepted tap clicks, and a tap on a choice
+// acts on it. "Exit Game" writes the score file, hears its sound out and
+// asks the engine to close.
 void TitleHandleTap();

@@ -19,6 +19,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/platform_seam.h"
 #include "engine/core/run_state.h"
+#include "engine/graphics/font.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
 #include "game/core/state_report.h"
@@ -152,6 +153,7 @@ int main() {
   InstallWaveOutput(program.wave.get());
   EngineConstruct();
   SetSoundStartHook(ReportSoundStart);
+  SetTextDrawHook(NoteFrameText);  // the state names the texts of the last frame, as headless
   if (!EngineBegin(Vemra)) {
     PageError(engineCore.startFailure);
     PageEnded(1);

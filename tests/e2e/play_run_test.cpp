@@ -4,87 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "game/core/game_data.h"
-#include "tests/support/installation.h"
+#include "tests/e2e/program_run.h"
 #include "tools/common/deal_solver.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct FreeTile {
-  int x, y, layer, face, tapX, tapY;
-};
-
-// The few parts of the state object the tests read.
-struct State {
-  std::string text;
-  std::string Text(const std::string& key) const {
-    std::smatch m;
-    std::regex pattern("\"" + key + "\":(\"[^\"]*\"|[-0-9a-z]+)");
-    if (!std::regex_search(text, m, pattern)) return "missing";
-    std::string v = m[1];
-    return v[0] == '"' ? v.substr(1, v.size() - 2) : v;
-  }
-  long Number(const std::string& key) const {
-    std::string v = Text(key);
-    return v == "missing" || v == "null" ? -1 : std::stol(v);
-  }
-  std::vector<FreeTile> Free() const {
-    std::vector<FreeTile> tiles;
-    std::regex tile(R"(\{"x":(\d+),"y":(\d+),"layer":(\d+),"face":(\d+),"tapX":(-?\d+),"tapY":(-?\d+)\})");
-    for (std::sregex_iterator it(text.begin(), text.end(), tile), end; it != end; ++it) {
-      const std::smatch& m = *it;
-      tiles.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                       std::stoi(m[6])});
-    }
-    return tiles;
-  }
-  int SelectionSize() const {
-    std::smatch m;
-    std::regex pattern("\"selection\":\\[([^\\]]*)\\]");
-    if (!std::regex_search(text, m, pattern)) return -1;
-    std::string inside = m[1];
-    return static_cast<int>(std::count(inside.begin(), inside.end(), '{'));
-  }
-};
-
-class PlayRun : public testing::Test {
- protected:
-  void SetUp() override { root = MakeInstallation(testing::UnitTest::GetInstance()->current_test_info()->name()); }
-  void TearDown() override { fs::remove_all(root); }
-
-  std::string Path(const std::string& name) const { return (root / name).string(); }
-
-  ProgramRun Run(const std::string& script, const std::string& options) {
-    WriteFileText(root / "script.txt", script);
-    return RunCommand(VemraProgram() + " --headless --data '" + root.string() + "' --script '" + Path("script.txt") +
-                      "' --audio-log '" + Path("audio.log") + "' " + options);
-  }
-  State Read(const std::string& name) const { return State{ReadFileText(root / name)}; }
-  int Sounds(long slot) const {
-    std::istringstream in(ReadFileText(root / "audio.log"));
-    int n = 0;
-    for (long t, s, v; in >> t >> s >> v;) n += s == slot;
-    return n;
-  }
-
-  fs::path root;
-};
-
-std::string Tap(int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-
-// Where the game draws a tile of the stored deal (its touch region's centre).
-std::string TapDealTile(const DealTile& t) {
-  return Tap(22 * (t.x + 1) - 10 - 2 * (t.layer + 1) + 11, 28 * (t.y + 1) - 14 - 2 * (t.layer + 1) + 14);
-}
-
-}  // namespace
 
 TEST_F(PlayRun, BoardOptionStartsStraightIntoAGame) {
   struct Case {
@@ -148,7 +75,9 @@ TEST_F(PlayRun, AWholeDealTappedInTheSolversOrderClearsTheBoard) {
   State end = Read("end.json");
   EXPECT_EQ(end.Text("screen"), "BoardCompleted");
   EXPECT_EQ(end.Number("tilesLeft"), 0);
-  EXPECT_EQ(end.Number("score"), 630);  // 180 and 30 pairs of 15, no help, no penalty
+  // The result screen's total: 180 and 30 pairs of 15 (no help, no penalty)
+  // and the bonus of 1000 for no help.
+  EXPECT_EQ(end.Number("score"), 1630);
   EXPECT_EQ(end.Number("pendingPoints"), 0);
   EXPECT_EQ(end.Number("helpsUsed"), 0);
   EXPECT_EQ(end.Number("deal"), deal);

@@ -256,7 +256,7 @@ TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {
   EXPECT_EQ(tileSetState.wallReloadPending, 1);
   EXPECT_FALSE(playFlags.barVisible);
   EXPECT_EQ(gameState.tilesLeft, 3);
-  // The stand-in result screen waits for a tap, then the title.
+  // The result screen waits for a tap, then the title.
   Frames(30);
   EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
   TapPointAndPlay(120, 150);

@@ -1,7 +1,7 @@
 // The whole game started in this process on a copy of the game's data, on a
-// clock the test sets, with every sound that starts recorded. Tests lay small
-// boards of their own into the grid or deal real ones, and tap as the stylus
-// would.
+// clock the test sets, with every sound that starts and every text the last
+// frame showed recorded. Tests lay small boards of their own into the grid or
+// deal real ones, and tap as the stylus would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +10,16 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/run_state.h"
+#include "engine/graphics/font.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
+#include "game/core/state_report.h"
 #include "game/core/tile_rules.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
@@ -35,9 +38,11 @@ class PlayTest : public testing::Test {
     ASSERT_TRUE(game->Start()) << engineCore.startFailure;
     Played().clear();
     SetSoundStartHook([](uint32_t slot, uint32_t volume) { Played().push_back({slot, volume}); });
+    SetTextDrawHook(NoteFrameText);
   }
   void TearDown() override {
     SetSoundStartHook(nullptr);
+    SetTextDrawHook(nullptr);
     game.reset();
     std::filesystem::remove_all(root);
   }
@@ -55,6 +60,20 @@ class PlayTest : public testing::Test {
     for (const Sound& s : Played()) slots.push_back(s.slot);
     Played().clear();
     return slots;
+  }
+
+  // The last frame's line of that text, or null when it showed none.
+  static const FrameText* Shown(const std::string& text) {
+    for (uint32_t i = 0; i < frameTexts.count; ++i)
+      if (text == frameTexts.texts[i].text) return &frameTexts.texts[i];
+    return nullptr;
+  }
+  // The texts the last frame showed whose line lies in [top, bottom].
+  static std::vector<std::string> TextsBetween(uint16_t top, uint16_t bottom) {
+    std::vector<std::string> texts;
+    for (uint32_t i = 0; i < frameTexts.count; ++i)
+      if (frameTexts.texts[i].y >= top && frameTexts.texts[i].y <= bottom) texts.push_back(frameTexts.texts[i].text);
+    return texts;
   }
 
   void At(uint32_t ms) { game->services->virtualClock = ms; }

@@ -249,6 +249,30 @@ TEST(DealPlayTest, RandomPlayOnlyGetsStuckWhereFacesRepeat) {
   EXPECT_LT(stuck, 140);
 }
 
+TEST(DealPlayTest, AStuckOrderIsPlayableAndEndsWithNoOpenPair) {
+  Cells trap = Trap();
+  std::vector<DealPair> order = StuckOrder(trap.cell);
+  ASSERT_EQ(order.size(), 1u);  // the two loose 1s: each pair then waits on the other
+  uint8_t height[BoardStacks];
+  ASSERT_TRUE(StackHeightsOf(trap.cell, height));
+  const StackHeightsView view{height};
+  for (const DealPair& pair : order) {
+    const int a = StackIndex(pair.first.x, pair.first.y), b = StackIndex(pair.second.x, pair.second.y);
+    ASSERT_NE(a, b);
+    EXPECT_TRUE(TopTileFree(view, a) && TopTileFree(view, b));
+    EXPECT_EQ(height[a], pair.first.layer + 1);
+    EXPECT_EQ(TopFace(trap.cell, height, a), TopFace(trap.cell, height, b));
+    --height[a];
+    --height[b];
+  }
+  uint8_t free[BoardStacks];
+  const int n = ListFreeStacks(height, free);
+  EXPECT_EQ(n, 2);
+  EXPECT_NE(TopFace(trap.cell, height, free[0]), TopFace(trap.cell, height, free[1]));
+  // A deal that cannot go wrong gives no order.
+  EXPECT_TRUE(StuckOrder(Cells().Row(0, "1221").cell).empty());
+}
+
 // The tool against the committed file.
 class DealsToolTest : public testing::Test {
  protected:
@@ -358,6 +382,18 @@ TEST_F(DealsToolTest, SolvePrintsOneRemovalOrder) {
   }
   EXPECT_EQ(RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 30 0").exitCode, 2);
   EXPECT_EQ(RunCommand(ToolProgram() + " deals solve '" + Committed().string() + "' 0 50").exitCode, 2);
+}
+
+TEST_F(DealsToolTest, StuckPrintsAnOrderThatLeavesNoOpenPair) {
+  ProgramRun stuck = RunCommand(ToolProgram() + " deals stuck '" + Committed().string() + "' 15 0");
+  ASSERT_EQ(stuck.exitCode, 0) << stuck.output;
+  EXPECT_NE(stuck.output.find("then no open pair"), std::string::npos) << stuck.output;
+  EXPECT_NE(stuck.output.find("\n  1  face"), std::string::npos) << stuck.output;
+  // The easy boards' deals never trap a player.
+  ProgramRun none = RunCommand(ToolProgram() + " deals stuck '" + Committed().string() + "' 0 7");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.output.find("no play-through got stuck"), std::string::npos) << none.output;
+  EXPECT_EQ(RunCommand(ToolProgram() + " deals stuck '" + Committed().string() + "' 0").exitCode, 2);
 }
 
 }  // namespace

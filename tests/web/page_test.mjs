@@ -168,9 +168,9 @@ test('on a phone a whole game is played by taps alone', async () => {
   assert.equal(played.filter((slot) => slot === SoundMatch).length, order.length);
   assert.ok(played.includes(SoundCleared));
   assert.ok(await page.evaluate(() => Module.vemraAudio.started) > order.length, 'heard');
-  // A tap goes on to the title.
+  // A tap goes on to the name entry: a fresh installation's lists take the result.
   await tapFrame(page, Title);
-  await page.waitForFunction(() => Module.vemraGameState().screen === 'Title', null, { timeout: 5000 });
+  await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
   await context.close();
 });
 

@@ -110,7 +110,7 @@ struct PlayBoard {
 
 }  // namespace
 
-PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
+PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vector<DealPair>* order) {
   PlayThrough play;
   PlayBoard board;
   if (!StartPosition(cells, board.position)) return play;
@@ -120,11 +120,29 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random) {
     if (board.pairs > 1) ++play.movesWithChoice;
     int a = 0, b = 0;
     board.PickPair(RandomBelow(random, board.pairs), a, b);
+    if (order) {
+      auto tile = [&board](int s) {
+        return DealTile{static_cast<uint8_t>(StackColumn(s)), static_cast<uint8_t>(StackRow(s)),
+                        static_cast<uint8_t>(board.position.height[s] - 1)};
+      };
+      order->push_back({tile(a), tile(b)});
+    }
     board.Take(a, b);
     ++play.moves;
   }
   play.cleared = true;
   return play;
+}
+
+std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries) {
+  DealRandom random{0x57C0C4ull};
+  std::vector<DealPair> order;
+  for (uint32_t k = 0; k < tries; ++k) {
+    order.clear();
+    if (!RandomPlayThrough(cells, random, &order).cleared && !order.empty()) return order;
+  }
+  order.clear();
+  return order;
 }
 
 Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "tools/common/deal_solver.h"
 
 struct DealRandom {
   uint64_t state = 0;
@@ -19,8 +22,13 @@ struct PlayThrough {
 };
 
 // Plays the deal (500 cells in file order) to its end, choosing at random
-// among the open matching pairs: pairs of free tiles with one face.
-PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random);
+// among the open matching pairs: pairs of free tiles with one face. With
+// order given, the pairs removed are appended to it.
+PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vector<DealPair>* order = nullptr);
+
+// A removal order that leaves tiles on the board and no open pair, found by
+// random play-throughs from a fixed seed; empty when none of tries gets stuck.
+std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries = 1000);
 
 // A deal's difficulty figure: of `plays` random play-throughs, how many got
 // stuck, and how many of their moves had a choice. The seeds are fixed by the

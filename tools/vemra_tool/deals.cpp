@@ -2,6 +2,7 @@
 // vemra-tool deals check FILE [--stats]: proves every deal of a game data
 // file, on every processor; with --stats also plays each deal at random.
 // vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
+// vemra-tool deals stuck FILE BOARD DEAL: prints a way to get stuck in one.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -28,7 +29,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL";
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL | "
+    "stuck FILE BOARD DEAL";
 
 const char* GroupName(uint32_t board) {
   switch (BoardGroup(board)) {
@@ -182,36 +184,69 @@ int RunCheck(int argc, char** argv) {
   return holds ? ToolOk : ToolFailed;
 }
 
-int RunSolve(int argc, char** argv) {
-  uint64_t board = 0, deal = 0;
+// The deal named by FILE BOARD DEAL of "solve" and "stuck": its cells
+// within bytes, or null with the error printed and the exit code in code.
+const uint8_t* ReadNamedDeal(int argc, char** argv, const char* command, std::vector<uint8_t>& bytes,
+                             uint64_t& board, uint64_t& deal, int& code) {
+  code = ToolUsage;
   if (argc != 5 || !ParseNumber(argv[3], BoardCount - 1, board) || !ParseNumber(argv[4], DealsPerBoard - 1, deal)) {
-    ToolError("deals", "usage: vemra-tool deals solve FILE BOARD(0-29) DEAL(0-49)");
-    return ToolUsage;
+    ToolError("deals", (std::string("usage: vemra-tool deals ") + command + " FILE BOARD(0-29) DEAL(0-49)").c_str());
+    return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(argv[2], bytes)) return ToolUsage;
+  if (!ReadWholeFile(argv[2], bytes)) return nullptr;
+  code = ToolFailed;
   if (bytes.size() < GameDataBodyBytes) {
     ToolError("deals", "file too short to hold thirty boards");
-    return ToolFailed;
+    return nullptr;
   }
   const uint8_t* cells = bytes.data() + board * BoardBlockBytes + deal * DealBytes;
   std::string problem = DealProblem(static_cast<uint32_t>(board), cells);
   if (!problem.empty()) {
     ToolError("deals", problem.c_str());
-    return ToolFailed;
+    return nullptr;
   }
+  return cells;
+}
+
+void PrintOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
+  for (size_t k = 0; k < order.size(); ++k) {
+    const DealPair& p = order[k];
+    uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
+    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
+                p.second.x, p.second.y, p.second.layer);
+  }
+}
+
+int RunSolve(int argc, char** argv) {
+  std::vector<uint8_t> bytes;
+  uint64_t board = 0, deal = 0;
+  int code = ToolOk;
+  const uint8_t* cells = ReadNamedDeal(argc, argv, "solve", bytes, board, deal, code);
+  if (!cells) return code;
   SolveResult solved = SolveDeal(cells);
   if (solved.outcome != SolveSolved) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": cannot be cleared\n", board, deal);
     return ToolFailed;
   }
   std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer)\n", board, deal, solved.order.size());
-  for (size_t k = 0; k < solved.order.size(); ++k) {
-    const DealPair& p = solved.order[k];
-    uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
-    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
-                p.second.x, p.second.y, p.second.layer);
+  PrintOrder(cells, solved.order);
+  return ToolOk;
+}
+
+int RunStuck(int argc, char** argv) {
+  std::vector<uint8_t> bytes;
+  uint64_t board = 0, deal = 0;
+  int code = ToolOk;
+  const uint8_t* cells = ReadNamedDeal(argc, argv, "stuck", bytes, board, deal, code);
+  if (!cells) return code;
+  std::vector<DealPair> order = StuckOrder(cells);
+  if (order.empty()) {
+    std::printf("board %" PRIu64 " deal %" PRIu64 ": no play-through got stuck\n", board, deal);
+    return ToolFailed;
   }
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer), then no open pair\n", board, deal,
+              order.size());
+  PrintOrder(cells, order);
   return ToolOk;
 }
 
@@ -220,15 +255,19 @@ int RunDeals(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) return RunGenerate(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "solve") == 0) return RunSolve(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "stuck") == 0) return RunStuck(argc, argv);
   ToolError("deals", Usage);
   return ToolUsage;
 }
 
 const ToolCommand dealsCommand(
-    "deals", "deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL  the game data file",
+    "deals",
+    "deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL | stuck FILE BOARD DEAL  "
+    "the game data file",
     "usage: vemra-tool deals generate OUT.bin [--seed N]\n"
     "       vemra-tool deals check FILE [--stats]\n"
     "       vemra-tool deals solve FILE BOARD DEAL\n"
+    "       vemra-tool deals stuck FILE BOARD DEAL\n"
     "\n"
     "generate  writes a sealed game data file: 50 deals for each of the 30 boards,\n"
     "          each proved solvable as it is made; one seed always gives the\n"
@@ -239,6 +278,9 @@ const ToolCommand dealsCommand(
     "          random and adds the stuck and choice columns\n"
     "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
     "          BOARD (0-29): each pair's face and its two tiles (x, y, layer)\n"
+    "stuck     prints, in the same form, an order of pairs after which tiles are\n"
+    "          left and no pair is open, found by seeded random play; exit 1 when\n"
+    "          none is found (the easy boards' deals never trap a player)\n"
     "\n"
     "The columns of a board's line:\n"
     "  board N, name, group   the board, as the board chooser shows it\n"
@@ -250,8 +292,9 @@ const ToolCommand dealsCommand(
     "  choice C%              (--stats) of all pairs taken in those play-throughs,\n"
     "                         how many were taken while more than one pair was open\n"
     "\n"
-    "exit: 0 written, or the file holds; 1 the file does not hold, or the deal\n"
-    "      cannot be cleared; 2 wrong arguments, a file not readable or writable\n",
+    "exit: 0 written, or the file holds; 1 the file does not hold, the deal\n"
+    "      cannot be cleared, or no stuck order was found; 2 wrong arguments, a\n"
+    "      file not readable or writable\n",
     RunDeals);
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "game/screens/board_chooser.h"
+
+#include <cstdio>
+
+#include "engine/core/input.h"
+#include "engine/core/touch.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/pictures.h"
+#include "game/core/board_renderer.h"
+#include "game/core/boards.h"
+#include "game/core/game_resources.h"
+#include "game/core/game_state.h"
+#include "game/core/screen_state.h"
+#include "game/screens/score_tables.h"
+#include "game/screens/shared_elements.h"
+
+ChooserState chooser;
+
+namespace {
+
+struct ChooserPage {
+  const char* heading;
+  uint16_t firstBoard;
+  uint16_t rows;
+  int16_t firstRowY;
+  int16_t rowGap;
+};
+
+// Three previews a row; the hard page fits a fourth row by closing the gaps.
+constexpr ChooserPage Pages[3] = {
+    {"Easy Boards", 0, 3, 52, 16},
+    {"Medium Boards", 9, 3, 52, 16},
+    {"Hard Boards", 18, 4, 32, 4},
+};
+constexpr uint16_t Columns = 3;
+constexpr uint16_t PreviewWidth = 70;
+constexpr uint16_t PreviewHeight = 60;
+constexpr int16_t ColumnPitch = 73;
+constexpr int16_t FirstColumnX = 10;
+constexpr int32_t LastBoardRegion = 98;  // a highlighted region up to this is a board's
+
+constexpr uint32_t SolidButton = StyleShadow;
+constexpr uint32_t FaintButton = StyleShadow | StyleBlend;
+
+struct Button {
+  int32_t region;
+  int16_t x, y;
+  uint16_t height;
+  const char* text;
+};
+
+constexpr Button PreviousPage{ChooserPreviousRegion, 40, 16, 13, "<<<"};
+constexpr Button NextPage{ChooserNextRegion, 170, 16, 13, ">>>"};
+constexpr Button PlayBoard{ChooserPreviousRegion, 70, 250, 12, "Play This Board"};
+constexpr Button ReturnToChoices{ChooserNextRegion, 62, 263, 12, "Return To Choices"};
+
+const ChooserPage& CurrentPage() {
+  const uint16_t page = gameState.chooserPage;
+  return Pages[page >= 1 && page <= 3 ? page - 1 : 0];
+}
+
+int32_t UnderStylus() {
+  return HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
+}
+
+void SetButtonRegion(const Button& button) {
+  SetTouchRegion(button.region, button.x, button.y, StringWidth(button.text, SolidButton), button.height);
+}
+
+void DrawButton(const Button& button, int32_t highlighted) {
+  DrawString(static_cast<uint16_t>(button.x), static_cast<uint16_t>(button.y), button.text,
+             highlighted == button.region ? SolidButton : FaintButton, ColourWhite, 50);
+}
+
+void DrawPreviews(const ChooserPage& page, int32_t highlighted, bool browsing) {
+  for (uint16_t row = 0; row < page.rows; ++row)
+    for (uint16_t column = 0; column < Columns; ++column) {
+      const uint16_t board = static_cast<uint16_t>(page.firstBoard + row * Columns + column);
+      const int16_t x = static_cast<int16_t>(FirstColumnX + ColumnPitch * column);
+      const int16_t y = static_cast<int16_t>(page.firstRowY + row * (PreviewHeight + page.rowGap));
+      const int32_t region = board + 1;
+      DrawBoardPreview(board, x, y, region == highlighted ? 0 : 1);
+      if (browsing) SetTouchRegion(region, x, y, PreviewWidth, PreviewHeight);
+    }
+}
+
+void DrawBottomLines(int32_t highlighted) {
+  if (highlighted >= 1 && highlighted <= LastBoardRegion) {
+    const uint16_t board = static_cast<uint16_t>(highlighted - 1);
+    if (board >= BoardCount) return;
+    char line[2 * ScoreTextCapacity];
+    std::snprintf(line, sizeof line, "%s - %d Tiles", boardInfo[board].name, boardInfo[board].tileCount);
+    DrawCentredLine(290, line);
+    const ScoreEntry& best = scoreTables.boardScores[board][0];
+    std::snprintf(line, sizeof line, "Hi-Score: %s - %d", best.name, best.score);
+    DrawCentredLine(303, line);
+  } else if (highlighted <= 0 || highlighted == ChooserPreviousRegion || highlighted == ChooserNextRegion) {
+    DrawCentredLine(290, "Please Choose A Playing Board");
+  }
+  // Anything higher (the speaker icon) leaves the bottom empty.
+}
+
+void SetPageButtons() {
+  SetButtonRegion(PreviousPage);
+  SetButtonRegion(NextPage);
+}
+
+void TurnPage(int delta) {
+  int page = gameState.chooserPage + delta;
+  if (page > 3) page = 1;
+  if (page < 1) page = 3;
+  gameState.chooserPage = static_cast<uint16_t>(page);
+  PlayEffect(SoundSplosh);
+  ClearTouchRegions();
+  SetPageButtons();
+}
+
+void BrowsingTap() {
+  if (!PollTap()) return;
+  const int32_t region =
+      HitTest(static_cast<uint16_t>(tapState.lastTapX), static_cast<uint16_t>(tapState.lastTapY), false);
+  if (region == ChooserNextRegion) {
+    TurnPage(+1);
+  } else if (region == ChooserPreviousRegion) {
+    TurnPage(-1);
+  } else if (region > 0) {
+    PlayEffect(SoundPop);
+    gameState.currentBoard = static_cast<uint16_t>(region - 1);
+    chooser.boardSelected = 1;
+    ClearTouchRegions();
+  }
+}
+
+// The buttons answer to where the stylus is now, normally where it was lifted.
+void DetailTap() {
+  if (!PollTap()) return;
+  const int32_t region = UnderStylus();
+  if (region == ChooserPreviousRegion) {
+    frontEnd.screenState = ScreenState::Playing;
+    chooser.boardSelected = 0;
+    // The play controller deals the board on its first frame.
+    FillPicture(BackBuffer, ColourBlack, 0);
+    ClearTouchRegions();
+    ClearStylusQueue();
+    ClearKeyQueue();
+  } else if (region == ChooserNextRegion) {
+    ClearTouchRegions();
+    ClearKeyQueue();
+    ClearStylusQueue();
+    chooser.boardSelected = 0;
+  }
+}
+
+}  // namespace
+
+void ChooserFrame() {
+  const ChooserPage& page = CurrentPage();
+  const bool browsing = !chooser.boardSelected;
+  DrawTileWall();
+  const int32_t highlighted = browsing ? UnderStylus() : gameState.currentBoard + 1;
+  DrawCentredLine(2, "Choose A Playing Board");
+  DrawCentredLine(16, page.heading);
+  DrawPreviews(page, highlighted, browsing);
+  if (browsing) SetPageButtons();
+  DrawButton(PreviousPage, highlighted);
+  DrawButton(NextPage, highlighted);
+  DrawBottomLines(highlighted);
+  if (browsing) {
+    BrowsingTap();
+    return;
+  }
+  DrawBoardTopFive();
+  const int32_t hover = UnderStylus();  // before this frame's button regions
+  SetButtonRegion(PlayBoard);
+  SetButtonRegion(ReturnToChoices);
+  DrawButton(PlayBoard, hover);
+  DrawButton(ReturnToChoices, hover);
+  DetailTap();
+}
