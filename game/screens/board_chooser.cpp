@@ -18,20 +18,6 @@ ChooserState chooser;
 
 namespace {
 
-struct ChooserPage {
-  const char* heading;
-  uint16_t firstBoard;
-  uint16_t rows;
-  int16_t firstRowY;
-  int16_t rowGap;
-};
-
-// Three previews a row; the hard page fits a fourth row by closing the gaps.
-constexpr ChooserPage Pages[3] = {
-    {"Easy Boards", 0, 3, 52, 16},
-    {"Medium Boards", 9, 3, 52, 16},
-    {"Hard Boards", 18, 4, 32, 4},
-};
 constexpr uint16_t Columns = 3;
 constexpr uint16_t PreviewWidth = 70;
 constexpr uint16_t PreviewHeight = 60;
@@ -42,32 +28,20 @@ constexpr int32_t LastBoardRegion = 98;  // a highlighted region up to this is a
 constexpr uint32_t SolidButton = StyleShadow;
 constexpr uint32_t FaintButton = StyleShadow | StyleBlend;
 
-struct Button {
-  int32_t region;
-  int16_t x, y;
-  uint16_t height;
-  const char* text;
-};
-
-constexpr Button PreviousPage{ChooserPreviousRegion, 40, 16, 13, "<<<"};
-constexpr Button NextPage{ChooserNextRegion, 170, 16, 13, ">>>"};
-constexpr Button PlayBoard{ChooserPreviousRegion, 70, 250, 12, "Play This Board"};
-constexpr Button ReturnToChoices{ChooserNextRegion, 62, 263, 12, "Return To Choices"};
-
 const ChooserPage& CurrentPage() {
   const uint16_t page = gameState.chooserPage;
-  return Pages[page >= 1 && page <= 3 ? page - 1 : 0];
+  return ChooserPages[page >= 1 && page <= 3 ? page - 1 : 0];
 }
 
 int32_t UnderStylus() {
   return HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
 }
 
-void SetButtonRegion(const Button& button) {
+void SetButtonRegion(const ChooserButton& button) {
   SetTouchRegion(button.region, button.x, button.y, StringWidth(button.text, SolidButton), button.height);
 }
 
-void DrawButton(const Button& button, int32_t highlighted) {
+void DrawButton(const ChooserButton& button, int32_t highlighted) {
   DrawString(static_cast<uint16_t>(button.x), static_cast<uint16_t>(button.y), button.text,
              highlighted == button.region ? SolidButton : FaintButton, ColourWhite, 50);
 }
@@ -95,14 +69,14 @@ void DrawBottomLines(int32_t highlighted) {
     std::snprintf(line, sizeof line, "Hi-Score: %s - %d", best.name, best.score);
     DrawCentredLine(303, line);
   } else if (highlighted <= 0 || highlighted == ChooserPreviousRegion || highlighted == ChooserNextRegion) {
-    DrawCentredLine(290, "Please Choose A Playing Board");
+    DrawCentredLine(290, ChooserHintText);
   }
   // Anything higher (the speaker icon) leaves the bottom empty.
 }
 
 void SetPageButtons() {
-  SetButtonRegion(PreviousPage);
-  SetButtonRegion(NextPage);
+  SetButtonRegion(PreviousPageButton);
+  SetButtonRegion(NextPageButton);
 }
 
 void TurnPage(int delta) {
@@ -158,12 +132,12 @@ void ChooserFrame() {
   const bool browsing = !chooser.boardSelected;
   DrawTileWall();
   const int32_t highlighted = browsing ? UnderStylus() : gameState.currentBoard + 1;
-  DrawCentredLine(2, "Choose A Playing Board");
+  DrawCentredLine(2, ChooserTitleText);
   DrawCentredLine(16, page.heading);
   DrawPreviews(page, highlighted, browsing);
   if (browsing) SetPageButtons();
-  DrawButton(PreviousPage, highlighted);
-  DrawButton(NextPage, highlighted);
+  DrawButton(PreviousPageButton, highlighted);
+  DrawButton(NextPageButton, highlighted);
   DrawBottomLines(highlighted);
   if (browsing) {
     BrowsingTap();
@@ -171,9 +145,9 @@ void ChooserFrame() {
   }
   DrawBoardTopFive();
   const int32_t hover = UnderStylus();  // before this frame's button regions
-  SetButtonRegion(PlayBoard);
-  SetButtonRegion(ReturnToChoices);
-  DrawButton(PlayBoard, hover);
-  DrawButton(ReturnToChoices, hover);
+  SetButtonRegion(PlayBoardButton);
+  SetButtonRegion(ReturnButton);
+  DrawButton(PlayBoardButton, hover);
+  DrawButton(ReturnButton, hover);
   DetailTap();
 }

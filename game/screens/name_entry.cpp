@@ -1,5 +1,6 @@
 #include "game/screens/name_entry.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/clock.h"
@@ -22,7 +23,6 @@ const char KeyTextShifted[KeyboardKeyCount + 1] = "<!@#$%^&*()-QWERTYUIOPASDFGHJ
 
 namespace {
 
-constexpr const char* EnterNameText = "Enter Name Into Score Table";
 constexpr uint32_t CursorShownMs = 300;
 constexpr uint32_t CursorPeriodMs = 600;
 constexpr uint16_t KeyTouchSize = 18;
@@ -90,6 +90,11 @@ void DrawNameLine(uint16_t y) {
   DrawString(120, y, text, StyleCentre | StyleShadow, ColourWhite, 50);
 }
 
+template <size_t N>
+void DrawLines(uint16_t y0, const NameEntryLine (&lines)[N]) {
+  for (const NameEntryLine& line : lines) DrawCentredLine(static_cast<uint16_t>(y0 + line.below), line.text);
+}
+
 }  // namespace
 
 void StartNameEntry() {
@@ -145,18 +150,14 @@ void NameEntryFrame() {
   DrawTileWall();
   DrawTitleBanner();
   uint16_t y0 = static_cast<uint16_t>(PictureHeight(SlotTitleBanner) + 30);
-  DrawCentredLine(y0, "Congratulations! A Hi-Score!");
-  DrawCentredLine(static_cast<uint16_t>(y0 + 20), "Please Enter Your Name");
+  DrawLines(y0, NameEntryHeadings);
   DrawNameLine(static_cast<uint16_t>(y0 + 40));
 
   uint16_t w = StringWidth(EnterNameText, StyleCentre);
   SetTouchRegion(EnterNameRegion, static_cast<int16_t>((240 - w) / 2), static_cast<int16_t>(y0 + 60), w, 15);
   uint32_t buttonStyle = hover == EnterNameRegion ? StyleCentre : StyleCentre | StyleBlend;
   DrawString(120, static_cast<uint16_t>(y0 + 60), EnterNameText, buttonStyle, ColourWhite, 50);
-  DrawCentredLine(static_cast<uint16_t>(y0 + 85), "Use The Virtual Keyboard To Tap");
-  DrawCentredLine(static_cast<uint16_t>(y0 + 100), "In Your Name. When Done, Hit The");
-  DrawCentredLine(static_cast<uint16_t>(y0 + 115), "'Enter Name' Button On The Screen");
-  DrawCentredLine(static_cast<uint16_t>(y0 + 130), "To Save It In The Score Table.");
+  DrawLines(y0, NameEntryHelpLines);
 
   int32_t key = KeyboardFrame();
   bool tapped = PollTap();

@@ -22,6 +22,24 @@ enum : uint32_t {
   KeyShift = 39,
 };
 
+// The screen's fixed texts. The lines are centred with a drop shadow, at y
+// below the banner's height + 30: two above the name, four under the button.
+inline constexpr const char* EnterNameText = "Enter Name Into Score Table";
+struct NameEntryLine {
+  uint16_t below;
+  const char* text;
+};
+inline constexpr NameEntryLine NameEntryHeadings[] = {
+    {0, "Congratulations! A Hi-Score!"},
+    {20, "Please Enter Your Name"},
+};
+inline constexpr NameEntryLine NameEntryHelpLines[] = {
+    {85, "Use The Virtual Keyboard To Tap"},
+    {100, "In Your Name. When Done, Hit The"},
+    {115, "'Enter Name' Button On The Screen"},
+    {130, "To Save It In The Score Table."},
+};
+
 // The two key texts: key k types the character at position k.
 extern const char KeyTextPlain[KeyboardKeyCount + 1];
 extern const char KeyTextShifted[KeyboardKeyCount + 1];

@@ -15,30 +15,6 @@
 
 namespace {
 
-struct ResultLine {
-  int16_t below;  // y below the banner's height
-  const char* text;
-};
-
-constexpr ResultLine NoMovesLines[] = {
-    {20, "Game Over - No Moves Available!"},   {55, "HINT: On Boards When Only A Few"},
-    {70, "Moves Are Available, Try Looking"},  {85, "Under The Tile By Highlighting It,"},
-    {100, "To Make Sure The Other Tile Left"}, {115, "Behind Isn't Double-Stacked, Making"},
-    {130, "The Board Impossible To Finish!"},
-};
-constexpr ResultLine OutOfTimeLines[] = {
-    {35, "Game Over - Your Out Of Time!"},
-    {70, "I'm Afraid You Will Have"},
-    {85, "To Be Quicker Than That To"},
-    {100, "Get Into The High-Score Table!"},
-};
-constexpr ResultLine GameAbortedLines[] = {
-    {35, "Game Over - Game Aborted"},
-    {60, "Don't Go Yet! There Are So Many"},
-    {75, "Boards Left To Play From!"},
-    {100, "See You Again Soon!"},
-};
-
 // The banner's height: 52 when it fills its area, less when trimmed.
 int16_t BannerHeight() { return static_cast<int16_t>(PictureHeight(SlotTitleBanner)); }
 
@@ -58,8 +34,7 @@ void NumberLine(int16_t below, const char* format, int value) {
 void BoardCompletedFrame() {
   ComputeTotals();  // once; later frames keep the totals
   DrawResultFrame();
-  Line(25, "Congratulations - Board Completed!");
-  Line(65, "Game Totals");
+  Lines(BoardCompletedLines);
   NumberLine(90, "Game Score - %d", gameResult.gameScore);
   char seconds[16], text[64];
   FormatPlayTime(seconds, sizeof seconds, gameState.elapsedMs);
@@ -68,7 +43,7 @@ void BoardCompletedFrame() {
   NumberLine(120, "Helps Used - %d", gameState.helpsUsed);
   NumberLine(135, "Bonus Score - %d", gameResult.bonus);
   NumberLine(160, "Total Score - %d", gameState.score);
-  Line(195, gameState.timeEntryEligible ? "Eligible For Time Score Entry" : "Not Eligible For Time Score Entry");
+  Line(195, gameState.timeEntryEligible ? TimeEligibleText : TimeNotEligibleText);
   ResultTap();
   if (frontEnd.screenState != ScreenState::Title) return;
   // Tapped in this frame: a result that makes a list is named first.
@@ -81,7 +56,7 @@ void BoardCompletedFrame() {
 void DrawResultFrame() {
   DrawTileWall();  // reloads the wall's faces after the game
   DrawTitleBanner();
-  DrawCentredLine(static_cast<uint16_t>(screenSettings.height - 20), "Click Screen To Continue");
+  DrawCentredLine(static_cast<uint16_t>(screenSettings.height - 20), ContinueText);
 }
 
 void ResultTap() {

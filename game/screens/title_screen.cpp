@@ -51,16 +51,16 @@ void TitleFrame() {
   }
   const uint16_t choice = tileSetState.tilesetChoice;
   char tileSetLine[48];
-  std::snprintf(tileSetLine, sizeof tileSetLine, "Tileset: %s", TileSetNames[choice < TileSetChoices ? choice : 1]);
-  SetChoiceRegion(StartChoice, "Start Game");
+  std::snprintf(tileSetLine, sizeof tileSetLine, TileSetLineFormat, TileSetNames[choice < TileSetChoices ? choice : 1]);
+  SetChoiceRegion(StartChoice, StartGameText);
   SetChoiceRegion(TileSetChoice, tileSetLine);
-  SetChoiceRegion(ExitChoice, "Exit Game");
+  SetChoiceRegion(ExitChoice, ExitGameText);
 
   const int32_t under =
       HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
-  DrawChoice(StartChoice, "Start Game", under);
+  DrawChoice(StartChoice, StartGameText, under);
   DrawChoice(TileSetChoice, tileSetLine, under);
-  DrawChoice(ExitChoice, "Exit Game", under);
+  DrawChoice(ExitChoice, ExitGameText, under);
 
   DrawInfoPanel();
   if (StepInfoPanel() == InfoPageEnded) {

@@ -13,6 +13,12 @@ enum : int32_t {
   TitleExitRegion = 3,
 };
 
+// The choices' texts, centred with a drop shadow; the middle one names the
+// tile set through the format.
+inline constexpr const char* StartGameText = "Start Game";
+inline constexpr const char* TileSetLineFormat = "Tileset: %s";
+inline constexpr const char* ExitGameText = "Exit Game";
+
 // Draws the screen, sets its regions and runs the information panel.
 void TitleFrame();
 // Handles at most one tap: every accepted tap clicks, and a tap on a choice

@@ -3,7 +3,10 @@
 // cell to its ink and advances by the ink's width + 1, so each glyph stands
 // at the left edge of its cell, and all stand on one baseline so a line of
 // text keeps its shape. Ink is either fully on or the key: an edge blended
-// with the key would show as purple fringes on screen.
+// with the key would show as purple fringes on screen. The face is drawn a
+// pixel narrower than high, hinted at that width so its stems stay whole:
+// at its natural width the longest fixed lines of the screens came out wider
+// than the 240-pixel screen.
 #include <string>
 
 #include "tools/common/qpf_writer.h"
@@ -16,7 +19,8 @@ namespace {
 constexpr int CellWidth = 12, CellHeight = 15, CellsPerRow = 16;
 constexpr int FirstChar = 33, LastChar = 126;
 constexpr int Baseline = 11;     // rows of the cell above the baseline
-constexpr uint32_t PixelSize = 12;
+constexpr uint32_t PixelSize = 12;   // the em's height
+constexpr uint32_t PixelWidth = 11;  // and its width
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // The sheet: 16 cells across, six rows, a one-pixel margin at the top left.
@@ -29,7 +33,7 @@ bool FontSheet(RgbaImage& sheet, std::string& error) {
   bool ok = true;
   for (int c = FirstChar; ok && c <= LastChar; ++c) {
     TextRun run;
-    if (!RenderText(font, PixelSize, std::string(1, char(c)), TextMono, run)) {
+    if (!RenderText(font, PixelSize, std::string(1, char(c)), TextMono, run, PixelWidth)) {
       error = std::string("cannot render '") + char(c) + "'";
       ok = false;
       break;

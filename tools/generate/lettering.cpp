@@ -101,11 +101,12 @@ bool RenderGlyph(FT_Face face, uint32_t codePoint, TextRender mode, GlyphImage& 
 
 }  // namespace
 
-bool RenderText(TypeFace& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run) {
+bool RenderText(TypeFace& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run,
+                uint32_t pixelWidth) {
   run = TextRun();
   FT_Face face = static_cast<FT_Face>(font.face);
   if (!face || pixelSize == 0) return false;
-  if (FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) return false;
+  if (FT_Set_Pixel_Sizes(face, pixelWidth, pixelSize) != 0) return false;
   std::vector<GlyphImage> glyphs;
   std::vector<int> pens;
   int pen = 0;

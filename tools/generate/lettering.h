@@ -35,8 +35,11 @@ struct TextRun {
 };
 
 // Renders utf8 at pixelSize (the em height in pixels); false when the font
-// is not open or a glyph cannot be rendered.
-bool RenderText(TypeFace& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run);
+// is not open or a glyph cannot be rendered. pixelWidth, when not 0, is the
+// em's width: the face drawn narrower (or wider) than high, hinted to the
+// pixel grid at that width as at its height.
+bool RenderText(TypeFace& font, uint32_t pixelSize, const std::string& utf8, TextRender mode, TextRun& run,
+                uint32_t pixelWidth = 0);
 // Renders and paints with the pen starting at (x, baselineY); returns the advance (or -1).
 int DrawText(RgbaImage& image, TypeFace& font, uint32_t pixelSize, int x, int baselineY,
              const std::string& utf8, const Paint& paint, TextRender mode = TextSmooth);
