@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
-          libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev
+          libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev
           libbenchmark-dev sox espeak-ng desktop-file-utils appstream xvfb x11-utils)
 # The browser page: Debian's emscripten builds it, Chromium runs its tests
 # (with playwright-core from npm, pinned in tests/web/package-lock.json).
