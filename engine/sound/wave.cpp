@@ -1,5 +1,6 @@
 #include "engine/sound/wave.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/memory.h"
@@ -125,11 +126,14 @@ bool DecodeWaveImage(const uint8_t* image, uint32_t size, WaveSound& wave) {
   }
   wave.buffer = buffer;
   wave.dataSize = static_cast<uint32_t>(playable);
+  uint64_t durationMs = 0;
   if (wave.bytesPerSecond != 0) {
-    wave.durationMs = static_cast<uint32_t>(static_cast<uint64_t>(wave.dataSize) * 1000 / wave.bytesPerSecond);
+    durationMs = static_cast<uint64_t>(wave.dataSize) * 1000 / wave.bytesPerSecond;
   } else {
-    wave.durationMs = static_cast<uint32_t>(static_cast<uint64_t>(wave.dataSize) * 1000 /
-                                            (wave.bitsPerSample / 8) / wave.sampleRate);
+    durationMs = static_cast<uint64_t>(wave.dataSize) * 1000 / (wave.bitsPerSample / 8) / wave.sampleRate;
   }
+  // The header's bytes per second is believed only up to the longest sound:
+  // a claim of 1 would make waiting for the sound take days.
+  wave.durationMs = static_cast<uint32_t>(std::min<uint64_t>(durationMs, WaveMaxPlayingMs));
   return true;
 }

@@ -42,7 +42,7 @@ struct WaveSound {
 bool ParseWave(const uint8_t* image, uint32_t size, WaveSound& wave);
 // ParseWave, then the playable samples into a new wave.buffer (PCM copied,
 // ADPCM decoded to 16-bit with the format updated to match) and the playing
-// time. False, with no buffer, when the image is refused (a rate outside
+// time, at most WaveMaxPlayingMs whatever the header claims. False, with no buffer, when the image is refused (a rate outside
 // WaveMinSampleRate to WaveMaxSampleRate, samples for more than
 // WaveMaxPlayingMs) or the buffer cannot be allocated.
 bool DecodeWaveImage(const uint8_t* image, uint32_t size, WaveSound& wave);
