@@ -3,7 +3,9 @@
 // seeded generator, on a copy of the installation folder. Taps land anywhere,
 // far off the screen too, so every screen the game has is reached, and
 // "Exit Game" is as likely as any other tap: the program then starts again,
-// as a user would start it, until the frames are played.
+// as a user would start it, with the files the last run wrote, until the
+// frames are played. (A program holds its installation's lock until it
+// ends, so each start gets a fresh copy of the folder.)
 //
 // The memory manager's block table and the resident size are sampled as it
 // plays. They may rise and fall with the screens, but they must stay flat:
@@ -47,7 +49,7 @@ constexpr uint32_t FrameMs = 31;
 // What the second half may need beyond the first: a rare peak is not a leak.
 constexpr uint32_t BlockSlack = 2;
 constexpr uint64_t ByteSlack = 256 * 1024;
-constexpr uint64_t ResidentSlack = 32ull * 1024 * 1024;
+constexpr uint64_t ResidentSlack = 8ull * 1024 * 1024;
 
 struct Sample {
   uint32_t frame = 0;  // frames played before it, over every run
@@ -125,6 +127,19 @@ std::vector<ScriptStep> RandomSteps(std::mt19937& random, uint32_t frames) {
   return steps;
 }
 
+// The data folder of from into a new installation folder to, less the
+// files named.
+bool CopyData(const fs::path& from, const fs::path& to, const std::vector<std::string>& left) {
+  std::error_code error;
+  fs::create_directories(to / "data", error);
+  for (const auto& entry : fs::directory_iterator(from / "data", error)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(left.begin(), left.end(), name) == left.end()) fs::copy(entry.path(), to / "data" / name, error);
+    if (error) return false;
+  }
+  return !error && fs::exists(to / "data" / "data.bin");
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "vemra-soak: %s\n", message.c_str());
   return 1;
@@ -173,12 +188,8 @@ int main(int argc, char** argv) {
   std::error_code error;
   const fs::path root = fs::temp_directory_path() / ("vemra_soak_" + std::to_string(getpid()));
   fs::remove_all(root, error);
-  fs::create_directories(root / "data", error);
-  for (const auto& entry : fs::directory_iterator(source / "data", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "vemra.prefs" && name != "hiscores.dat") fs::copy(entry.path(), root / "data" / name, error);
-  }
-  if (error || !fs::exists(root / "data" / "data.bin")) return Fail("cannot copy " + (source / "data").string());
+  if (!CopyData(source, root / "start-1", {"vemra.prefs", "hiscores.dat", ".vemra.lock"}))
+    return Fail("cannot copy " + (source / "data").string());
 
   const GameFunctions game{GameConfigure, GameInit, GameFrame};
   std::mt19937 random(static_cast<uint32_t>(seed));
@@ -186,9 +197,14 @@ int main(int argc, char** argv) {
   uint32_t played = 0, runs = 0;
   std::string breach;
   while (played < frames && breach.empty()) {
+    const fs::path folder = root / ("start-" + std::to_string(runs + 1));
+    if (runs > 0 && !CopyData(root / ("start-" + std::to_string(runs)), folder, {".vemra.lock"})) {
+      breach = "cannot copy the installation for start " + std::to_string(runs + 1);
+      break;
+    }
     RunOptions options;
     options.headless = true;
-    options.dataDir = root.string();
+    options.dataDir = folder.string();
     const uint32_t budget = static_cast<uint32_t>(std::min<uint64_t>(frames - played, FramesPerRun));
     HeadlessPlatformServices services(options);
     HeadlessWindow window(options, RandomSteps(random, budget));
@@ -217,10 +233,15 @@ int main(int argc, char** argv) {
     InstallPlatformWindow(nullptr);
     InstallPlatformServices(nullptr);
     ++runs;
-    if (code != 0) breach = "run " + std::to_string(runs) + " ended with " + std::to_string(code) + ": " + engineCore.startFailure;
-    if (window.PresentedFrames() == 0) breach = "run " + std::to_string(runs) + " presented no frame";
-    if (blockTable.count != 0)
-      breach = "run " + std::to_string(runs) + " left " + std::to_string(blockTable.count) + " engine blocks";
+    if (code != 0) {
+      breach = "run " + std::to_string(runs) + " ended with " + std::to_string(code) + ": " + engineCore.startFailure;
+    } else if (window.PresentedFrames() == 0) {
+      breach = "run " + std::to_string(runs) + " presented no frame";
+    } else if (blockTable.count != 0) {
+      breach = "run " + std::to_string(runs) + " left " + std::to_string(blockTable.count) + " engine blocks of";
+      for (uint32_t i = 0; i < blockTable.count && i < 8; ++i)
+        breach += " " + std::to_string(blockTable.records[i].size) + " bytes";
+    }
     played += window.PresentedFrames();
   }
   fs::remove_all(root, error);
