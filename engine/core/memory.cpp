@@ -15,19 +15,16 @@ constexpr uint32_t FirstBlockCapacity = 3000;
 
 // The padding past a block's size is the sanitizer's to guard while the
 // block lives; it is given back clean.
-void PoisonPadding(void* address, uint32_t size, uint32_t extra) {
+void GuardPadding(void* address, uint32_t size, uint32_t extra, bool guarded) {
 #ifdef VEMRA_ADDRESS_SANITIZER
-  ASAN_POISON_MEMORY_REGION(static_cast<uint8_t*>(address) + size, extra);
+  uint8_t* padding = static_cast<uint8_t*>(address) + size;
+  if (guarded) {
+    ASAN_POISON_MEMORY_REGION(padding, extra);
+  } else {
+    ASAN_UNPOISON_MEMORY_REGION(padding, extra);
+  }
 #else
-  (void)address, (void)size, (void)extra;
-#endif
-}
-
-void UnpoisonPadding(void* address, uint32_t size, uint32_t extra) {
-#ifdef VEMRA_ADDRESS_SANITIZER
-  ASAN_UNPOISON_MEMORY_REGION(static_cast<uint8_t*>(address) + size, extra);
-#else
-  (void)address, (void)size, (void)extra;
+  (void)address, (void)size, (void)extra, (void)guarded;
 #endif
 }
 
@@ -94,7 +91,7 @@ void* AllocBlock(uint32_t size, uint8_t flags) {
   record->size = size;
   record->extra = static_cast<uint8_t>(reserved - size);
   record->flags = flags;
-  PoisonPadding(address, size, record->extra);
+  GuardPadding(address, size, record->extra, true);
   return address;
 }
 
@@ -102,7 +99,7 @@ void FreeBlock(void* address) {
   if (!address) return;
   BlockRecord* record = FindRecord(address);
   if (!record) return;
-  UnpoisonPadding(address, record->size, record->extra);
+  GuardPadding(address, record->size, record->extra, false);
   Platform().MemRelease(address, record->size + record->extra);
   BlockRecord* last = &blockTable.records[blockTable.count - 1];
   *record = *last;
