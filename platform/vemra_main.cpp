@@ -12,6 +12,7 @@
 #include "engine/core/run_state.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
+#include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/run_options.h"
@@ -37,6 +38,9 @@ constexpr const char* Usage =
     "  --scale N          window scale, 1 to 8 (default 2)\n"
     "  --fullscreen       start in fullscreen (F11 toggles)\n"
     "  --quit-after MS    close after MS milliseconds of engine time\n"
+    "  --board N          start straight into a game on board N (0 to 29)\n"
+    "  --tileset K        with --board: tile set 0 Classic, 1 Vemra Special (default),\n"
+    "                     2 Poker Cards, 3 a random one\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --script FILE      headless: the script of input to play (see README)\n"
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
@@ -87,6 +91,10 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     } else if (arg == "--quit-after") {
       if (!value(v) || !ParseInt(v, 0, 2000000000, options.quitAfterMs))
         return UsageError("--quit-after needs milliseconds");
+    } else if (arg == "--board") {
+      if (!value(v) || !ParseInt(v, 0, 29, options.board)) return UsageError("--board needs a board from 0 to 29");
+    } else if (arg == "--tileset") {
+      if (!value(v) || !ParseInt(v, 0, 3, options.tileSet)) return UsageError("--tileset needs a set from 0 to 3");
     } else if (arg == "--scale") {
       if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
     } else {
@@ -95,7 +103,19 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
   }
   if (!options.headless && (!options.script.empty() || !options.audioLog.empty() || options.format555))
     return UsageError("--script, --audio-log and --555 go with --headless");
+  if (options.tileSet >= 0 && options.board < 0) return UsageError("--tileset goes with --board");
   return -1;
+}
+
+// The game reads where to start in its start-up.
+void SetGameStart(const RunOptions& options) {
+  gameStartOption.board = static_cast<int16_t>(options.board);
+  gameStartOption.tileSet = static_cast<int16_t>(options.tileSet);
+}
+
+std::string GameStateText() {
+  static char text[StateReportCapacity];
+  return std::string(text, DescribeGameState(text, sizeof text));
 }
 
 int Finish(int code) {
@@ -123,6 +143,7 @@ int RunHeadless(const RunOptions& options) {
   HeadlessWindow window(options, std::move(steps));
   HeadlessWaveOutput wave;
   window.SetPollHook([&wave] { wave.PostFinished(); });
+  window.SetStateHook(GameStateText);
   InstallPlatformServices(&services);
   InstallPlatformWindow(&window);
   InstallWaveOutput(&wave);
@@ -153,8 +174,11 @@ int RunDesktop(const RunOptions& options) {
     InstallPlatformServices(nullptr);
     return 1;
   }
+  // A long wait of the game (a sound heard out) keeps the window alive.
+  services.SetSleepHook(KeepSdlWindowAlive);
   EngineConstruct();
   int code = Finish(EngineMain(Vemra));
+  services.SetSleepHook(nullptr);
   StopSdlBackend();
   InstallPlatformServices(nullptr);
   return code;
@@ -170,6 +194,7 @@ int RunDesktop(const RunOptions& options) {
 int main(int argc, char** argv) {
   RunOptions options;
   if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+  SetGameStart(options);
   options.executableDir = ExecutableFolder();
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

@@ -106,6 +106,7 @@ void ClearEventQueue(EventQueue& queue);
 
 // Used by the game.
 InputEvent PopStylusEvent();
+InputEvent PopCharEvent();  // a typed character: its code, type InputPressed
 void ClearStylusQueue();
 void ClearKeyQueue();
 // Empties the character queue, and the key queue too in

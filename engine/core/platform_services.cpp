@@ -55,7 +55,9 @@ uint32_t PlatformServices::FileRead(FileHandle file, void* buffer, uint32_t size
 uint32_t PlatformServices::FileWrite(FileHandle file, const void* buffer, uint32_t count) {
   FILE* f = static_cast<FILE*>(file);
   size_t written = std::fwrite(buffer, 1, count, f);
-  std::fflush(f);
+  // A full disk often shows only when the buffer goes out: what failed to
+  // flush was not written.
+  if (std::fflush(f) != 0) return 0;
   return static_cast<uint32_t>(written);
 }
 
@@ -63,7 +65,11 @@ void PlatformServices::FileSeek(FileHandle file, uint32_t offset) {
   std::fseek(static_cast<FILE*>(file), static_cast<long>(offset), SEEK_SET);
 }
 
-bool PlatformServices::FileDelete(const char*) { return false; }
+bool PlatformServices::FileDelete(const char* path) { return std::remove(path) == 0; }
+
+bool PlatformServices::FileRename(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool PlatformServices::FileSync(FileHandle file) { return file && std::fflush(static_cast<FILE*>(file)) == 0; }
 
 void PlatformServices::FileRewind(FileHandle file) { std::rewind(static_cast<FILE*>(file)); }
 

@@ -36,9 +36,18 @@ class PlatformServices {
   virtual FileHandle FileOpen(const char* path, uint8_t flags);
   virtual void FileClose(FileHandle file);
   virtual uint32_t FileRead(FileHandle file, void* buffer, uint32_t size);
+  // The bytes that reached the file (written and flushed); fewer than count
+  // when the platform could not write them all.
   virtual uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count);
   virtual void FileSeek(FileHandle file, uint32_t offset);
   virtual bool FileDelete(const char* path);
+  // Moves a file over another, replacing it in one step: a reader sees the
+  // old file or the new one, never a mixture. Both are resolved platform
+  // paths, as FileOpen takes.
+  virtual bool FileRename(const char* from, const char* to);
+  // Pushes what was written to the file down to the storage, so that it
+  // survives a power loss. The base flushes the C library's buffer only.
+  virtual bool FileSync(FileHandle file);
   virtual void FileRewind(FileHandle file);
   virtual uint32_t FileSize(FileHandle file);
 

@@ -75,6 +75,11 @@ void BuildFont(uint32_t sheet, uint16_t x0, uint16_t y0, uint16_t cw, uint16_t c
   SetDrawTarget(target);
 }
 
+bool FontHasGlyph(uint8_t c) {
+  const Font* font = CurrentFont();
+  return font && font->loaded && GlyphIndex(*font, c) >= 0;
+}
+
 uint16_t StringWidth(const char* text, uint32_t style) {
   const Font* font = CurrentFont();
   if (!font || !font->loaded || !text) return 0;

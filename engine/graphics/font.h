@@ -45,3 +45,5 @@ void BuildFont(uint32_t sheet, uint16_t x, uint16_t y, uint16_t cellWidth, uint1
                uint8_t cellsPerRow, uint8_t firstChar, uint8_t lastChar);
 void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16_t colour, int16_t alpha);
 uint16_t StringWidth(const char* text, uint32_t style);
+// Whether the current font has a glyph for the character (the space has none).
+bool FontHasGlyph(uint8_t c);

@@ -98,19 +98,37 @@ void UnscrambleSealTrailer(const uint8_t trailer[SealTrailerSize], char text[Sea
   text[SealTrailerSize] = '\0';
 }
 
+namespace {
+
+// The trailer that seals a body.
+bool MakeSealTrailer(const void* body, uint32_t size, uint8_t trailer[SealTrailerSize]) {
+  char text[SealTrailerSize + 1];
+  if (!SealDigestText(body, size, text)) return false;
+  ScrambleSealText(text, trailer);
+  return true;
+}
+
+}  // namespace
+
 void SealFile(const char* dataPath) {
   void* body = LoadFile(dataPath);
   if (!body) return;
-  char text[SealTrailerSize + 1];
-  bool digested = SealDigestText(body, BlockSize(body), text);
-  FreeBlock(body);
-  if (!digested) return;
   uint8_t trailer[SealTrailerSize];
-  ScrambleSealText(text, trailer);
+  bool made = MakeSealTrailer(body, BlockSize(body), trailer);
+  FreeBlock(body);
+  if (!made) return;
   Stream stream = StreamOpen(dataPath, OpenAppend);
   if (!stream) return;
   for (uint8_t byte : trailer) StreamWriteU8(stream, byte);
   StreamClose(stream);
+}
+
+bool SealImage(FileImage& image) {
+  if (image.overflowed || image.size == 0 || image.capacity - image.size < SealTrailerSize) return false;
+  uint8_t trailer[SealTrailerSize];
+  if (!MakeSealTrailer(image.bytes, image.size, trailer)) return false;
+  ImagePutBytes(image, trailer, SealTrailerSize);
+  return true;
 }
 
 bool VerifyFileSeal(const char* dataPath) {

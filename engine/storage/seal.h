@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/storage/file_image.h"
+
 constexpr uint32_t SealTrailerSize = 32;
 
 // Appends the trailer for everything the file holds now. A missing or empty
@@ -14,6 +16,10 @@ void SealFile(const char* dataPath);
 // last SealTrailerSize bytes, unscrambled, are the digest text of the bytes
 // before them. Never changes the file.
 bool VerifyFileSeal(const char* dataPath);
+// Appends the trailer for the image's content to the image itself, so that a
+// sealed file can be written whole (ReplaceFile). False, and the image left
+// as it was, when the image is empty or has no room for the trailer.
+bool SealImage(FileImage& image);
 
 // The digest text of a body: 32 lower-case hexadecimal characters and a 0.
 // False only when the digest cannot be computed.

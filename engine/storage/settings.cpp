@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/storage/file_image.h"
 #include "engine/storage/streams.h"
 
 EngineSettings engineSettings;
@@ -58,23 +59,25 @@ bool LoadEngineSettings(WindowPlacement& placement) {
 void SaveEngineSettings(const WindowPlacement& placement) {
   const char* name = engineSettings.fileName;
   if (name[0] == '\0') return;
-  Stream stream = StreamOpen(name, OpenSettings | OpenWrite);
-  if (!stream) return;
   EngineSettings& s = engineSettings;
   s.windowWidth = placement.windowWidth;
   s.windowHeight = placement.windowHeight;
   s.offsetX = placement.offsetX;  // sign-extended from 16 bits
   s.offsetY = placement.offsetY;
-  for (char c : SettingsMagic) StreamWriteU8(stream, static_cast<uint8_t>(c));
-  StreamWriteU16(stream, SettingsValueBytes);
-  StreamWriteU16(stream, SettingsVersion);
-  StreamWriteU32(stream, static_cast<uint32_t>(s.windowWidth));
-  StreamWriteU32(stream, static_cast<uint32_t>(s.windowHeight));
-  StreamWriteU32(stream, 0);  // reserved
-  StreamWriteU32(stream, static_cast<uint32_t>(s.offsetX));
-  StreamWriteU32(stream, static_cast<uint32_t>(s.offsetY));
-  StreamWriteU32(stream, static_cast<uint32_t>(s.carried1));
-  StreamWriteU32(stream, static_cast<uint32_t>(s.carried2));
-  StreamWriteU32(stream, static_cast<uint32_t>(s.carried3));
-  StreamClose(stream);
+  uint8_t bytes[SettingsFileSize];
+  FileImage image{bytes, sizeof bytes};
+  ImagePutBytes(image, SettingsMagic, sizeof SettingsMagic);
+  ImagePutU16(image, SettingsValueBytes);
+  ImagePutU16(image, SettingsVersion);
+  ImagePutU32(image, static_cast<uint32_t>(s.windowWidth));
+  ImagePutU32(image, static_cast<uint32_t>(s.windowHeight));
+  ImagePutU32(image, 0);  // reserved
+  ImagePutU32(image, static_cast<uint32_t>(s.offsetX));
+  ImagePutU32(image, static_cast<uint32_t>(s.offsetY));
+  ImagePutU32(image, static_cast<uint32_t>(s.carried1));
+  ImagePutU32(image, static_cast<uint32_t>(s.carried2));
+  ImagePutU32(image, static_cast<uint32_t>(s.carried3));
+  // Written whole beside the old file and moved over it: a program killed
+  // while it closes keeps the settings it had.
+  ReplaceFile(name, image);
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/memory.h"
+#include "engine/storage/byte_order.h"
 
 StreamTable streamTable;
 char dataRoot[DataRootCapacity] = {};
@@ -28,17 +29,6 @@ bool CreateStreamTable() {
   streamTable.records = records;
   streamTable.count = 0;
   return true;
-}
-
-// Copies a data path into a platform path buffer and resolves it. A path
-// that is too long is refused rather than cut short: a shortened name could
-// be another file's.
-bool PlatformPathOf(const char* dataPath, char (&path)[MaxPathLength + 1]) {
-  if (!dataPath) return false;
-  size_t length = std::strlen(dataPath);
-  if (length > MaxPathLength) return false;
-  std::memcpy(path, dataPath, length + 1);
-  return ResolveDataPath(path, sizeof path);
 }
 
 // The length of a text, or capacity when it holds no terminator.
@@ -86,6 +76,14 @@ bool ResolveDataPath(char* path, size_t capacity) {
   // Whatever the platform did, the engine opens nothing longer than this.
   length = BoundedLength(path, capacity);
   return length < capacity && length <= MaxPathLength;
+}
+
+bool PlatformPathOf(const char* dataPath, char (&path)[MaxPathLength + 1]) {
+  if (!dataPath) return false;
+  size_t length = std::strlen(dataPath);
+  if (length > MaxPathLength) return false;
+  std::memcpy(path, dataPath, length + 1);
+  return ResolveDataPath(path, sizeof path);
 }
 
 bool FileExists(const char* dataPath) {
@@ -158,10 +156,12 @@ uint32_t StreamWrite(Stream stream, const void* source, int32_t count) {
   if (!source || count < 1) return 0;
   StreamRecord* record = FindStream(stream);
   if (!record || !Writable(record->flags)) return 0;
-  // A write error of the platform is not reported.
-  Platform().FileWrite(record->handle, source, static_cast<uint32_t>(count));
-  record->position += static_cast<uint32_t>(count);
-  return static_cast<uint32_t>(count);
+  // What the platform could not write (a full disk, say) is not counted, so
+  // a caller that checks the result sees a short write as a failure.
+  uint32_t written = Platform().FileWrite(record->handle, source, static_cast<uint32_t>(count));
+  if (written > static_cast<uint32_t>(count)) written = static_cast<uint32_t>(count);
+  record->position += written;
+  return written;
 }
 
 uint8_t StreamReadU8(Stream stream) {
@@ -194,13 +194,14 @@ void StreamWriteU8(Stream stream, uint32_t value) {
 }
 
 void StreamWriteU16(Stream stream, uint32_t value) {
-  uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+  uint8_t bytes[2];
+  PutU16BE(bytes, value);
   StreamWrite(stream, bytes, 2);
 }
 
 void StreamWriteU32(Stream stream, uint32_t value) {
-  uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                      static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+  uint8_t bytes[4];
+  PutU32BE(bytes, value);
   StreamWrite(stream, bytes, 4);
 }
 

@@ -36,6 +36,10 @@ void SetDataRoot(const char* root);
 // "\" becomes "/", then the platform puts the data root in front. False when
 // the result would not fit (the open then fails).
 bool ResolveDataPath(char* path, size_t capacity);
+// The platform path a data path opens, as StreamOpen resolves it. A path
+// that is too long is refused rather than cut short: a shortened name could
+// be another file's.
+bool PlatformPathOf(const char* dataPath, char (&path)[MaxPathLength + 1]);
 bool FileExists(const char* dataPath);
 
 // Streams.
@@ -44,6 +48,8 @@ void StreamClose(Stream stream);
 void StreamCloseAll();
 uint32_t StreamSize(Stream stream);
 uint32_t StreamRead(Stream stream, void* destination, int32_t count);
+// The bytes written: count, fewer when the platform failed to write them
+// all, 0 when nothing was written.
 uint32_t StreamWrite(Stream stream, const void* source, int32_t count);
 uint8_t StreamReadU8(Stream stream);
 uint16_t StreamReadU16(Stream stream);

@@ -83,6 +83,12 @@ bool TopTileFree(const View& view, typename View::Stack stack) {
   return left || right;
 }
 
+// The stack's top layer when its top tile is free, else 0.
+template <typename View>
+int FreeTopLayer(const View& view, typename View::Stack stack) {
+  return TopTileFree(view, stack) ? view.TopLayer(stack) : 0;
+}
+
 // The tools' form of a deal part-way through play is its stack heights.
 // Fills height from a deal's cells (file order): each stack up to its first
 // empty cell. False when a stack has a gap (a tile above an empty cell).

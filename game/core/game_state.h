@@ -84,3 +84,6 @@ struct GameResult {
 extern GameState gameState;
 extern PlayFlags playFlags;
 extern GameResult gameResult;
+
+// Clears the bar's three item flags and hides it: when a game ends or pauses.
+void HideMenuBar();

@@ -25,3 +25,6 @@ struct FrontEndState {
 
 extern FrontEndState frontEnd;
 
+// The state's name as the code spells it ("Playing"); "Unknown" for a value
+// that names no screen.
+const char* ScreenStateName(ScreenState screen);

@@ -1,11 +1,15 @@
 #include "engine/graphics/display.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
+#include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
 #include "game/screens/game_functions.h"
+#include "game/screens/name_entry.h"
+#include "game/screens/interim_result.h"
+#include "game/screens/menu_bar.h"
+#include "game/screens/pause_screen.h"
 #include "game/screens/shared_elements.h"
 #include "game/screens/title_screen.h"
-
 
 // One frame: the screen of the current state draws the whole back buffer,
 // then the pieces that lie on top of every screen, then the presentation.
@@ -29,9 +33,29 @@ void GameFrame() {
       }
       TitleHandleTap();
       break;
+    case ScreenState::NameEntry:
+      NameEntryFrame();
+      // No welcome sound after a name entry.
+      frontEnd.returnSoundPending = 0;
+      break;
+    case ScreenState::Playing:
+      DrawPlayBackground();
+      PlayFrame();
+      break;
+    case ScreenState::Paused:
+      PauseFrame();
+      break;
+    case ScreenState::BoardCompleted:
+    case ScreenState::OutOfTime:
+    case ScreenState::NoMoves:
+    case ScreenState::GameAborted:
+      InterimResultFrame();
+      frontEnd.returnSoundPending = 1;
+      break;
     default:
       break;
   }
+  DrawMenuBar();
   DrawSpeakerIcon();
   PresentFrame();
 }

@@ -5,3 +5,15 @@
 void GameConfigure();  // only calls the engine's configuration setters
 bool GameInit();       // loads the game's data; false fails the start-up
 void GameFrame();      // one whole frame, presented at its end
+
+#include <cstdint>
+
+// A game to go straight into, skipping the title: board 0 to 29 and tile set
+// choice 0 to 3 (-1: the title's default). The program sets it before the
+// engine starts; GameInit reads it.
+struct GameStartOption {
+  int16_t board = -1;  // -1: start at the title
+  int16_t tileSet = -1;
+};
+
+extern GameStartOption gameStartOption;

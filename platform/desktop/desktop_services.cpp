@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +50,12 @@ DesktopPlatformServices::DesktopPlatformServices(const RunOptions& options)
 
 bool DesktopPlatformServices::FileDelete(const char* path) { return unlink(path) == 0; }
 
+bool DesktopPlatformServices::FileSync(FileHandle file) {
+  if (!file) return false;
+  FILE* f = static_cast<FILE*>(file);
+  return std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+}
+
 bool DesktopPlatformServices::ResolvePath(char* path, size_t capacity, const char* root) {
   size_t pathLength = std::strlen(path);
   size_t rootLength = root ? std::strlen(root) : 0;
@@ -67,10 +74,25 @@ uint32_t DesktopPlatformServices::TickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + now.tv_nsec / 1000000);
 }
 
-void DesktopPlatformServices::SleepFor(uint32_t milliseconds) {
+namespace {
+
+void Sleep(uint32_t milliseconds) {
   timespec pause{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
+}
+
+}  // namespace
+
+void DesktopPlatformServices::SleepFor(uint32_t milliseconds) {
+  if (!sleepHook) return Sleep(milliseconds);
+  // The frame pacing's short sleeps go whole; a long one is sliced.
+  while (milliseconds > SleepSliceMs) {
+    Sleep(SleepSliceMs);
+    milliseconds -= SleepSliceMs;
+    sleepHook();
+  }
+  Sleep(milliseconds);
 }
 
 const char* DesktopPlatformServices::DataRootCandidate(uint32_t index) {

@@ -3,6 +3,7 @@
 // probe list for that folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class DesktopPlatformServices : public PlatformServices {
   explicit DesktopPlatformServices(const RunOptions& options);
 
   bool FileDelete(const char* path) override;
+  bool FileSync(FileHandle file) override;
   bool ResolvePath(char* path, size_t capacity, const char* dataRoot) override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
@@ -21,8 +23,14 @@ class DesktopPlatformServices : public PlatformServices {
 
   const std::vector<std::string>& Candidates() const { return candidates; }
 
+  // Called between the slices of a long sleep (the game waits a whole sound
+  // out now and then), so that a window can answer its desktop and repaint.
+  void SetSleepHook(std::function<void()> hook) { sleepHook = std::move(hook); }
+  static constexpr uint32_t SleepSliceMs = 20;
+
  private:
   std::vector<std::string> candidates;
+  std::function<void()> sleepHook;
 };
 
 // The installation folders probed on the desktop, in order: --data DIR or

@@ -13,5 +13,7 @@ struct RunOptions {
   int32_t quitAfterMs = -1; // --quit-after MS: close after MS of engine time
   int32_t scale = 2;        // --scale N (desktop window)
   bool fullscreen = false;  // --fullscreen (desktop window)
+  int32_t board = -1;       // --board N: straight into a game on board N
+  int32_t tileSet = -1;     // --tileset K: with --board, the tile set choice
   std::string executableDir;  // the folder of the running program
 };

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/clock.h"
@@ -85,9 +86,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.message = MessageChar;
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);
-    } else if (command == "shot") {
-      if (!want(1)) return fail("shot takes a file name");
-      step.kind = ScriptStep::Shot;
+    } else if (command == "shot" || command == "state") {
+      if (!want(1)) return fail(command + " takes a file name");
+      step.kind = command == "shot" ? ScriptStep::Shot : ScriptStep::State;
       step.file = args[0];
       steps.push_back(step);
     } else if (command == "close") {
@@ -181,9 +182,11 @@ void HeadlessWindow::PollNativeEvents() {
       case ScriptStep::Up:
         PostWindowMessage(MessageButtonUp, 0, PointParam(stylusX, stylusY));
         break;
-      case ScriptStep::Shot: {
+      case ScriptStep::Shot:
+      case ScriptStep::State: {
         std::string error;
-        if (!WriteShot(step.file, error)) errors.push_back("line " + std::to_string(step.line) + ": " + error);
+        bool written = step.kind == ScriptStep::Shot ? WriteShot(step.file, error) : WriteState(step.file, error);
+        if (!written) errors.push_back("line " + std::to_string(step.line) + ": " + error);
         break;
       }
       case ScriptStep::Close:
@@ -218,4 +221,19 @@ bool HeadlessWindow::WriteShot(const std::string& path, std::string& error) cons
     out[3] = 255;
   }
   return WritePngRgb(path, image, error);
+}
+
+bool HeadlessWindow::WriteState(const std::string& path, std::string& error) const {
+  if (!stateHook) {
+    error = "this program describes no state";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << stateHook();
+  out.close();
+  if (!out) {
+    error = "cannot write the state to " + path;
+    return false;
+  }
+  return true;
 }

@@ -23,13 +23,13 @@ class HeadlessPlatformServices : public DesktopPlatformServices {
 
 // One step of a script, as parsed.
 struct ScriptStep {
-  enum Kind { Post, Wait, Shot, Close, Move, Down, Up };
+  enum Kind { Post, Wait, Shot, Close, Move, Down, Up, State };
   Kind kind = Post;
   uint32_t message = 0;
   uint32_t wParam = 0;
   int32_t x = 0, y = 0;  // Move
   uint32_t milliseconds = 0;
-  std::string file;      // Shot
+  std::string file;      // Shot, State
   int line = 0;
 };
 
@@ -54,6 +54,9 @@ class HeadlessWindow : public PlatformWindow {
   // Called at every poll before the script advances (the wave output reports
   // the sounds that ended on the virtual clock there).
   void SetPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+  // What the script's "state FILE" writes: the running program's description
+  // of its state (the backend knows nothing of it).
+  void SetStateHook(std::function<std::string()> hook) { stateHook = std::move(hook); }
 
   // The frame as last presented, and how many frames were presented.
   const std::vector<uint16_t>& Frame() const { return frame; }
@@ -66,6 +69,7 @@ class HeadlessWindow : public PlatformWindow {
 
  private:
   bool WriteShot(const std::string& path, std::string& error) const;
+  bool WriteState(const std::string& path, std::string& error) const;
 
   RunOptions options;
   std::vector<ScriptStep> steps;
@@ -79,4 +83,5 @@ class HeadlessWindow : public PlatformWindow {
   uint32_t presented = 0;
   std::vector<std::string> errors;
   std::function<void()> pollHook;
+  std::function<std::string()> stateHook;
 };

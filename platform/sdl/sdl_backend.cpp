@@ -29,6 +29,10 @@ bool StartSdlBackend(const RunOptions& options, std::string& error) {
   return true;
 }
 
+void KeepSdlWindowAlive() {
+  if (sdlBackend.window) sdlBackend.window->KeepAlive();
+}
+
 void StopSdlBackend() {
   if (InstalledWindow() == sdlBackend.window) InstallPlatformWindow(nullptr);
   if (InstalledWaveOutput() == sdlBackend.waveOutput) InstallWaveOutput(nullptr);

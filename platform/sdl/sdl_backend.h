@@ -21,5 +21,8 @@ extern SdlBackend sdlBackend;
 // the environment the window writes the last frame it presented to FILE (a
 // PNG) when it closes.
 bool StartSdlBackend(const RunOptions& options, std::string& error);
+// Answers the desktop and shows the last frame again while the engine waits
+// (the desktop services' sleep hook).
+void KeepSdlWindowAlive();
 // Removes and destroys what StartSdlBackend installed, and stops SDL.
 void StopSdlBackend();

@@ -115,6 +115,11 @@ void SdlWindow::Present() {
   SDL_RenderPresent(renderer);
 }
 
+void SdlWindow::KeepAlive() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+  if (texture && presented > 0) Present();
+}
+
 void SdlWindow::Capture() {
   // The frame's area of the window, in window pixels (the frame times the
   // scale), read before the present while it is still defined.

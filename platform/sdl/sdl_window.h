@@ -41,6 +41,9 @@ class SdlWindow : public PlatformWindow {
   // Turns one SDL event into window messages.
   void TranslateEvent(const SDL_Event& event);
   void ToggleFullscreen();
+  // While the engine waits between frames: answers the desktop (its events
+  // stay queued for the next poll) and shows the last frame again.
+  void KeepAlive();
 
   // A PNG of the window's frame area as last presented is written here when
   // the window is destroyed (empty: none).

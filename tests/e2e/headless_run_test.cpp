@@ -131,6 +131,10 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
       {"--headless --scale 0", "--scale"},
       {"--headless --script /nonexistent/script.txt", "cannot read the script"},
       {"--script x.txt", "go with --headless"},
+      {"--headless --board 30", "--board"},
+      {"--headless --board -1", "--board"},
+      {"--headless --board 2 --tileset 4", "--tileset"},
+      {"--headless --tileset 1", "goes with --board"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunCommand(VemraProgram() + " " + c.arguments);

@@ -50,13 +50,14 @@ void TestFrame() {
 
 const GameFunctions TestGame{TestConfigure, TestInit, TestFrame};
 
-// Counts the opens of the settings file for writing.
+// Counts the writes of the settings file: each one puts a new file in place
+// of the old with a rename.
 class CountingServices : public HeadlessPlatformServices {
  public:
   using HeadlessPlatformServices::HeadlessPlatformServices;
-  FileHandle FileOpen(const char* path, uint8_t flags) override {
-    if ((flags & (OpenWrite | OpenKeep)) && std::string(path).ends_with("loop.prefs")) ++settingsWrites;
-    return HeadlessPlatformServices::FileOpen(path, flags);
+  bool FileRename(const char* from, const char* to) override {
+    if (std::string(to).ends_with("loop.prefs")) ++settingsWrites;
+    return HeadlessPlatformServices::FileRename(from, to);
   }
   int settingsWrites = 0;
 };

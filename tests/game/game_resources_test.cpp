@@ -8,49 +8,16 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/sound/playback.h"
-#include "engine/host/host.h"
-#include "game/screens/game_functions.h"
+#include "engine/storage/seal.h"
 #include "game/core/game_resources.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/headless_wave.h"
-#include "tests/support/installation.h"
+#include "game/screens/score_file.h"
+#include "tests/game/running_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class GameStartUp : public testing::Test {
- protected:
-  void SetUp() override {
-    root = MakeInstallation(testing::UnitTest::GetInstance()->current_test_info()->name());
-    options.headless = true;
-    options.dataDir = root.string();
-  }
-  void TearDown() override {
-    EngineClose();
-    EngineShutdown();
-    InstallWaveOutput(nullptr);
-    InstallPlatformWindow(nullptr);
-    InstallPlatformServices(nullptr);
-    fs::remove_all(root);
-  }
-
-  bool Start() {
-    services = std::make_unique<HeadlessPlatformServices>(options);
-    window = std::make_unique<HeadlessWindow>(options, std::vector<ScriptStep>{});
-    InstallPlatformServices(services.get());
-    InstallPlatformWindow(window.get());
-    InstallWaveOutput(&wave);
-    EngineConstruct();
-    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
-  }
-
-  fs::path root;
-  RunOptions options;
-  std::unique_ptr<HeadlessPlatformServices> services;
-  std::unique_ptr<HeadlessWindow> window;
-  HeadlessWaveOutput wave;
-};
+class GameStartUp : public RunningGame {};
 
 struct SlotSize {
   uint32_t slot;
@@ -104,4 +71,11 @@ TEST_F(GameStartUp, FlashRampEndsInTwoWhites) {
   EXPECT_EQ(gameColours.flashRamp[15], MakeColour(248, 248, 248));
   EXPECT_EQ(gameColours.flashRamp[16], MakeColour(255, 255, 255));
   EXPECT_EQ(gameColours.flashRamp[17], MakeColour(255, 255, 255));
+}
+
+TEST_F(GameStartUp, AFirstRunWritesTheScoreFileEvenWhenAPictureIsMissing) {
+  fs::remove(root / "data" / "woodc24.qpf");
+  ASSERT_FALSE(fs::exists(root / "data" / "hiscores.dat"));
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(VerifyFileSeal(ScoreFileName));
 }

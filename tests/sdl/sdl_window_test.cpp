@@ -14,6 +14,7 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/storage/streams.h"
+#include "platform/desktop/desktop_services.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
 
@@ -357,3 +358,27 @@ TEST_F(SdlWindowTest, PollReportsTheEndOfASound) {
 }
 
 }  // namespace
+
+TEST_F(SdlWindowTest, ALongSleepKeepsTheWindowAliveAndItsEventsForTheNextPoll) {
+  Open();
+  uint8_t* frame = window->BeginDraw();
+  ASSERT_NE(frame, nullptr);
+  window->EndDraw();
+  DesktopPlatformServices services{RunOptions()};
+  int calls = 0;
+  services.SetSleepHook([&] {
+    ++calls;
+    window->KeepAlive();
+  });
+  SDL_Event key = Key(SDL_KEYDOWN, SDLK_a);
+  SDL_PushEvent(&key);
+  services.SleepFor(5);  // a frame's pacing: one piece
+  EXPECT_EQ(calls, 0);
+  services.SleepFor(3 * DesktopPlatformServices::SleepSliceMs + 5);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(window->PresentedFrames(), 1u);  // shown again, not a new frame
+  window->PollNativeEvents();
+  std::vector<WindowMessage> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, MessageKeyDown);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/storage/streams.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/installation.h"
 
 namespace {
@@ -141,6 +142,17 @@ TEST_F(SettingsTest, ShortFileYieldsZerosForTheMissingValues) {
   EXPECT_EQ(placement.windowHeight, 0);
   EXPECT_EQ(placement.offsetX, 0);
   EXPECT_EQ(engineSettings.carried3, 0);
+}
+
+TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheOldFile) {
+  const Bytes old = SettingsBytes("QUOR", 32, 2, {480, 640, 0, 9, 9, 1, 2, 3});
+  Put(old);
+  FaultyFiles full;
+  full.failAt = 2;  // the first write finds the disk full
+  InstallPlatformServices(&full);
+  SaveEngineSettings(placement);
+  InstallPlatformServices(&platform);
+  EXPECT_EQ(Get(), old);
 }
 
 TEST_F(SettingsTest, FileNameMustBeOneTo255Characters) {

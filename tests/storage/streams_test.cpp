@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/installation.h"
 
 namespace {
@@ -131,6 +132,19 @@ TEST_F(StreamsTest, WritesLayIntegersOutBigEndian) {
   EXPECT_EQ(StreamWrite(s, "xy", 2), 2u);
   StreamClose(s);
   EXPECT_EQ(Get("data/w.bin"), (Bytes{0, 1, 0, 0, 0, 1, 0xFF, 0xCD, 0xEF, 0x89, 0xAB, 0xCD, 0xEF, 'x', 'y'}));
+}
+
+TEST_F(StreamsTest, AWriteThePlatformCouldNotFinishIsReportedShort) {
+  FaultyFiles faulty;
+  faulty.failAt = 2;  // the open, then the first write
+  InstallPlatformServices(&faulty);
+  Stream s = StreamOpen("data/full.bin", OpenSettings | OpenWrite);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(StreamWrite(s, "abcd", 4), 2u);
+  EXPECT_EQ(StreamWrite(s, "ef", 2), 2u);
+  StreamClose(s);
+  InstallPlatformServices(&platform);
+  EXPECT_EQ(Get("data/full.bin"), (Bytes{'a', 'b', 'e', 'f'}));
 }
 
 TEST_F(StreamsTest, ReadOnlyStreamsRefuseWrites) {

@@ -1,0 +1,97 @@
+// Whole frames of the game as the engine runs them, on the game's own data:
+// the heaviest play frame (board 29 fully dealt, every shadow, the score line
+// and the bar with a flashing "Help", presented), the same with the free
+// tiles flashing, the play frame of an empty board and the title's frame.
+//
+// Instruction counts per frame:
+//   valgrind --tool=callgrind '--toggle-collect=MeasuredFrame*' build/bench/play_bench
+//            --benchmark_filter=BM_FullBoardPlayFrame --benchmark_min_time=0.05
+// then divide the total by the calls of MeasuredFrame (the frames of set-up
+// are not counted).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/core/game_state.h"
+#include "game/core/play_controller.h"
+#include "game/core/screen_state.h"
+#include "tests/support/headless_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path CopiedData() {
+  fs::path root = fs::temp_directory_path() / "vemra_play_bench";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(fs::path(VEMRA_SOURCE_DIR) / "data", root / "data");
+  fs::remove(root / "data" / ".vemra.lock");
+  return root;
+}
+
+// The game started once, headless, on a copy of the data folder, straight
+// into a game on board 29.
+struct RunningGame {
+  RunningGame() : game(CopiedData().string()) {
+    gameStartOption.board = 29;
+    started = game.Start();
+    if (started) GameFrame();  // deals the game
+  }
+
+  HeadlessGame game;
+  bool started = false;
+};
+
+RunningGame& Game() {
+  static RunningGame game;
+  return game;
+}
+
+// One measured frame; apart so that callgrind can count it alone.
+__attribute__((noinline)) void MeasuredFrame() { GameFrame(); }
+
+void Frames(benchmark::State& state) {
+  for (auto _ : state) MeasuredFrame();
+}
+
+// The clock stands still, so every frame does the same work: Help is
+// available and nagging (its regions rebuilt each frame); with flash the free
+// tiles are tinted at a middle level.
+void FullBoard(benchmark::State& state, bool flash) {
+  if (!Game().started) return state.SkipWithError("the game did not start");
+  frontEnd.screenState = ScreenState::Playing;
+  const uint32_t now = Game().game.services->virtualClock;
+  gameState.helpTimerStart = gameState.lastActionTime = now - 40000;
+  gameState.flashMode = flash ? FlashBrightening : FlashOff;
+  gameState.flashLevel = 9;
+  gameState.flashStepTime = now;
+  Frames(state);
+}
+
+void BM_FullBoardPlayFrame(benchmark::State& state) { FullBoard(state, false); }
+BENCHMARK(BM_FullBoardPlayFrame);
+
+void BM_FullBoardFlashingFrame(benchmark::State& state) { FullBoard(state, true); }
+BENCHMARK(BM_FullBoardFlashingFrame);
+
+void BM_EmptyBoardPlayFrame(benchmark::State& state) {
+  if (!Game().started) return state.SkipWithError("the game did not start");
+  frontEnd.screenState = ScreenState::Playing;
+  gameState.grid = TileGrid();
+  gameState.tilesLeft = 2;  // not yet noticed as cleared
+  gameState.flashMode = FlashOff;
+  Frames(state);
+}
+BENCHMARK(BM_EmptyBoardPlayFrame);
+
+void BM_TitleFrame(benchmark::State& state) {
+  if (!Game().started) return state.SkipWithError("the game did not start");
+  frontEnd.screenState = ScreenState::Title;
+  playFlags.barVisible = 0;
+  GameFrame();  // the wall loads its faces once
+  Frames(state);
+}
+BENCHMARK(BM_TitleFrame);
+
+}  // namespace

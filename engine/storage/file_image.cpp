@@ -1,0 +1,76 @@
+#include "engine/storage/file_image.h"
+
+#include <cstring>
+
+#include "engine/core/platform_services.h"
+#include "engine/storage/byte_order.h"
+#include "engine/storage/streams.h"
+
+namespace {
+
+uint8_t* Claim(FileImage& image, uint32_t count) {
+  if (image.overflowed || !image.bytes || count > image.capacity - image.size) {
+    image.overflowed = true;
+    return nullptr;
+  }
+  uint8_t* at = image.bytes + image.size;
+  image.size += count;
+  return at;
+}
+
+// Streams take a signed count: write in pieces that fit it.
+bool WriteAll(Stream stream, const uint8_t* bytes, uint32_t size) {
+  constexpr uint32_t Piece = 1u << 30;
+  uint32_t done = 0;
+  while (done < size) {
+    uint32_t want = size - done < Piece ? size - done : Piece;
+    if (StreamWrite(stream, bytes + done, static_cast<int32_t>(want)) != want) return false;
+    done += want;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ImagePutU8(FileImage& image, uint32_t value) {
+  if (uint8_t* at = Claim(image, 1)) *at = static_cast<uint8_t>(value);
+}
+
+void ImagePutU16(FileImage& image, uint32_t value) {
+  if (uint8_t* at = Claim(image, 2)) PutU16BE(at, value);
+}
+
+void ImagePutU32(FileImage& image, uint32_t value) {
+  if (uint8_t* at = Claim(image, 4)) PutU32BE(at, value);
+}
+
+void ImagePutBytes(FileImage& image, const void* bytes, uint32_t count) {
+  if (count == 0) return;
+  if (uint8_t* at = Claim(image, count)) std::memcpy(at, bytes, count);
+}
+
+void ImagePutText(FileImage& image, const char* text, uint32_t length) {
+  ImagePutBytes(image, text, length);
+  ImagePutU8(image, 0);
+}
+
+bool ReplaceFile(const char* dataPath, const FileImage& image) {
+  if (!dataPath || image.overflowed || (!image.bytes && image.size)) return false;
+  size_t length = std::strlen(dataPath);
+  size_t suffixLength = std::strlen(ReplaceSuffix);
+  if (length + suffixLength > MaxPathLength) return false;
+  char tempDataPath[MaxPathLength + 1];
+  std::memcpy(tempDataPath, dataPath, length);
+  std::memcpy(tempDataPath + length, ReplaceSuffix, suffixLength + 1);
+  char target[MaxPathLength + 1];
+  char temp[MaxPathLength + 1];
+  if (!PlatformPathOf(dataPath, target) || !PlatformPathOf(tempDataPath, temp)) return false;
+
+  Stream stream = StreamOpen(tempDataPath, OpenSettings | OpenWrite);
+  if (!stream) return false;
+  bool ok = WriteAll(stream, image.bytes, image.size) && Platform().FileSync(stream);
+  StreamClose(stream);
+  ok = ok && Platform().FileRename(temp, target);
+  if (!ok) Platform().FileDelete(temp);
+  return ok;
+}

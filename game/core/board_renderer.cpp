@@ -1,0 +1,205 @@
+#include "game/core/board_renderer.h"
+
+#include <cstdio>
+
+#include "engine/graphics/blit.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/pictures.h"
+#include "engine/graphics/screen_settings.h"
+#include "game/core/boards.h"
+#include "game/core/game_resources.h"
+#include "game/core/game_state.h"
+#include "game/core/play_controller.h"
+#include "game/core/tile_rules.h"
+#include "game/core/tile_sets.h"
+
+namespace {
+
+// One piece of a cast shadow, at its place in the 22 x 28 scratch.
+struct ShadowPiece {
+  uint32_t slot = 0;  // 0: no piece
+  int16_t x = 0, y = 0;
+  uint32_t mode = BlitOpaque;
+};
+
+using ShadowPieces = ShadowPiece[2];
+
+// By the tiles standing to the north, west and north-west (index 4N + 2W + NW).
+const ShadowPieces UpperLeftPieces[8] = {
+    {},                                                   // none
+    {{456, 0, 0, BlitOpaque}},                            // NW
+    {{451, 0, 0, BlitKeyed}, {1001, 0, 2, BlitOpaque}},   // W
+    {{453, 0, 0, BlitOpaque}},                            // W, NW
+    {{452, 0, 0, BlitKeyed}, {1002, 2, 0, BlitOpaque}},   // N
+    {{454, 0, 0, BlitOpaque}},                            // N, NW
+    {{450, 0, 0, BlitKeyed}},                             // N, W
+    {{450, 0, 0, BlitOpaque}, {1000, 0, 0, BlitOpaque}},  // N, W, NW
+};
+
+// By the tiles standing to the south, east and south-east (index 4S + 2E + SE).
+const ShadowPieces LowerRightPieces[8] = {
+    {},                                                    // none
+    {{665, 17, 22, BlitOpaque}},                           // SE
+    {{661, 17, 0, BlitOpaque}, {1006, 18, 24, BlitKeyed}}, // E
+    {{663, 17, 0, BlitOpaque}},                            // E, SE
+    {{662, 0, 22, BlitOpaque}, {1007, 17, 23, BlitKeyed}}, // S
+    {{664, 0, 22, BlitOpaque}},                            // S, SE
+    {{660, 0, 22, BlitOpaque}, {1005, 17, 0, BlitOpaque}}, // S, E
+    {{660, 0, 22, BlitOpaque}, {1005, 17, 0, BlitOpaque}}, // S, E, SE
+};
+
+// The last row and column a neighbour of the shadow may lie in.
+constexpr int ShadowEdge = BoardColumns;
+
+int16_t Cell(int x, int y, int layer) { return gameState.grid.cells[layer][y][x]; }
+
+bool Listed(int x, int y, int layer) {
+  for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k)
+    if (freeTileList.x[k] == x && freeTileList.y[k] == y && freeTileList.layer[k] == layer) return true;
+  return false;
+}
+
+bool IsSelected(int x, int y, int layer, const TilePlace& place) {
+  return place.x == x && place.y == y && place.layer == layer;
+}
+
+void DrawPieces(const ShadowPieces& pieces) {
+  for (const ShadowPiece& piece : pieces)
+    if (piece.slot) DrawPicture(piece.slot, piece.x, piece.y, piece.mode, ColourWhite, 50);
+}
+
+}  // namespace
+
+void DrawBoard() {
+  const bool flash = gameState.flashMode == FlashBrightening || gameState.flashMode == FlashDarkening;
+  const bool blink = playFlags.selectionBlink != 0;
+  for (int layer = 0; layer < GridLayers - 1; ++layer)
+    for (int y = 0; y < GridRows; ++y)
+      for (int x = 0; x < GridColumns; ++x) {
+        const int32_t sx = TileScreenX(x, layer);
+        const int32_t sy = TileScreenY(y, layer);
+        if (layer == 0) {
+          DrawCastShadow(x, y, 0, sx, sy);
+          continue;
+        }
+        const bool highlight = blink && ((gameState.sel1Set && IsSelected(x, y, layer, gameState.sel1)) ||
+                                         (gameState.sel2Set && IsSelected(x, y, layer, gameState.sel2)));
+        DrawTile(x, y, layer, sx, sy, highlight, flash);
+      }
+}
+
+void DrawTile(int x, int y, int layer, int32_t sx, int32_t sy, bool highlight, bool flash) {
+  const int16_t face = Cell(x, y, layer);
+  if (face == 0) return;
+  const uint32_t slot = FirstTileSlot - 1 + static_cast<uint32_t>(face);
+  DrawTileEdges(x, y, layer, sx, sy);
+  if (!highlight) {
+    if (flash && Listed(x, y, layer)) {
+      DrawPicture(slot, sx, sy, BlitTint, gameColours.flashRamp[gameState.flashLevel], 50);
+    } else {
+      DrawPicture(slot, sx, sy, BlitOpaque, ColourWhite, 50);
+    }
+  } else if (!gameState.hintShowing) {
+    // Half transparent, so the player can look under the selected tile.
+    DrawPicture(slot, sx, sy, BlitBlend, ColourWhite, 50);
+  } else {
+    DrawPicture(slot, sx, sy, BlitTint, gameColours.white, 50);
+  }
+  DrawCastShadow(x, y, layer, sx, sy);
+}
+
+void DrawTileEdges(int x, int y, int layer, int32_t sx, int32_t sy) {
+  if (Cell(x + 1, y, layer) == 0) DrawPicture(SlotTileRightEdge, sx + TileWidth, sy, BlitKeyed, ColourWhite, 50);
+  if (Cell(x, y + 1, layer) == 0) DrawPicture(SlotTileBottomEdge, sx, sy + TileHeight, BlitKeyed, ColourWhite, 50);
+}
+
+void DrawCastShadow(int x, int y, int layer, int32_t sx, int32_t sy) {
+  const int above = layer + 1;
+  if (Cell(x, y, above) != 0) return;
+  // Only neighbours inside the deal's reach count; beyond it a cell is empty.
+  auto standing = [above](bool inside, int nx, int ny) { return inside && Cell(nx, ny, above) != 0 ? 1 : 0; };
+  const int n = standing(y > 0, x, y - 1);
+  const int w = standing(x > 0, x - 1, y);
+  const int nw = standing(x > 0 && y > 0, x - 1, y - 1);
+  const int s = standing(y < ShadowEdge, x, y + 1);
+  const int e = standing(x < ShadowEdge, x + 1, y);
+  const int se = standing(x < ShadowEdge && y < ShadowEdge, x + 1, y + 1);
+  const int upper = 4 * n + 2 * w + nw;
+  const int lower = 4 * s + 2 * e + se;
+  // With no neighbour the composed shadow would be all key and shade nothing.
+  if (upper == 0 && lower == 0) return;
+
+  CopyPicture(SlotShadowClean, SlotShadowScratch, 0);
+  SetDrawTarget(SlotShadowScratch);
+  DrawPieces(UpperLeftPieces[upper]);
+  DrawPieces(LowerRightPieces[lower]);
+  SetDrawTarget(BackBuffer);
+  // Every piece's pixel halves the brightness of what lies beneath.
+  DrawPicture(SlotShadowScratch, sx, sy, BlitShade, ColourBlack, 50);
+}
+
+void DrawPlayHud() {
+  const uint32_t style = gameState.hudOpaque ? StyleShadow : StyleShadow | StyleBlend;
+  char text[32];
+  std::snprintf(text, sizeof text, "Score: %d", gameState.score);
+  DrawString(5, 5, text, style, ColourWhite, 50);
+  std::snprintf(text, sizeof text, "Tiles: %d", gameState.tilesLeft);
+  const int32_t x = screenSettings.width - StringWidth(text, StyleShadow) - 5;
+  DrawString(static_cast<uint16_t>(x), 5, text, style, ColourWhite, 50);
+}
+
+void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain) {
+  constexpr int32_t CellW = 7, CellH = 6;
+  CreatePicture(SlotBoardPreview, 70, 60, 16);
+  SetDrawTarget(SlotBoardPreview);
+  DrawPicture(SlotBoardPreviewSurface, 0, 0, BlitOpaque, ColourWhite, 50);
+  DrawPicture(SlotBoardPreviewSurface, 0, 30, BlitOpaque, ColourWhite, 50);
+  // Empty positions become transparent.
+  for (int py = 0; py < BoardRows; ++py)
+    for (int px = 0; px < BoardColumns; ++px)
+      if (ShapeHeight(board, px, py) == 0)
+        FillRect(static_cast<int16_t>(CellW * px), static_cast<int16_t>(CellH * py),
+                 static_cast<int16_t>(CellW * px + 6), static_cast<int16_t>(CellH * py + 5), GetColourKey(),
+                 FillSolid);
+  SetDrawTarget(BackBuffer);
+
+  const uint16_t pale = MakeColour(250, 250, 250);
+  if (plain == 0) {
+    x += 1;
+    y -= 1;
+  } else {
+    DrawPicture(SlotBoardPreview, x - 1, y - 1, BlitShade, pale, 50);
+  }
+  DrawPicture(SlotBoardPreview, x + 4, y + 4, BlitShade, ColourBlack, 50);
+  if (plain == 0) {
+    const int32_t outline[4][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+    for (const auto& d : outline) DrawPicture(SlotBoardPreview, x + d[0], y + d[1], BlitSilhouette, pale, 50);
+  }
+  DrawPicture(SlotBoardPreview, x, y, BlitKeyed, ColourWhite, 50);
+
+  // Cells lower than their neighbours are shaded, more so the more higher
+  // positions stand up and to the left.
+  const uint16_t darkEdge = MakeColour(40, 40, 40);
+  const uint16_t lightEdge = MakeColour(80, 80, 80);
+  auto height = [board](int px, int py) { return ShapeHeight(board, px, py); };
+  for (int py = 0; py < BoardRows; ++py)
+    for (int px = 0; px < BoardColumns; ++px) {
+      const int h = height(px, py);
+      if (h == 0) continue;
+      const int16_t X = static_cast<int16_t>(x + CellW * px);
+      const int16_t Y = static_cast<int16_t>(y + CellH * py);
+      if (height(px - 1, py) > h) DrawLine(X, Y, X, Y + 5, darkEdge, FillSolid);
+      if (height(px, py - 1) > h) DrawLine(X, Y, X + 6, Y, darkEdge, FillSolid);
+      if (height(px, py + 1) > h) DrawLine(X, Y + 5, X + 6, Y + 5, lightEdge, FillSolid);
+      if (height(px + 1, py) > h) DrawLine(X + 6, Y, X + 6, Y + 5, lightEdge, FillSolid);
+      int higher = 0;
+      for (int j = -2; j <= 1; ++j)
+        for (int i = -2; i <= 1; ++i) higher += height(px + i, py + j) > h;
+      if (higher > 0) {
+        int g = 128 - 10 * higher;
+        if (g < 0) g = 0;
+        const uint8_t grey = static_cast<uint8_t>(g);
+        FillRect(X, Y, X + 6, Y + 5, MakeColour(grey, grey, grey), FillHalf);
+      }
+    }
+}

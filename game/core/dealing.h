@@ -1,0 +1,33 @@
+// Setting up a game: the tile set's pictures, one of the board's fifty deals
+// that it has not played in its last twenty games, the deal's abstract faces
+// given pictures of the set at random, and the counters, clocks and flags of
+// the game state at their starting values.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/tile_sets.h"
+
+constexpr uint16_t FaceMapUnset = 999;  // an entry not drawn yet
+
+struct DealingState {
+  // Deal value v (1 to 53) becomes face faceMap[v] in the grid; entry 0 is
+  // drawn too but never used.
+  uint16_t faceMap[FacesForADeal] = {};
+  int16_t dealPlayed = -1;  // the deal of the game in progress (or the last), -1 before any
+  int16_t tileSetLoaded = -1;  // the set its pictures come from, 0 to 2; -1 before any game
+};
+
+extern DealingState dealingState;
+
+// A new game on gameState.currentBoard with tileSetState.tilesetChoice.
+void StartGame();
+// Clears the grid, lays a fresh deal and resets the counters.
+void NewDeal();
+// Chooses a deal the board has not used in its last twenty picks, records it
+// and copies it into the grid.
+void PickDeal();
+// Empties every board's history; once, at start-up.
+void ResetDealHistory();
+// The face count a game draws its faces from for the set that was loaded.
+uint16_t FaceCountOfSet(uint16_t set);

@@ -1,0 +1,88 @@
+#include "game/core/scoring.h"
+
+#include "engine/core/clock.h"
+#include "engine/sound/playback.h"
+#include "game/core/game_resources.h"
+#include "game/core/game_state.h"
+#include "game/core/screen_state.h"
+#include "game/core/taps.h"
+#include "game/core/tile_sets.h"
+
+namespace {
+
+void StepTowardsPending(uint32_t now, uint32_t stepMs) {
+  if (now - gameState.lastScoreStep < stepMs) return;
+  if (gameState.pendingPoints > 0) {
+    ++gameState.score;
+    --gameState.pendingPoints;
+    gameState.lastScoreStep = now;
+  } else if (gameState.pendingPoints < 0) {
+    --gameState.score;
+    ++gameState.pendingPoints;
+    gameState.lastScoreStep = now;
+  }
+}
+
+void EndGame(ScreenState screen, uint32_t sound) {
+  PlayEffect(sound);
+  frontEnd.screenState = screen;
+  tileSetState.wallReloadPending = 1;
+  HideMenuBar();
+}
+
+}  // namespace
+
+void StepScore() {
+  const uint32_t now = TicksSinceStart();
+  if (gameState.slowCounting) {
+    StepTowardsPending(now, SlowStepMs);
+    const int16_t pending = gameState.pendingPoints;
+    // As the score is never negative in play, this ends slow counting as
+    // soon as points are pending to be taken.
+    if ((pending > 0 && pending + gameState.score <= 0) || (pending < 0 && pending - gameState.score <= 0))
+      gameState.slowCounting = 0;
+  }
+  if (!gameState.slowCounting) StepTowardsPending(now, FastStepMs);
+}
+
+void ApplyTimePenalty() {
+  if (!gameState.clockRunning) return;
+  const uint32_t now = TicksSinceStart();
+  if (now - gameState.lastMatchTime <= PenaltyGraceMs) {
+    playFlags.tockVolume = TockVolumeQuiet;
+  } else if (now - gameState.lastTockTime >= PenaltyRhythmMs) {
+    --gameState.pendingPoints;
+    gameState.lastTockTime = now;
+    if (tapState.soundOn) PlaySample(SoundTock, playFlags.tockVolume);
+    if (playFlags.tockVolume < TockVolumeLoudest) playFlags.tockVolume += TockVolumeStep;
+  }
+}
+
+bool CheckGameEnd() {
+  // Time is tested first: a score that reaches 0 just after the last pair
+  // still loses the game.
+  if (gameState.score == 0) {
+    EndGame(ScreenState::OutOfTime, SoundGameOver);
+    return true;
+  }
+  if (gameState.tilesLeft == 0) {
+    EndGame(ScreenState::BoardCompleted, SoundHooray);
+    gameState.score = static_cast<int16_t>(gameState.score + gameState.pendingPoints);
+    gameState.pendingPoints = 0;
+    return true;
+  }
+  return false;
+}
+
+void ComputeTotals() {
+  if (!gameResult.resultsPending) return;
+  gameState.elapsedMs += TicksSinceStart() - gameState.segmentStart;
+  gameResult.gameScore = gameState.score;
+  int16_t bonus = static_cast<int16_t>(BonusBase / (gameState.helpsUsed + 1));
+  if (bonus <= 0) bonus = 1;
+  gameResult.bonus = bonus;
+  gameResult.total = static_cast<int16_t>(gameResult.gameScore + bonus);
+  gameState.score = gameResult.total;
+  gameResult.resultsPending = 0;
+  gameState.timeEntryEligible = gameState.helpsUsed <= MostHelpsForTimeLists ? 1 : 0;
+}

@@ -1,0 +1,80 @@
+#include "game/core/state_report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "game/core/dealing.h"
+#include "game/core/game_state.h"
+#include "game/core/screen_state.h"
+#include "game/core/taps.h"
+#include "game/core/tile_rules.h"
+
+namespace {
+
+struct Writer {
+  char* out;
+  uint32_t capacity;
+  uint32_t length = 0;
+  bool overflow = false;
+
+  void Add(const char* format, ...) {
+    if (overflow) return;
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(out + length, capacity - length, format, args);
+    va_end(args);
+    if (n < 0 || static_cast<uint32_t>(n) >= capacity - length) {
+      overflow = true;
+      return;
+    }
+    length += static_cast<uint32_t>(n);
+  }
+  // A number, or null when there is none yet.
+  void NumberOrNull(const char* key, int32_t value) {
+    if (value < 0) {
+      Add("\"%s\":null,", key);
+    } else {
+      Add("\"%s\":%d,", key, value);
+    }
+  }
+};
+
+void AddPlace(Writer& w, const TilePlace& place) {
+  w.Add("{\"x\":%u,\"y\":%u,\"layer\":%u}", place.x, place.y, place.layer);
+}
+
+}  // namespace
+
+uint32_t DescribeGameState(char* out, uint32_t capacity) {
+  if (!out || capacity == 0) return 0;
+  Writer w{out, capacity};
+  const GameState& g = gameState;
+  w.Add("{\"screen\":\"%s\",\"board\":%u,", ScreenStateName(frontEnd.screenState), g.currentBoard);
+  w.NumberOrNull("deal", dealingState.dealPlayed);
+  w.NumberOrNull("tileset", dealingState.tileSetLoaded);
+  w.Add("\"score\":%d,\"pendingPoints\":%d,\"tilesLeft\":%u,\"helpsUsed\":%u,\"elapsedMs\":%u,",
+        g.score, g.pendingPoints, g.tilesLeft, g.helpsUsed, g.elapsedMs);
+  w.Add("\"helpAvailable\":%s,\"soundOn\":%s,", g.helpAvailable ? "true" : "false",
+        tapState.soundOn ? "true" : "false");
+  w.Add("\"selection\":[");
+  if (g.sel1Set) AddPlace(w, g.sel1);
+  if (g.sel2Set) {
+    if (g.sel1Set) w.Add(",");
+    AddPlace(w, g.sel2);
+  }
+  w.Add("],\"free\":[");
+  // The list describes the grid of the game in progress only.
+  const uint16_t count = playFlags.gameSetUp ? freeTileList.count : FirstFreeTileEntry;
+  for (uint16_t k = FirstFreeTileEntry; k < count; ++k) {
+    const TilePlace tile = FreeTile(k);
+    w.Add("%s{\"x\":%u,\"y\":%u,\"layer\":%u,\"face\":%d,\"tapX\":%d,\"tapY\":%d}", k > FirstFreeTileEntry ? "," : "",
+          tile.x, tile.y, tile.layer, FaceAt(tile), TileScreenX(tile.x, tile.layer) + TileWidth / 2,
+          TileScreenY(tile.y, tile.layer) + TileHeight / 2);
+  }
+  w.Add("]}\n");
+  if (w.overflow) {
+    out[0] = '\0';
+    return 0;
+  }
+  return w.length;
+}

@@ -1,0 +1,60 @@
+// The rules of play on the tile grid: the list of free tiles, which are also
+// the play screen's touch regions, and the search for a pair that can still
+// be removed.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/game_state.h"
+
+constexpr uint16_t FreeTileCapacity = 250;
+constexpr uint16_t FirstFreeTileEntry = 10;  // entry k is touch region k; 0 to 9 are buttons
+
+struct FreeTileList {
+  uint8_t x[FreeTileCapacity] = {};
+  uint8_t y[FreeTileCapacity] = {};
+  uint8_t layer[FreeTileCapacity] = {};
+  uint16_t count = FirstFreeTileEntry;  // one past the last entry in use
+};
+
+extern FreeTileList freeTileList;
+
+// Touch regions of the play screen besides the tiles'.
+enum : int32_t {
+  RegionPause = 3,
+  RegionQuit = 4,
+  RegionHelp = 5,    // only while Help may be used
+  RegionFlash = 6,   // "?": the free tiles flash once
+};
+
+// Where the menu bar's labels stand; their regions are as wide as the text.
+constexpr int16_t BarLabelY = 303;
+constexpr int16_t BarLabelHeight = 13;
+constexpr int16_t PauseLabelX = 34;
+constexpr int16_t QuitLabelX = 107;
+constexpr int16_t HelpLabelX = 175;
+constexpr int16_t FlashLabelX = 13;
+constexpr uint16_t FlashLabelWidth = 8;
+
+// A tile's place on the screen, which is also its touch region: 22 by 28,
+// each layer up 2 pixels further left and up.
+constexpr uint16_t TileWidth = 22;
+constexpr uint16_t TileHeight = 28;
+constexpr int16_t TileScreenX(int x, int layer) { return static_cast<int16_t>(22 * x - 10 - 2 * layer); }
+constexpr int16_t TileScreenY(int y, int layer) { return static_cast<int16_t>(28 * y - 14 - 2 * layer); }
+
+enum : uint16_t {
+  FindMoveHelp = 0,   // show the pair as a hint, or end the game when there is none
+  FindMoveCheck = 1,  // warn once a game when no pair is left
+};
+
+// The free tile of list entry k, and its face.
+TilePlace FreeTile(uint16_t entry);
+int16_t FaceAt(const TilePlace& tile);
+
+// Lists the free tiles row by row, left to right, and registers their touch
+// regions with the menu bar's (Help's only while it is available).
+void RebuildTouchRegions();
+// Looks for two free tiles of one face in list order and acts on the result
+// as the mode says; true when a pair was found.
+bool FindMove(uint16_t mode);

@@ -1,0 +1,52 @@
+#include "game/screens/menu_bar.h"
+
+#include "engine/core/input.h"
+#include "engine/core/touch.h"
+#include "engine/graphics/blit.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/pictures.h"
+#include "game/core/game_resources.h"
+#include "game/core/game_state.h"
+#include "game/core/tile_rules.h"
+
+namespace {
+
+constexpr int32_t BarY = 301;
+constexpr int32_t BarSegmentStep = 60;
+constexpr int32_t BarSegments = 5;
+constexpr uint32_t SolidLabel = StyleShadow;
+constexpr uint32_t FaintLabel = StyleShadow | StyleBlend;
+
+void Label(int16_t x, const char* text, bool lit) {
+  DrawString(static_cast<uint16_t>(x), BarLabelY, text, lit ? SolidLabel : FaintLabel, ColourWhite, 50);
+}
+
+}  // namespace
+
+void DrawMenuBar() {
+  if (!playFlags.barVisible) return;
+  for (int32_t i = 0; i < BarSegments; ++i) DrawPicture(SlotMenuBarSegment, BarSegmentStep * i, BarY, BlitOpaque, ColourWhite, 50);
+  const int32_t under =
+      HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
+  Label(PauseLabelX, "Pause", playFlags.barPauseEnabled && under == RegionPause);
+  Label(QuitLabelX, "Quit", playFlags.barQuitEnabled && under == RegionQuit);
+  if (playFlags.barHelpEnabled && gameState.helpAvailable && !gameState.helpNagging)
+    Label(HelpLabelX, "Help", under == RegionHelp);
+  Label(FlashLabelX, "?", under == RegionFlash);
+  if (gameState.helpAvailable && gameState.helpNagging) {
+    // Painted solid, red and blue on alternate frames.
+    DrawString(HelpLabelX, BarLabelY, "Help", StyleShadow | StyleTint,
+               gameState.helpFlashPhase ? ColourRed : ColourBlue, 100);
+    gameState.helpFlashPhase = !gameState.helpFlashPhase;
+  }
+}
+
+void DrawPlayBackground() {
+  const uint32_t woods[3] = {SlotWoodA, SlotWoodB, SlotWoodC};
+  const uint16_t page = gameState.chooserPage;
+  const uint32_t slot = woods[page >= 1 && page <= 3 ? page - 1 : 0];
+  const int32_t width = PictureWidth(slot), height = PictureHeight(slot);
+  for (int32_t row = 0; row < 4; ++row)
+    for (int32_t column = 0; column < 3; ++column)
+      DrawPicture(slot, column * width, row * height, BlitOpaque, ColourWhite, 50);
+}

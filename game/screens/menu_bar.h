@@ -1,0 +1,8 @@
+// The play screen's frame around the board: the wooden background picked by
+// the board's difficulty group, and the menu bar along the bottom with its
+// items "?", "Pause", "Quit" and "Help".
+#pragma once
+
+// Draws nothing unless the play screen has made the bar visible.
+void DrawMenuBar();
+void DrawPlayBackground();

@@ -1,0 +1,105 @@
+#include "game/screens/pause_screen.h"
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/graphics/blit.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/pictures.h"
+#include "engine/graphics/screen_settings.h"
+#include "game/core/game_resources.h"
+#include "game/core/game_state.h"
+#include "game/core/screen_state.h"
+#include "game/core/taps.h"
+#include "game/core/tile_rules.h"
+#include "game/core/tile_sets.h"
+#include "game/screens/menu_bar.h"
+
+PauseScreenState pauseScreen;
+
+namespace {
+
+void SpawnTile(int16_t width, int16_t height) {
+  for (DriftingTile& tile : pauseScreen.tiles) {
+    if (tile.active) continue;
+    tile.active = 1;
+    tile.direction = static_cast<uint16_t>(RandomInt(DriftUp, DriftRight));
+    tile.speed = static_cast<int16_t>(RandomInt(1, 8));
+    tile.face = static_cast<uint16_t>(RandomInt(0, tileSetState.tileSetFaceCount - 1));
+    const int16_t a = static_cast<int16_t>(RandomInt(0, width - TileFaceWidth));
+    const int16_t b = static_cast<int16_t>(RandomInt(0, height - TileFaceHeight));
+    // Each starts just off the edge it comes in from.
+    switch (tile.direction) {
+      case DriftDown:
+        tile.x = a, tile.y = -TileFaceHeight;
+        break;
+      case DriftUp:
+        tile.x = a, tile.y = static_cast<int16_t>(height + TileFaceHeight);
+        break;
+      case DriftLeft:
+        tile.x = static_cast<int16_t>(width + TileFaceWidth), tile.y = b;
+        break;
+      default:
+        tile.x = -TileFaceWidth, tile.y = b;
+        break;
+    }
+    return;
+  }
+}
+
+void MoveTile(DriftingTile& tile, int16_t width, int16_t height) {
+  switch (tile.direction) {
+    case DriftUp:
+      tile.y = static_cast<int16_t>(tile.y - tile.speed);
+      if (tile.y < -TileFaceHeight) tile.active = 0;
+      break;
+    case DriftDown:
+      tile.y = static_cast<int16_t>(tile.y + tile.speed);
+      if (tile.y > height + TileFaceHeight) tile.active = 0;
+      break;
+    case DriftLeft:
+      tile.x = static_cast<int16_t>(tile.x - tile.speed);
+      if (tile.x < -TileFaceWidth) tile.active = 0;
+      break;
+    default:
+      tile.x = static_cast<int16_t>(tile.x + tile.speed);
+      if (tile.x > width + TileFaceWidth) tile.active = 0;
+      break;
+  }
+}
+
+void Resume() {
+  const uint32_t now = TicksSinceStart();
+  frontEnd.screenState = ScreenState::Playing;
+  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
+  playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
+  playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
+  playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
+  playFlags.barVisible = 1;
+  RebuildTouchRegions();
+  // The time spent paused is not played time.
+  gameState.segmentStart = now;
+}
+
+}  // namespace
+
+void PauseFrame() {
+  const int16_t width = static_cast<int16_t>(screenSettings.width);
+  const int16_t height = static_cast<int16_t>(screenSettings.height);
+  if (gameState.pauseEntry) {
+    SeedRandom(static_cast<int32_t>(TicksSinceStart()));
+    pauseScreen = PauseScreenState();
+    gameState.pauseEntry = 0;
+  }
+  SpawnTile(width, height);
+  DrawPlayBackground();
+  for (DriftingTile& tile : pauseScreen.tiles) {
+    if (!tile.active) continue;
+    DrawPicture(FirstTileSlot + tile.face, tile.x, tile.y, BlitOpaque, ColourWhite, 50);
+    DrawPicture(SlotTileRightEdge, tile.x + TileFaceWidth, tile.y, BlitKeyed, ColourWhite, 50);
+    DrawPicture(SlotTileBottomEdge, tile.x, tile.y + TileFaceHeight, BlitKeyed, ColourWhite, 50);
+  }
+  for (DriftingTile& tile : pauseScreen.tiles)
+    if (tile.active) MoveTile(tile, width, height);
+  DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
+  if (PollTap()) Resume();
+}

@@ -1,0 +1,184 @@
+// The board as drawn, checked on the pixels of the back buffer with the
+// game's own pictures: edges, cast shadows, the flash and the selection, the
+// score line, and the chooser's board preview.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/graphics/blit.h"
+#include "engine/graphics/pictures.h"
+#include "game/core/board_renderer.h"
+#include "game/core/game_resources.h"
+#include "game/core/play_controller.h"
+#include "game/core/tile_sets.h"
+#include "tests/game/play_fixture.h"
+
+namespace {
+
+constexpr uint32_t Expected = 1500;  // a free slot for pictures the test composes
+
+class BoardRenderer : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    ground = MakeColour(120, 160, 200);
+    LoadTileSet(false, TileSetPoker);
+    CreatePicture(Expected, 22, 28, 16);
+  }
+  void Clear() { FillPicture(BackBuffer, ground, 0); }
+  uint16_t At(int x, int y) const { return PicturePixels(BackBuffer)[240 * y + x]; }
+  using PlayTest::At;
+  // The pixels of a rectangle of the back buffer.
+  std::vector<uint16_t> Area(int x, int y, int width, int height) const {
+    std::vector<uint16_t> pixels;
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i) pixels.push_back(At(x + i, y + j));
+    return pixels;
+  }
+  // Whether the picture's non-key pixels stand in the back buffer at (x, y).
+  bool Shows(uint32_t slot, int x, int y) const {
+    const Picture* p = PictureRecord(slot);
+    bool any = false;
+    for (int j = 0; j < p->height; ++j)
+      for (int i = 0; i < p->width; ++i) {
+        uint16_t pixel = p->pixels[p->width * j + i];
+        if (pixel == GetColourKey()) continue;
+        any = true;
+        if (At(x - p->originX + i, y - p->originY + j) != pixel) return false;
+      }
+    return any;
+  }
+  // The face area of a tile on layer 1 at (x, y).
+  std::vector<uint16_t> FaceArea(int x, int y) const { return Area(TileScreenX(x, 1), TileScreenY(y, 1), 22, 28); }
+
+  uint16_t ground = 0;
+};
+
+}  // namespace
+
+TEST_F(BoardRenderer, ALoneTileHasItsEdgesAndAPlainTop) {
+  Lay({{5, 5, 1, 3}});
+  Clear();
+  DrawBoard();
+  const int sx = TileScreenX(5, 1), sy = TileScreenY(5, 1);
+  EXPECT_TRUE(Shows(SlotTileRightEdge, sx + 22, sy));
+  EXPECT_TRUE(Shows(SlotTileBottomEdge, sx, sy + 28));
+  EXPECT_TRUE(Shows(FirstTileSlot + 2, sx, sy));  // face 3, nothing cast on it
+}
+
+TEST_F(BoardRenderer, ALoneTileCastsShadowsOnSixTableCellsAroundIt) {
+  Lay({{5, 5, 1, 3}});
+  struct Case {
+    int dx, dy;
+    bool shadowed;
+  } cases[] = {{-1, 0, true}, {-1, -1, true}, {0, -1, true}, {1, 0, true}, {1, 1, true},
+               {0, 1, true},  {1, -1, false}, {-1, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    Clear();
+    DrawCastShadow(5 + c.dx, 5 + c.dy, 0, 100, 100);
+    bool darker = false;
+    for (uint16_t pixel : Area(100 - 20, 100 - 20, 60, 70)) darker = darker || pixel != ground;
+    EXPECT_EQ(darker, c.shadowed) << c.dx << "," << c.dy;
+  }
+  // A tile standing on the lone one covers its cell: nothing is composed.
+  Lay({{5, 5, 1, 3}, {5, 5, 2, 4}});
+  FillPicture(SlotShadowScratch, ColourWhite, 0);
+  DrawCastShadow(5, 5, 1, 100, 100);
+  EXPECT_EQ(PicturePixels(SlotShadowScratch)[0], ColourWhite);
+}
+
+TEST_F(BoardRenderer, TheShadowIsComposedOfThePiecesItsNeighboursCallFor) {
+  struct Case {
+    const char* what;
+    std::vector<Tile> above;  // tiles of layer 2 around the cell (5, 5, 1)
+    std::vector<std::vector<int>> pieces;  // slot, x, y, mode
+  } cases[] = {
+      {"north, west and north-west", {{5, 4, 2, 1}, {4, 5, 2, 1}, {4, 4, 2, 1}},
+       {{450, 0, 0, BlitOpaque}, {1000, 0, 0, BlitOpaque}}},
+      {"north-west alone", {{4, 4, 2, 1}}, {{456, 0, 0, BlitOpaque}}},
+      {"west alone", {{4, 5, 2, 1}}, {{451, 0, 0, BlitKeyed}, {1001, 0, 2, BlitOpaque}}},
+      {"south and east", {{5, 6, 2, 1}, {6, 5, 2, 1}}, {{660, 0, 22, BlitOpaque}, {1005, 17, 0, BlitOpaque}}},
+      {"east alone", {{6, 5, 2, 1}}, {{661, 17, 0, BlitOpaque}, {1006, 18, 24, BlitKeyed}}},
+      {"south-east alone", {{6, 6, 2, 1}}, {{665, 17, 22, BlitOpaque}}},
+  };
+  for (const Case& c : cases) {
+    gameState.grid = TileGrid();
+    gameState.grid.cells[1][5][5] = 2;
+    for (const Tile& t : c.above) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
+    DrawCastShadow(5, 5, 1, 100, 100);
+    CopyPicture(SlotShadowClean, Expected, 0);
+    SetDrawTarget(Expected);
+    for (const auto& p : c.pieces) DrawPicture(p[0], p[1], p[2], p[3], ColourWhite, 50);
+    SetDrawTarget(BackBuffer);
+    const uint16_t* made = PicturePixels(SlotShadowScratch);
+    const uint16_t* want = PicturePixels(Expected);
+    EXPECT_EQ(std::vector<uint16_t>(made, made + 22 * 28), std::vector<uint16_t>(want, want + 22 * 28)) << c.what;
+  }
+}
+
+TEST_F(BoardRenderer, TheFlashTintsOnlyFreeTilesAndTheSelectionBlinks) {
+  Lay({{3, 3, 1, 1}, {4, 3, 1, 2}, {5, 3, 1, 3}});
+  auto render = [&]() {
+    Clear();
+    DrawBoard();
+    return std::vector<std::vector<uint16_t>>{FaceArea(3, 3), FaceArea(4, 3), FaceArea(5, 3)};
+  };
+  const auto plain = render();
+  gameState.flashMode = FlashBrightening;
+  gameState.flashLevel = 9;
+  const auto flashed = render();
+  EXPECT_NE(flashed[0], plain[0]);
+  EXPECT_EQ(flashed[1], plain[1]);  // blocked on both sides: not listed
+  EXPECT_NE(flashed[2], plain[2]);
+  gameState.flashMode = FlashOff;
+
+  // Selected: plain outside the blink's highlight, half transparent in it,
+  // lit up when it belongs to a hint.
+  gameState.sel1 = TilePlace{3, 3, 1};
+  gameState.sel1Set = 1;
+  EXPECT_EQ(render()[0], plain[0]);
+  playFlags.selectionBlink = 1;
+  const auto blended = render();
+  EXPECT_NE(blended[0], plain[0]);
+  EXPECT_EQ(blended[2], plain[2]);
+  gameState.hintShowing = 1;
+  const auto lit = render()[0];
+  EXPECT_NE(lit, plain[0]);
+  EXPECT_NE(lit, blended[0]);
+}
+
+TEST_F(BoardRenderer, TheScoreLineTurnsTranslucentWhileTheStylusIsInTheTopStrip) {
+  Lay({{5, 5, 1, 3}});
+  std::vector<uint16_t> solid, faint;
+  for (int16_t y : {30, 29}) {
+    InputStylusMove(100, y);
+    UpdatePlayTimers();
+    Clear();
+    DrawPlayHud();
+    (y == 30 ? solid : faint) = Area(0, 0, 240, 25);
+  }
+  EXPECT_NE(solid, faint);
+  EXPECT_NE(solid, std::vector<uint16_t>(240 * 25, ground));
+  EXPECT_NE(faint, std::vector<uint16_t>(240 * 25, ground));
+}
+
+TEST_F(BoardRenderer, ThePreviewShadesCellsByTheHigherPositionsAboveAndLeft) {
+  Clear();
+  const int x = 50, y = 50;
+  DrawBoardPreview(29, x, y, 1);
+  const uint16_t* surface = PicturePixels(SlotBoardPreviewSurface);
+  // Inner pixel (3, 2) of each cell, on the surface's lower copy at y 30.
+  auto surfaceAt = [&](int px, int py) { return surface[70 * (6 * py + 2 - 30 * (py >= 5)) + 7 * px + 3]; };
+  auto grey = [](uint8_t g) { return MakeColour(g, g, g); };
+  EXPECT_EQ(At(x + 63 + 3, y + 54 + 2), HalfMix(surfaceAt(9, 9), grey(88)));
+  EXPECT_EQ(At(x + 3, y + 2), HalfMix(surfaceAt(0, 0), grey(118)));
+  for (int p : {4, 5})
+    for (int q : {4, 5}) EXPECT_EQ(At(x + 7 * p + 3, y + 6 * q + 2), surfaceAt(p, q)) << p << "," << q;
+
+  // The checkerboard's empty positions are holes.
+  DrawBoardPreview(27, x, y, 0);
+  int holes = 0;
+  for (int py = 0; py < 10; ++py)
+    for (int px = 0; px < 10; ++px) holes += PicturePixels(SlotBoardPreview)[70 * (6 * py + 2) + 7 * px + 3] == GetColourKey();
+  EXPECT_EQ(holes, 50);
+}

@@ -1,0 +1,280 @@
+// The play screen frame by frame: selecting and removing tiles, Help and its
+// hint, the flash, the blink, pause, quit, and taps that queue up.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/core/game_resources.h"
+#include "game/core/play_controller.h"
+#include "game/core/taps.h"
+#include "game/core/tile_sets.h"
+#include "tests/game/play_fixture.h"
+
+namespace {
+
+class PlayController : public PlayTest {
+ protected:
+  // Two pairs side by side in separate rows, plus a lone tile of its own face.
+  void LaySmallBoard() {
+    At(Now() + 1000);
+    Lay({{2, 2, 1, 7}, {4, 2, 1, 7}, {2, 4, 1, 8}, {4, 4, 1, 8}, {7, 7, 1, 9}});
+    TakeSounds();
+  }
+  // A tap and the two frames that take its press and release.
+  void TapAndPlay(uint16_t x, uint16_t y, uint16_t layer = 1) {
+    TapTile(x, y, layer);
+    Frames(2);
+  }
+  void TapPointAndPlay(int16_t x, int16_t y) {
+    Tap(x, y);
+    Frames(2);
+  }
+  bool Selected(uint16_t x, uint16_t y) const {
+    return gameState.sel1Set && gameState.sel1.x == x && gameState.sel1.y == y;
+  }
+};
+
+}  // namespace
+
+TEST_F(PlayController, SelectDeselectMismatchAndMatch) {
+  LaySmallBoard();
+  TapAndPlay(2, 2);
+  EXPECT_TRUE(Selected(2, 2));
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundBlip});
+
+  // Between tiles: a complaint, and the selection stays.
+  TapPointAndPlay(70, 200);
+  EXPECT_TRUE(Selected(2, 2));
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundBadSelect});
+
+  TapAndPlay(2, 2);
+  EXPECT_FALSE(gameState.sel1Set);
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundPop});
+  TapAndPlay(2, 2);
+  EXPECT_TRUE(Selected(2, 2));
+  TakeSounds();
+
+  // Another face keeps the first tile.
+  TapAndPlay(2, 4);
+  EXPECT_TRUE(Selected(2, 2));
+  EXPECT_FALSE(gameState.sel2Set);
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundBadMove});
+  EXPECT_FALSE(gameState.clockRunning);
+
+  TapAndPlay(4, 2);
+  EXPECT_FALSE(gameState.sel1Set);
+  EXPECT_EQ(gameState.grid.cells[1][2][2], 0);
+  EXPECT_EQ(gameState.grid.cells[1][2][4], 0);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBlip, SoundMatte}));
+  // The first pair starts the clock; its points are pending and count in.
+  EXPECT_TRUE(gameState.clockRunning);
+  EXPECT_EQ(gameState.score + gameState.pendingPoints, 15 + 15);
+  EXPECT_EQ(freeTileList.count, 13);
+
+  // Removing the last pair but the lone tile leaves no pair: a warning.
+  TapAndPlay(2, 4);
+  TapAndPlay(4, 4);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBlip, SoundBlip, SoundMatte, SoundNothingLeft}));
+}
+
+TEST_F(PlayController, QuickTapsQueueUpAndAreTakenOneEventAFrame) {
+  LaySmallBoard();
+  TapTile(2, 2, 1);
+  TapTile(2, 2, 1);
+  Frames(1);
+  EXPECT_FALSE(gameState.sel1Set);  // a press is no tap
+  Frames(1);
+  EXPECT_TRUE(Selected(2, 2));
+  Frames(1);
+  EXPECT_TRUE(Selected(2, 2));  // the second tap's release is still queued
+  Frames(1);
+  EXPECT_FALSE(gameState.sel1Set);
+}
+
+TEST_F(PlayController, AReleaseTakenWhileTheStylusRestsOnTheSpeakerIsNoTile) {
+  LaySmallBoard();
+  Frames(1);  // the speaker icon's region is set
+  TapTile(2, 2, 1);
+  InputStylusMove(230, 310);
+  Frames(2);
+  EXPECT_FALSE(gameState.sel1Set);
+  EXPECT_EQ(tapState.soundOn, 1);
+}
+
+TEST_F(PlayController, HelpCostsAQuarterOfTheTilesLeft) {
+  struct Case {
+    uint16_t tilesLeft;
+    int16_t cost;
+  } cases[] = {{60, 15}, {6, 1}, {2, 0}};
+  for (const Case& c : cases) {
+    LaySmallBoard();
+    gameState.tilesLeft = c.tilesLeft;
+    gameState.hintEnd = Now() - 5000;
+    Frames(500);  // Help becomes available after 15 seconds
+    ASSERT_TRUE(gameState.helpAvailable);
+    EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundHelpAvailable});
+    gameState.pendingPoints = 0;
+    TapPointAndPlay(180, 310);
+    EXPECT_EQ(gameState.pendingPoints, -c.cost) << c.tilesLeft;
+    EXPECT_EQ(gameState.helpsUsed, 1);
+    EXPECT_TRUE(gameState.hintShowing);
+    EXPECT_FALSE(gameState.helpAvailable);
+    EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBeamer, SoundTicks}));
+    // The pair on show is the board's first pair, lit from the next frame.
+    EXPECT_TRUE(Selected(2, 2));
+    EXPECT_EQ(gameState.sel2.x, 4);
+    Frames(1);
+    EXPECT_EQ(playFlags.selectionBlink, 1);
+  }
+}
+
+TEST_F(PlayController, AHintEndsAfterSixSecondsOrAtAFirmPressAndHelpThenRests) {
+  LaySmallBoard();
+  gameState.hintEnd = Now() - 5000;
+  Frames(500);
+  TapPointAndPlay(180, 310);
+  ASSERT_TRUE(gameState.hintShowing);
+  TakeSounds();
+  // A press within half a second of the hint is no dismissal; its release
+  // on another tile does nothing while the hint is on show.
+  TapAndPlay(2, 4);
+  EXPECT_TRUE(gameState.hintShowing);
+  EXPECT_TRUE(Selected(2, 2));
+  Frames(20);
+  TapPointAndPlay(70, 200);  // a firm press between tiles ends it
+  EXPECT_FALSE(gameState.hintShowing);
+  EXPECT_FALSE(gameState.sel1Set);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundPop, SoundBadSelect}));
+
+  // Help waits its full 15 s again, then not within 1000 ms of the hint's end.
+  Frames(480);
+  EXPECT_FALSE(gameState.helpAvailable);
+  Frames(20);
+  ASSERT_TRUE(gameState.helpAvailable);
+  gameState.hintEnd = Now() - 900;
+  TapPointAndPlay(180, 310);
+  EXPECT_EQ(gameState.helpsUsed, 1);
+  gameState.hintEnd = Now() - 1000;
+  TapPointAndPlay(180, 310);
+  EXPECT_EQ(gameState.helpsUsed, 2);
+  // Left alone, the hint goes by itself after six seconds.
+  Frames(6000 / 31 - 3);
+  EXPECT_TRUE(gameState.hintShowing);
+  Frames(4);
+  EXPECT_FALSE(gameState.hintShowing);
+  EXPECT_TRUE(playFlags.barHelpEnabled);
+}
+
+TEST_F(PlayController, HelpIsNeverOfferedWhileATileIsSelected) {
+  LaySmallBoard();
+  TapAndPlay(7, 7);
+  Frames(1000);
+  EXPECT_FALSE(gameState.helpAvailable);
+  TapAndPlay(7, 7);
+  EXPECT_FALSE(gameState.helpAvailable);
+  Frames(1);  // the frame after the deselection offers it
+  EXPECT_TRUE(gameState.helpAvailable);
+  // Idle long enough, "Help" starts to nag; a pair removed stops it.
+  Frames(15000 / 31);
+  EXPECT_TRUE(gameState.helpNagging);
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  EXPECT_FALSE(gameState.helpNagging);
+}
+
+TEST_F(PlayController, TheFlashRunsUpToSeventeenAndDownOnceAStep) {
+  LaySmallBoard();
+  TapPointAndPlay(15, 310);
+  std::vector<int> levels;
+  while (gameState.flashMode != FlashOff && levels.size() < 50) {
+    levels.push_back(gameState.flashLevel);
+    Frames(1);
+  }
+  std::vector<int> expected;
+  for (int level = 1; level <= 17; ++level) expected.push_back(level);
+  for (int level = 16; level >= 0; --level) expected.push_back(level);
+  ASSERT_GE(levels.size(), 2u);
+  // The tap's frame set level 0; each frame after it is one step.
+  EXPECT_EQ(std::vector<int>(levels.begin() + 1, levels.end()), expected);
+  EXPECT_EQ(gameState.flashLevel, 0);
+}
+
+TEST_F(PlayController, ASelectionShowsItsHighlightForThreeHundredMillisecondsOfNine) {
+  LaySmallBoard();
+  TapTile(2, 2, 1);
+  GameFrame();
+  At(Now() + 31);
+  const uint32_t selected = Now();
+  GameFrame();  // the release selects; the highlight shows at once
+  std::vector<uint32_t> lit;
+  for (uint32_t ms = 0; ms < 1800; ms += 10) {
+    At(selected + ms);
+    UpdatePlayTimers();
+    if (playFlags.selectionBlink) lit.push_back(ms);
+  }
+  // Lit at once until the period ends at 300 ms, then plain for 600 ms and
+  // lit for 300 in every period of 900.
+  std::vector<uint32_t> expected;
+  for (uint32_t ms = 10; ms < 300; ms += 10) expected.push_back(ms);
+  for (uint32_t ms = 910; ms < 1200; ms += 10) expected.push_back(ms);
+  EXPECT_EQ(lit, expected);
+}
+
+TEST_F(PlayController, PauseHidesTheBarAndTheClockUntilATapResumes) {
+  LaySmallBoard();
+  Frames(100);
+  playFlags.barHelpEnabled = 0;  // as while a hint is on show
+  TapPointAndPlay(40, 310);
+  ASSERT_EQ(frontEnd.screenState, ScreenState::Paused);
+  const uint32_t played = gameState.elapsedMs;
+  EXPECT_NEAR(played, 100 * 31 + 31, 31);
+  EXPECT_FALSE(playFlags.barVisible);
+  Frames(1000);
+  // The speaker icon does not resume.
+  TapPointAndPlay(230, 310);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Paused);
+  EXPECT_EQ(tapState.soundOn, 0);
+  TapPointAndPlay(120, 150);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_TRUE(playFlags.barVisible);
+  EXPECT_FALSE(playFlags.barHelpEnabled);
+  EXPECT_TRUE(playFlags.barPauseEnabled && playFlags.barQuitEnabled);
+  EXPECT_EQ(gameState.segmentStart, Now() - 31);
+  EXPECT_EQ(gameState.elapsedMs, played);
+}
+
+TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {
+  LaySmallBoard();
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  tileSetState.wallReloadPending = 0;
+  TakeSounds();
+  TapPointAndPlay(110, 310);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
+  EXPECT_EQ(tileSetState.wallReloadPending, 1);
+  EXPECT_FALSE(playFlags.barVisible);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+  // The stand-in result screen waits for a tap, then the title.
+  Frames(30);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
+  TapPointAndPlay(120, 150);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Title);
+  EXPECT_EQ(playFlags.gameSetUp, 0);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+}
+
+TEST_F(PlayController, TheLastPairEndsTheGameOnTheNextFrame) {
+  At(1000);
+  Lay({{2, 2, 1, 7}, {4, 2, 1, 7}});
+  TapAndPlay(2, 2);
+  TapTile(4, 2, 1);
+  Frames(2);
+  EXPECT_EQ(gameState.tilesLeft, 0);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  Frames(1);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::BoardCompleted);
+  EXPECT_EQ(gameState.score, 6 + 15);
+  EXPECT_EQ(gameState.pendingPoints, 0);
+}

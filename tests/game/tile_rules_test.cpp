@@ -1,0 +1,131 @@
+// The free-tile list with its touch regions, and the search for a pair, on
+// small boards laid into the grid.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/touch.h"
+#include "engine/graphics/font.h"
+#include "game/core/game_resources.h"
+#include "game/core/tile_sets.h"
+#include "tests/game/play_fixture.h"
+
+namespace {
+
+using TileRules = PlayTest;
+
+std::vector<std::vector<int>> Listed() {
+  std::vector<std::vector<int>> tiles;
+  for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k)
+    tiles.push_back({freeTileList.x[k], freeTileList.y[k], freeTileList.layer[k]});
+  return tiles;
+}
+
+}  // namespace
+
+TEST_F(TileRules, OnlyTopTilesWithASideOpenAreListedRowByRow) {
+  struct Case {
+    const char* what;
+    std::vector<Tile> tiles;
+    std::vector<std::vector<int>> free;
+  } cases[] = {
+      {"a lone tile", {{5, 5, 1, 1}}, {{5, 5, 1}}},
+      {"tiles on both sides block, whatever lies in the rows around",
+       {{4, 5, 1, 1}, {5, 5, 1, 1}, {6, 5, 1, 1}, {5, 4, 1, 1}, {5, 4, 2, 1}, {5, 6, 1, 1}, {5, 6, 2, 1}},
+       {{5, 4, 2}, {4, 5, 1}, {6, 5, 1}, {5, 6, 2}}},
+      {"a top of three beside a stack of two is free though the stack on its other side is taller",
+       {{4, 5, 1, 1}, {4, 5, 2, 1}, {5, 5, 1, 1}, {5, 5, 2, 1}, {5, 5, 3, 1},
+        {6, 5, 1, 1}, {6, 5, 2, 1}, {6, 5, 3, 1}, {6, 5, 4, 1}},
+       {{4, 5, 2}, {5, 5, 3}, {6, 5, 4}}},
+      {"the lower tiles of a lone stack are never listed", {{3, 3, 1, 1}, {3, 3, 2, 2}, {3, 3, 3, 3}}, {{3, 3, 3}}},
+      {"a full row: the edge columns count as open",
+       {{1, 2, 1, 1}, {2, 2, 1, 1}, {3, 2, 1, 1}, {4, 2, 1, 1}, {5, 2, 1, 1},
+        {6, 2, 1, 1}, {7, 2, 1, 1}, {8, 2, 1, 1}, {9, 2, 1, 1}, {10, 2, 1, 1}},
+       {{1, 2, 1}, {10, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    gameState.grid = TileGrid();
+    for (const Tile& t : c.tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
+    RebuildTouchRegions();
+    EXPECT_EQ(Listed(), c.free) << c.what;
+  }
+}
+
+TEST_F(TileRules, EveryListedTileIsTheTouchRegionOfItsEntryWithTheBarsBeside) {
+  Lay({{2, 3, 1, 1}, {7, 9, 1, 2}, {7, 9, 2, 3}});
+  ASSERT_EQ(freeTileList.count, 12);
+  const TouchRegion& first = touchTable.regions[10];
+  EXPECT_EQ(first.x1, 22 * 2 - 10 - 2);
+  EXPECT_EQ(first.y1, 28 * 3 - 14 - 2);
+  EXPECT_EQ(first.x2, first.x1 + 22);
+  EXPECT_EQ(first.y2, first.y1 + 28);
+  const TouchRegion& second = touchTable.regions[11];
+  EXPECT_EQ(second.x1, 22 * 7 - 10 - 4);
+  EXPECT_EQ(second.y1, 28 * 9 - 14 - 4);
+  EXPECT_FALSE(touchTable.regions[12].active);
+
+  // "?" always, Help only while it may be used.
+  EXPECT_EQ(HitTest(15, 310, false), RegionFlash);
+  EXPECT_EQ(HitTest(36, 310, false), RegionPause);
+  EXPECT_EQ(HitTest(109, 310, false), RegionQuit);
+  EXPECT_EQ(HitTest(177, 310, false), -1);
+  EXPECT_EQ(touchTable.regions[RegionPause].x2, 34 + StringWidth("Pause", StyleShadow));
+  gameState.helpAvailable = 1;
+  RebuildTouchRegions();
+  EXPECT_EQ(HitTest(177, 310, false), RegionHelp);
+}
+
+TEST_F(TileRules, HelpLightsTheFirstListedTileWithAPartnerAndItsFirstPartner) {
+  struct Case {
+    const char* what;
+    std::vector<Tile> tiles;
+    TilePlace first, second;
+  } cases[] = {
+      {"A, B, C with only B and C alike", {{2, 2, 1, 7}, {4, 2, 1, 8}, {6, 2, 1, 8}}, {4, 2, 1}, {6, 2, 1}},
+      {"A, B, C, D with A and D, B and C alike",
+       {{2, 2, 1, 7}, {4, 2, 1, 8}, {6, 2, 1, 8}, {8, 2, 1, 7}},
+       {2, 2, 1},
+       {8, 2, 1}},
+      {"a partner earlier in the list counts", {{2, 2, 1, 8}, {4, 2, 1, 7}, {6, 2, 1, 7}, {2, 4, 1, 8}}, {2, 2, 1}, {2, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    Lay({});
+    gameState.grid = TileGrid();
+    for (const Tile& t : c.tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
+    RebuildTouchRegions();
+    gameState.sel1Set = gameState.sel2Set = gameState.hintShowing = 0;
+    EXPECT_TRUE(FindMove(FindMoveHelp)) << c.what;
+    EXPECT_TRUE(gameState.sel1Set && gameState.sel2Set && gameState.hintShowing) << c.what;
+    EXPECT_EQ(std::vector<int>({gameState.sel1.x, gameState.sel1.y, gameState.sel1.layer}),
+              std::vector<int>({c.first.x, c.first.y, c.first.layer}))
+        << c.what;
+    EXPECT_EQ(std::vector<int>({gameState.sel2.x, gameState.sel2.y, gameState.sel2.layer}),
+              std::vector<int>({c.second.x, c.second.y, c.second.layer}))
+        << c.what;
+  }
+  // The check changes nothing when a pair is there.
+  gameState.sel1Set = gameState.sel2Set = gameState.hintShowing = 0;
+  EXPECT_TRUE(FindMove(FindMoveCheck));
+  EXPECT_FALSE(gameState.sel1Set || gameState.hintShowing);
+  EXPECT_TRUE(TakeSounds().empty());
+}
+
+TEST_F(TileRules, WithNoPairLeftTheCheckWarnsOnceAndHelpEndsTheGame) {
+  // A pair of one face, but one of its tiles is buried.
+  Lay({{3, 3, 1, 5}, {3, 3, 2, 6}, {6, 3, 1, 5}, {8, 3, 1, 9}});
+  EXPECT_FALSE(FindMove(FindMoveCheck));
+  EXPECT_FALSE(FindMove(FindMoveCheck));
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundNothingLeft});
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+
+  tileSetState.wallReloadPending = 0;
+  const uint32_t before = Now();
+  EXPECT_FALSE(FindMove(FindMoveHelp));
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
+  EXPECT_EQ(frontEnd.screenState, ScreenState::NoMoves);
+  EXPECT_FALSE(playFlags.barVisible || playFlags.barHelpEnabled || playFlags.barPauseEnabled || playFlags.barQuitEnabled);
+  EXPECT_EQ(tileSetState.wallReloadPending, 1);
+  EXPECT_FALSE(gameState.hintShowing);
+  // The game waited for the sound to be heard out.
+  EXPECT_GT(Now() - before, 100u);
+}
