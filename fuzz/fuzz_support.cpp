@@ -48,7 +48,7 @@ uint32_t MemoryFiles::FileWrite(FileHandle file, const void* buffer, uint32_t co
   OpenFile& f = *open.at(file);
   if (f.append) f.position = f.bytes->size();
   if (f.bytes->size() < f.position + count) f.bytes->resize(f.position + count);
-  std::memcpy(f.bytes->data() + f.position, buffer, count);
+  if (count) std::memcpy(f.bytes->data() + f.position, buffer, count);
   f.position += count;
   return count;
 }
@@ -56,6 +56,15 @@ uint32_t MemoryFiles::FileWrite(FileHandle file, const void* buffer, uint32_t co
 void MemoryFiles::FileSeek(FileHandle file, uint32_t offset) { open.at(file)->position = offset; }
 
 bool MemoryFiles::FileDelete(const char* path) { return files.erase(path) > 0; }
+
+bool MemoryFiles::FileRename(const char* from, const char* to) {
+  auto found = files.find(from);
+  if (found == files.end()) return false;
+  std::vector<uint8_t> bytes = std::move(found->second);
+  files.erase(found);
+  files[to] = std::move(bytes);
+  return true;
+}
 
 void MemoryFiles::FileRewind(FileHandle file) { open.at(file)->position = 0; }
 

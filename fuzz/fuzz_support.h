@@ -31,6 +31,8 @@ class MemoryFiles : public PlatformServices {
   uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count) override;
   void FileSeek(FileHandle file, uint32_t offset) override;
   bool FileDelete(const char* path) override;
+  bool FileRename(const char* from, const char* to) override;
+  bool FileSync(FileHandle file) override { return open.count(file) > 0; }
   void FileRewind(FileHandle file) override;
   uint32_t FileSize(FileHandle file) override;
 

@@ -15,7 +15,9 @@
 #include "engine/graphics/picture_file.h"
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
+#include "fuzz/fuzz_support.h"
 #include "game/core/game_data.h"
+#include "game/screens/score_file.h"
 #include "tests/sound/wave_images.h"
 #include "tools/common/dar_writer.h"
 
@@ -165,6 +167,14 @@ void SoundSeeds(const fs::path& source, const fs::path& out) {
   }
 }
 
+// The score file just written, less its trailer: the target seals its
+// inputs itself.
+Bytes Unsealed(FuzzPlatform& platform) {
+  Bytes file = platform.files.files[ScoreFileName];
+  file.resize(file.size() > SealTrailerSize ? file.size() - SealTrailerSize : 0);
+  return file;
+}
+
 void StorageSeeds(const fs::path& source, const fs::path& out) {
   Bytes settings = Text("QUOR");
   PutBE(settings, 32, 2);
@@ -193,9 +203,18 @@ void StorageSeeds(const fs::path& source, const fs::path& out) {
     Write(out / "game_data", "board0.body", Bytes(data.begin(), data.begin() + BoardBlockBytes));
   }
 
+  // The score file as the game first writes it, and with a player's entry.
+  FuzzPlatform platform;
+  ResetScoreTables();
+  if (WriteScoreFile(ScoreFileName, scoreTables)) Write(out / "score_file", "defaults.dat", Unsealed(platform));
+  std::strcpy(scoreTables.boardTimes[7][0].name, "Ann");
+  scoreTables.boardTimes[7][0].isPlayerEntry = 1;
+  scoreTables.boardTimes[7][0].helpsUsed = 3;
+  if (WriteScoreFile(ScoreFileName, scoreTables)) Write(out / "score_file", "player.dat", Unsealed(platform));
+
   Write(out / "headless_script", "every_command.txt",
         Text("# every command once\nwait 1000\nmove 120 160\ndown\nup\ntap 30 300\nkey 13\nchar a\nchar 65\n"
-             "shot home.png\nclose\n"));
+             "shot home.png\nstate state.json\nclose\n"));
   Write(out / "headless_script", "bad_line.txt", Text("wait 10\ntap 1\n"));
 }
 

@@ -4,7 +4,8 @@
 # time, each on its grown corpus (BUILD/corpus/NAME, kept out of git), the
 # seeds and the committed corpus and regressions. Any finding fails the run;
 # its input is kept as BUILD/findings/NAME-crash-... (or leak-, oom-, slow-unit-).
-# FUZZ_OPTIONS adds libFuzzer options (for example -runs=10000000).
+# FUZZ_OPTIONS adds libFuzzer options (for example -runs=10000000); FUZZ_JOBS
+# sets how many run at once (at most four).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1 seconds=$2
@@ -36,6 +37,6 @@ run_one() {
   fi
 }
 export -f run_one
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}
 [ "$jobs" -gt 4 ] && jobs=4
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ "$build" "$seconds" {}

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the loader reads: the whole file, the trailer too, then zeros.
   std::vector<uint8_t> bytes(GameDataBodyBytes, 0);
-  std::memcpy(bytes.data(), file.data(), std::min<size_t>(file.size(), GameDataBodyBytes));
+  if (!file.empty()) std::memcpy(bytes.data(), file.data(), std::min<size_t>(file.size(), GameDataBodyBytes));
   bool expected = sealed;
   for (uint32_t b = 0; b < BoardCount; ++b) expected = BoardAsFileSays(bytes.data() + b * BoardBlockBytes) && expected;
 

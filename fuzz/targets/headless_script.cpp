@@ -20,6 +20,7 @@ std::string Written(const std::vector<ScriptStep>& steps) {
       case ScriptStep::Down: text += "down"; break;
       case ScriptStep::Up: text += "up"; break;
       case ScriptStep::Shot: text += "shot " + s.file; break;
+      case ScriptStep::State: text += "state " + s.file; break;
       case ScriptStep::Close: text += "close"; break;
       case ScriptStep::Post:
         if (s.message == MessageKeyDown) {
