@@ -3,8 +3,10 @@
 // seeded generator, on a copy of the installation folder. Taps land anywhere,
 // far off the screen too, so every screen the game has is reached, and
 // "Exit Game" is as likely as any other tap: the program then starts again,
-// as a user would start it, with the files the last run wrote, until the
-// frames are played. (A program holds its installation's lock until it
+// as a user would start it (every other time straight into a random board
+// and tile set, as with --board and --tileset), with the files the last run
+// wrote, until the frames are played. The game's state report is written at
+// every look at the memory. (A program holds its installation's lock until it
 // ends, so each start gets a fresh copy of the folder.)
 //
 // The memory manager's block table and the resident size are sampled as it
@@ -29,6 +31,8 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/host/host.h"
+#include "game/core/screen_state.h"
+#include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
@@ -43,7 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t FramesPerRun = 50000;  // the program starts afresh at least this often
+constexpr uint32_t FramesPerRun = 20000;  // the program starts afresh at least this often
 constexpr uint32_t SampleEvery = 500;     // frames between two looks at the memory
 constexpr uint32_t FrameMs = 31;
 // What the second half may need beyond the first: a rare peak is not a leak.
@@ -194,6 +198,7 @@ int main(int argc, char** argv) {
   const GameFunctions game{GameConfigure, GameInit, GameFrame};
   std::mt19937 random(static_cast<uint32_t>(seed));
   std::vector<Sample> samples;
+  std::vector<uint32_t> screensSeen;  // the screen states the soak reached
   uint32_t played = 0, runs = 0;
   std::string breach;
   while (played < frames && breach.empty()) {
@@ -206,6 +211,12 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.dataDir = folder.string();
     const uint32_t budget = static_cast<uint32_t>(std::min<uint64_t>(frames - played, FramesPerRun));
+    // Every other start goes straight into a game.
+    gameStartOption = GameStartOption();
+    if (runs % 2 == 1) {
+      gameStartOption.board = static_cast<int16_t>(random() % 30);
+      gameStartOption.tileSet = static_cast<int16_t>(random() % 4);
+    }
     HeadlessPlatformServices services(options);
     HeadlessWindow window(options, RandomSteps(random, budget));
     HeadlessWaveOutput wave;
@@ -213,10 +224,17 @@ int main(int argc, char** argv) {
     bool closing = false;
     window.SetPollHook([&] {
       wave.PostFinished();
+      const uint32_t screen = static_cast<uint32_t>(frontEnd.screenState);
+      if (std::find(screensSeen.begin(), screensSeen.end(), screen) == screensSeen.end()) screensSeen.push_back(screen);
       const uint32_t presented = window.PresentedFrames();
       if (presented >= nextSample) {
         samples.push_back(Look(played + presented));
         nextSample = presented + SampleEvery;
+        static char report[StateReportCapacity];
+        uint32_t length = DescribeGameState(report, sizeof report);
+        while (length > 0 && report[length - 1] == '\n') --length;
+        if (breach.empty() && (length == 0 || report[0] != '{' || report[length - 1] != '}'))
+          breach = "the state report is not one object: " + std::string(report, length);
       }
       // The budget is spent: the program is asked to close, as at the end of a script.
       if (presented >= budget && !closing) {
@@ -248,9 +266,12 @@ int main(int argc, char** argv) {
   if (!breach.empty()) return Fail(breach);
 
   const Sample first = Peak(samples, 0, played / 2), second = Peak(samples, played / 2, played);
-  std::printf("vemra-soak: %u frames, %u starts, seed %llu; peaks in the first and second half: "
+  std::sort(screensSeen.begin(), screensSeen.end());
+  std::string screens;
+  for (uint32_t screen : screensSeen) screens += (screens.empty() ? "" : " ") + std::to_string(screen);
+  std::printf("vemra-soak: %u frames, %u starts, seed %llu, screen states %s; peaks in the first and second half: "
               "%u / %u blocks, %llu / %llu block bytes, %llu / %llu KB resident\n",
-              played, runs, static_cast<unsigned long long>(seed), first.blocks, second.blocks,
+              played, runs, static_cast<unsigned long long>(seed), screens.c_str(), first.blocks, second.blocks,
               static_cast<unsigned long long>(first.blockBytes), static_cast<unsigned long long>(second.blockBytes),
               static_cast<unsigned long long>(first.resident / 1024),
               static_cast<unsigned long long>(second.resident / 1024));
