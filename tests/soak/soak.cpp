@@ -203,9 +203,13 @@ int main(int argc, char** argv) {
   std::string breach;
   while (played < frames && breach.empty()) {
     const fs::path folder = root / ("start-" + std::to_string(runs + 1));
-    if (runs > 0 && !CopyData(root / ("start-" + std::to_string(runs)), folder, {".vemra.lock"})) {
-      breach = "cannot copy the installation for start " + std::to_string(runs + 1);
-      break;
+    if (runs > 0) {
+      const fs::path previous = root / ("start-" + std::to_string(runs));
+      if (!CopyData(previous, folder, {".vemra.lock"})) {
+        breach = "cannot copy the installation for start " + std::to_string(runs + 1);
+        break;
+      }
+      fs::remove_all(previous, error);
     }
     RunOptions options;
     options.headless = true;
