@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Vemra's one entry for players and developers:
 #   ./build.sh play [vemra options]   install what is missing, build, start the game
-#   ./build.sh test                   install what is missing, build, run every test
+#   ./build.sh test                   install what is missing, build, run every test;
+#                                     then the tests again under AddressSanitizer and
+#                                     UBSan, every fuzzer for a short while and a short soak
 #   ./build.sh install [PREFIX]       build, install the game below PREFIX (default ~/.local)
 #   ./build.sh uninstall [PREFIX]     remove what install put there (scores and settings stay)
 #   ./build.sh web                    build the browser page into build-web/
 #   ./build.sh serve [PORT]           build the page and serve it on 127.0.0.1 (default port 8000)
+#   ./build.sh fuzz [SECONDS]         every fuzzer for SECONDS (default 60) each
+#   ./build.sh soak [FRAMES]          the sanitized soak, a million frames unless told
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
           libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev
-          libbenchmark-dev sox espeak-ng desktop-file-utils appstream xvfb x11-utils)
+          libbenchmark-dev sox espeak-ng desktop-file-utils appstream xvfb x11-utils
+          clang libclang-rt-dev)
 # The browser page: Debian's emscripten builds it, Chromium runs its tests
 # (with playwright-core from npm, pinned in tests/web/package-lock.json).
 web_packages=(emscripten chromium nodejs)
+
+# The fuzz smoke of the test command: seconds per fuzzer, and the short soak.
+smoke_seconds=30
+smoke_frames=100000
 
 install_missing() {
   local missing=()
@@ -49,6 +58,24 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
+# The tests built with AddressSanitizer and UBSan: any report ends the
+# program, and so fails its test.
+build_sanitized() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_SANITIZE=ON -DVEMRA_WITH_BENCH=OFF >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+}
+
+# The fuzzers: clang, libFuzzer and both sanitizers, in their own folder.
+build_fuzzers() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_FUZZ=ON \
+    -DVEMRA_WITH_TESTS=OFF -DVEMRA_WITH_BENCH=OFF -DVEMRA_WITH_SDL=OFF >/dev/null
+  cmake --build build-fuzz -j"$(nproc)"
+}
+
+soak() {
+  build-asan/tests/vemra-soak --frames "$1" --seed "${VEMRA_SOAK_SEED:-1}"
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -61,8 +88,22 @@ case "$command" in
     install_missing "${packages[@]}"
     install_web_test_tools
     build
-    cd build
-    ctest -j"$(nproc)" --output-on-failure
+    (cd build && ctest -j"$(nproc)" --output-on-failure)
+    build_sanitized
+    (cd build-asan && ctest -j"$(nproc)" --output-on-failure)
+    build_fuzzers
+    fuzz/run_fuzzers.sh build-fuzz "$smoke_seconds"
+    soak "$smoke_frames"
+    ;;
+  fuzz)
+    install_missing "${packages[@]}"
+    build_fuzzers
+    fuzz/run_fuzzers.sh build-fuzz "${1:-60}"
+    ;;
+  soak)
+    install_missing "${packages[@]}"
+    build_sanitized
+    soak "${1:-1000000}"
     ;;
   install)
     install_missing "${packages[@]}"
@@ -95,7 +136,7 @@ case "$command" in
     exec node platform/web/serve.mjs build-web "${1:-8000}"
     ;;
   *)
-    echo "usage: ./build.sh play [vemra options] | test | install [PREFIX] | uninstall [PREFIX] | web | serve [PORT]" >&2
+    echo "usage: ./build.sh play [vemra options] | test | fuzz [SECONDS] | soak [FRAMES] | install [PREFIX] | uninstall [PREFIX] | web | serve [PORT]" >&2
     exit 2
     ;;
 esac

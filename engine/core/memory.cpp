@@ -4,10 +4,29 @@
 
 #include "engine/core/platform_services.h"
 
+#ifdef VEMRA_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 BlockTable blockTable;
 
 namespace {
 constexpr uint32_t FirstBlockCapacity = 3000;
+
+// The padding past a block's size is the sanitizer's to guard while the
+// block lives; it is given back clean.
+void GuardPadding(void* address, uint32_t size, uint32_t extra, bool guarded) {
+#ifdef VEMRA_ADDRESS_SANITIZER
+  uint8_t* padding = static_cast<uint8_t*>(address) + size;
+  if (guarded) {
+    ASAN_POISON_MEMORY_REGION(padding, extra);
+  } else {
+    ASAN_UNPOISON_MEMORY_REGION(padding, extra);
+  }
+#else
+  (void)address, (void)size, (void)extra, (void)guarded;
+#endif
+}
 
 BlockRecord* FindRecord(const void* address) {
   for (uint32_t i = 0; i < blockTable.count; ++i) {
@@ -72,6 +91,7 @@ void* AllocBlock(uint32_t size, uint8_t flags) {
   record->size = size;
   record->extra = static_cast<uint8_t>(reserved - size);
   record->flags = flags;
+  GuardPadding(address, size, record->extra, true);
   return address;
 }
 
@@ -79,6 +99,7 @@ void FreeBlock(void* address) {
   if (!address) return;
   BlockRecord* record = FindRecord(address);
   if (!record) return;
+  GuardPadding(address, record->size, record->extra, false);
   Platform().MemRelease(address, record->size + record->extra);
   BlockRecord* last = &blockTable.records[blockTable.count - 1];
   *record = *last;

@@ -4,6 +4,17 @@
 
 #include <cstdint>
 
+// Set in builds with AddressSanitizer. The bytes a block reserves beyond its
+// size are then poisoned, so reading or writing even one byte past a block is
+// reported instead of landing unnoticed in the padding.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEMRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEMRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 enum : uint8_t {
   BlockKept = 2,  // the shutdown sweep leaves the block to its owner
 };

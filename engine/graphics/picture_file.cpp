@@ -45,13 +45,16 @@ bool HeaderAcceptable(const QpfHeader& h, uint32_t fileSize) {
   if (h.bits != 24 && h.bits != 16) return false;
   uint64_t pixels = uint64_t(h.width) * h.height;
   uint64_t decoded = pixels * (h.bits / 8);
-  if (pixels == 0 || decoded > MaxReadCount) return false;
+  if (pixels == 0 || pixels > MaxPicturePixels) return false;
   uint64_t start = QpfHeaderSize + (h.paletteFlag ? QpfPaletteSize : 0);
   bool coded = h.compression == 1;
-  // Plain 24-bit rows are read one by one whatever the data size says; every
-  // other form reads data-size bytes into a buffer of the decoded size.
-  uint64_t stored = (!coded && h.bits == 24) ? decoded : h.dataSize;
-  if (stored > decoded) return false;
+  // Plain rows must all be there: 24-bit ones are read one by one whatever
+  // the data size says, and 16-bit data must be the whole picture. Coded
+  // data is read into a buffer of the decoded size, so it must fit there and
+  // be able to fill it.
+  uint64_t stored = coded ? h.dataSize : decoded;
+  if (!coded && h.bits == 16 && h.dataSize != decoded) return false;
+  if (coded && (stored > decoded || decoded > stored * MaxRunExpansion)) return false;
   return start + stored <= fileSize;
 }
 

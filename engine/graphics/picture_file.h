@@ -1,6 +1,13 @@
 // QPF picture files ("QPF1"): 24-bit RGB pixels converted to the display's
 // layout with a small dither that leaves the key colour exact, or 16-bit
 // pixels already in it; pixel data plain or run-length coded.
+//
+// A file must hold every pixel its header promises: plain data of the full
+// picture, or coded data that could decode to it. A picture is at most
+// MaxPicturePixels pixels, whatever its shape: the game's largest sheet is
+// 198 x 196 and a tile set of the full 150 faces of 22 x 28 is 92,400 pixels,
+// so a quarter of a million leaves room for any layout of either, while a
+// header of a few bytes can no longer ask for gigabytes.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +15,10 @@
 constexpr uint32_t QpfHeaderSize = 16;
 constexpr uint32_t QpfPaletteSize = 768;
 constexpr uint32_t MaxRunMarkers = 32;
+constexpr uint32_t MaxPicturePixels = 512 * 512;
+// The most bytes one coded byte can stand for: a long run, three bytes for
+// 255 copies of its value.
+constexpr uint32_t MaxRunExpansion = 85;
 constexpr uint32_t ScratchMinimum = 204800;    // the decode scratch is at least this large
 constexpr uint32_t ScratchKeepLimit = 409600;  // and is freed after a decode above this
 

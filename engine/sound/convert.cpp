@@ -1,5 +1,7 @@
 #include "engine/sound/convert.h"
 
+#include "engine/sound/wave.h"
+
 namespace {
 constexpr uint32_t MaxChannels = 8;
 
@@ -67,7 +69,8 @@ constexpr const SampleCopier* SampleCopiers[4] = {CopiersFrom<1>, CopiersFrom<2>
 
 bool ConvertibleFormat(uint16_t channels, uint16_t bitsPerSample, uint32_t samplesPerSecond) {
   bool bitsOk = bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32;
-  return channels >= 1 && channels <= MaxChannels && bitsOk && samplesPerSecond > 0;
+  bool rateOk = samplesPerSecond >= WaveMinSampleRate && samplesPerSecond <= WaveMaxSampleRate;
+  return channels >= 1 && channels <= MaxChannels && bitsOk && rateOk;
 }
 
 bool SameSampleLayout(const WaveFormat& a, const WaveFormat& b) {

@@ -7,7 +7,8 @@
 #include "engine/core/platform_seam.h"
 
 // True for the PCM layouts the conversion reads and writes: 1 to 8 channels,
-// 8, 16, 24 or 32 bits, a rate above 0.
+// 8, 16, 24 or 32 bits, a rate from WaveMinSampleRate to WaveMaxSampleRate
+// (wave.h), so a conversion changes the rate at most 24-fold.
 bool ConvertibleFormat(uint16_t channels, uint16_t bitsPerSample, uint32_t samplesPerSecond);
 bool SameSampleLayout(const WaveFormat& a, const WaveFormat& b);
 // Bytes that length bytes of from become in to; 0 when either format is not

@@ -1,5 +1,6 @@
 #include "engine/sound/wave.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/memory.h"
@@ -91,26 +92,32 @@ bool ParseWave(const uint8_t* image, uint32_t size, WaveSound& wave) {
 bool DecodeWaveImage(const uint8_t* image, uint32_t size, WaveSound& wave) {
   if (!ParseWave(image, size, wave)) return false;
   // Formats whose playing time or conversion cannot be worked out are refused.
-  if (wave.channels == 0 || wave.sampleRate == 0) return false;
+  if (wave.channels == 0) return false;
+  if (wave.sampleRate < WaveMinSampleRate || wave.sampleRate > WaveMaxSampleRate) return false;
   AdpcmFormat adpcm;
   WaveChunk adpcmData;
   uint64_t playable = wave.dataSize;
+  uint64_t frames = 0;
   if (wave.formatTag == WaveFormatPcm) {
     uint16_t bits = wave.bitsPerSample;
     if (bits == 0 || bits % 8 != 0 || bits > 32) return false;
+    frames = playable / (static_cast<uint64_t>(wave.channels) * (bits / 8));
   } else {
     if (!ReadAdpcmLayout(image, size, adpcm, adpcmData)) return false;
     if (adpcm.channels != wave.channels) return false;
-    playable = static_cast<uint64_t>(AdpcmFrames(adpcm, adpcmData.length)) * wave.channels * 2;
+    frames = AdpcmFrames(adpcm, adpcmData.length);
+    playable = frames * wave.channels * 2;
   }
   if (playable == 0 || playable > 0xFFFFFFFFu) return false;
+  // Checked before anything is allocated: the length in frames is what the
+  // output's conversion makes of it.
+  if (frames * 1000 > static_cast<uint64_t>(WaveMaxPlayingMs) * wave.sampleRate) return false;
   uint8_t* buffer = static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(playable), BlockKept));
   if (!buffer) return false;
   if (wave.formatTag == WaveFormatPcm) {
     CopyBytes(buffer, image + wave.dataOffset, wave.dataSize);
   } else {
-    uint32_t frames = static_cast<uint32_t>(playable / (2u * wave.channels));
-    DecodeAdpcm(adpcm, image + adpcmData.offset, adpcmData.length, buffer, frames);
+    DecodeAdpcm(adpcm, image + adpcmData.offset, adpcmData.length, buffer, static_cast<uint32_t>(frames));
     // As the decoder gives it: 16-bit frames of every channel. Counting one
     // channel only would make a stereo sound's playing time twice its length.
     wave.blockAlign = static_cast<uint16_t>(2 * wave.channels);
@@ -119,11 +126,14 @@ bool DecodeWaveImage(const uint8_t* image, uint32_t size, WaveSound& wave) {
   }
   wave.buffer = buffer;
   wave.dataSize = static_cast<uint32_t>(playable);
+  uint64_t durationMs = 0;
   if (wave.bytesPerSecond != 0) {
-    wave.durationMs = static_cast<uint32_t>(static_cast<uint64_t>(wave.dataSize) * 1000 / wave.bytesPerSecond);
+    durationMs = static_cast<uint64_t>(wave.dataSize) * 1000 / wave.bytesPerSecond;
   } else {
-    wave.durationMs = static_cast<uint32_t>(static_cast<uint64_t>(wave.dataSize) * 1000 /
-                                            (wave.bitsPerSample / 8) / wave.sampleRate);
+    durationMs = static_cast<uint64_t>(wave.dataSize) * 1000 / (wave.bitsPerSample / 8) / wave.sampleRate;
   }
+  // The header's bytes per second is believed only up to the longest sound:
+  // a claim of 1 would make waiting for the sound take days.
+  wave.durationMs = static_cast<uint32_t>(std::min<uint64_t>(durationMs, WaveMaxPlayingMs));
   return true;
 }

@@ -8,6 +8,14 @@
 // The "data" chunk must start within the image's first bytes.
 constexpr uint32_t WaveDataSearchLimit = 4096;
 
+// Sounds are short effects. Converted to the output's rate a sound grows by
+// the ratio of the two rates, so a rate far below any real recording (1 Hz)
+// would make a small file cost hundreds of megabytes; rates outside this
+// range, and sounds longer than WaveMaxPlayingMs, are refused.
+constexpr uint32_t WaveMinSampleRate = 4000;
+constexpr uint32_t WaveMaxSampleRate = 96000;
+constexpr uint32_t WaveMaxPlayingMs = 60000;
+
 enum : uint16_t {
   WaveFormatPcm = 1,
   WaveFormatAdpcm = 2,
@@ -34,6 +42,7 @@ struct WaveSound {
 bool ParseWave(const uint8_t* image, uint32_t size, WaveSound& wave);
 // ParseWave, then the playable samples into a new wave.buffer (PCM copied,
 // ADPCM decoded to 16-bit with the format updated to match) and the playing
-// time. False, with no buffer, when the image is refused or the buffer
-// cannot be allocated.
+// time, at most WaveMaxPlayingMs whatever the header claims. False, with no buffer, when the image is refused (a rate outside
+// WaveMinSampleRate to WaveMaxSampleRate, samples for more than
+// WaveMaxPlayingMs) or the buffer cannot be allocated.
 bool DecodeWaveImage(const uint8_t* image, uint32_t size, WaveSound& wave);

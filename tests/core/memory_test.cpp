@@ -151,6 +151,31 @@ TEST_F(MemoryTest, ShutdownSweepReleasesOnlyUnkeptBlocks) {
   EXPECT_EQ(platform.live.count(kept1), 1u);
 }
 
+// Under AddressSanitizer a block ends at its size, not at its padding.
+TEST_F(MemoryTest, OneByteOverrunIsReported) {
+#ifndef VEMRA_ADDRESS_SANITIZER
+  GTEST_SKIP() << "needs a build with AddressSanitizer";
+#else
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // Where the padding shares its 8-byte granule with the block's last bytes,
+  // the sanitizer names it by the heap's own guard beyond it.
+  const char* report = "AddressSanitizer: (use-after-poison|heap-buffer-overflow)";
+  for (uint32_t size : {5u, 8u, 12u}) {
+    auto* block = static_cast<volatile uint8_t*>(AllocBlock(size, 0));
+    ASSERT_NE(block, nullptr);
+    block[size - 1] = 1;  // the last byte is the block's own
+    EXPECT_DEATH(block[size] = 1, report) << "size " << size;
+    EXPECT_DEATH((void)block[size + 2], report) << "size " << size;
+    FreeBlock(const_cast<uint8_t*>(block));
+  }
+  // Freed and taken again, the whole of a block is usable.
+  auto* again = static_cast<uint8_t*>(AllocBlock(12, 0));
+  FillBytes(again, 7, 12);
+  EXPECT_EQ(again[11], 7);
+  FreeBlock(again);
+#endif
+}
+
 TEST_F(MemoryTest, FillAndCopyBytes) {
   uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
   FillBytes(bytes + 1, 0x1AB, 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,7 +115,28 @@ class PictureFileTest : public ::testing::TestWithParam<PixelFormat> {
             compression, uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)};
   }
 
-  DesktopPlatformServices services{RunOptions{}};
+  // The desktop's files, noting the largest request of the memory manager.
+  struct WatchedServices : DesktopPlatformServices {
+    WatchedServices() : DesktopPlatformServices(RunOptions{}) {}
+    void* MemAllocate(uint32_t size, uint32_t tag) override {
+      if (size > largestAllocation) largestAllocation = size;
+      return DesktopPlatformServices::MemAllocate(size, tag);
+    }
+    uint32_t largestAllocation = 0;
+  };
+
+  // Coded data of long runs of 0 that decode to exactly bytes bytes.
+  static std::vector<uint8_t> ZeroRuns(uint32_t bytes) {
+    std::vector<uint8_t> coded = {1, 0xAA};
+    while (bytes > 0) {
+      uint8_t run = uint8_t(std::min<uint32_t>(bytes, 255));
+      coded.insert(coded.end(), {0xAA, run, 0});
+      bytes -= run;
+    }
+    return coded;
+  }
+
+  WatchedServices services;
   fs::path root;
 };
 
@@ -223,6 +245,9 @@ TEST_P(PictureFileTest, DamagedFilesAreRefusedAndTheSlotKept) {
       {"marker count above 32", with(Header(2, 1, 24, 1, 6), {40, 1, 2, 3, 4, 5})},
       {"decodes to too few pixels", with(Header(2, 1, 24, 1, 4), {0, 1, 2, 3})},
       {"16-bit data larger than the picture", with(Header(1, 1, 16, 0, 4), {1, 2, 3, 4})},
+      {"16-bit data short of the picture", with(Header(2, 1, 16, 0, 2), {1, 2, 3, 4})},
+      {"16-bit without data", Header(2, 1, 16, 0, 0)},
+      {"coded data that cannot fill the picture", with(Header(200, 1, 24, 1, 4), {1, 0xAA, 0xAA, 255})},
       {"16-bit run past the picture", with(Header(1, 1, 16, 1, 2), {0, 1})},
   };
   int i = 0;
@@ -239,6 +264,44 @@ TEST_P(PictureFileTest, DamagedFilesAreRefusedAndTheSlotKept) {
       for (uint32_t p = 0; p < uint32_t(PictureWidth(1)) * PictureHeight(1); ++p)
         EXPECT_EQ(PicturePixels(1)[p], 0) << c.what;
     }
+  }
+}
+
+// Files of a few bytes whose headers promise gigabytes are refused before
+// anything of that size is asked for.
+TEST_P(PictureFileTest, SmallFilesCannotAskForHugePictures) {
+  auto with = [](std::vector<uint8_t> f, std::vector<uint8_t> data) {
+    f.insert(f.end(), data.begin(), data.end());
+    return f;
+  };
+  std::vector<uint8_t> huge = ZeroRuns(513 * 512 * 3);  // decodes to the whole picture
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  const Case cases[] = {
+      {"16 bytes: a 32767 x 32767 16-bit picture without data", Header(32767, 32767, 16, 0, 0)},
+      {"17 bytes: a 32767 x 32767 coded picture from one byte", with(Header(32767, 32767, 24, 1, 1), {0})},
+      {"a coded picture larger than any the game uses", with(Header(513, 512, 24, 1, uint32_t(huge.size())), huge)},
+  };
+  // The largest picture the loader takes: 512 x 512 (this also makes the
+  // stream table, which lives for the run).
+  std::vector<uint8_t> largest = ZeroRuns(512 * 512 * 3);
+  Write("data/largest.qpf", with(Header(512, 512, 24, 1, uint32_t(largest.size())), largest));
+  ASSERT_TRUE(LoadPicture(1, "data/largest.qpf"));
+  EXPECT_EQ(PictureWidth(1), 512);
+  EXPECT_EQ(PictureHeight(1), 512);
+  int i = 0;
+  for (const Case& c : cases) {
+    std::string path = "data/huge" + std::to_string(i++) + ".qpf";
+    Write(path, c.file);
+    ASSERT_TRUE(CreatePicture(1, 3, 3, 16));
+    FillPicture(1, 0x4321, 0);
+    services.largestAllocation = 0;
+    EXPECT_FALSE(LoadPicture(1, path.c_str())) << c.what;
+    EXPECT_LT(services.largestAllocation, 1024u) << c.what;
+    EXPECT_EQ(PictureWidth(1), 3) << c.what;
+    EXPECT_EQ(PicturePixels(1)[8], 0x4321) << c.what;
   }
 }
 

@@ -150,6 +150,37 @@ TEST_F(PlaybackTest, SamplesAreConvertedToTheOutputFormat) {
   EXPECT_EQ(soundState.headers[8].data[3], 250);
 }
 
+// A small file must not make a large sound: a rate far below a recording's
+// would grow 22,050-fold on its way to the output.
+TEST_F(PlaybackTest, RefusesRatesAndLengthsThatWouldGrowASmallFile) {
+  Open();
+  struct Case {
+    const char* what;
+    WaveSpec spec;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"10 KB at 1 Hz", PcmSpec(1, 8, 1, Bytes(10000)), false},
+      {"3,999 Hz", PcmSpec(1, 8, 3999, Bytes(3999)), false},
+      {"4,000 Hz", PcmSpec(1, 8, 4000, Bytes(4000)), true},
+      {"96,000 Hz", PcmSpec(1, 16, 96000, Bytes(19200)), true},
+      {"96,001 Hz", PcmSpec(1, 8, 96001, Bytes(9600)), false},
+      {"a minute", PcmSpec(1, 8, 4000, Bytes(240000)), true},
+      {"a minute and a frame", PcmSpec(1, 8, 4000, Bytes(240001)), false},
+  };
+  for (const Case& c : cases) {
+    clock.largestAllocation = 0;
+    EXPECT_EQ(LoadSpec(4, c.spec), c.accepted) << c.what;
+    EXPECT_EQ(sampleBank.slots[4].prepared, c.accepted) << c.what;
+    // A refused sound costs no block at all; the largest accepted one, a
+    // minute at 4,000 Hz, is a minute of the output's 22,050 bytes a second.
+    if (!c.accepted) {
+      EXPECT_EQ(clock.largestAllocation, 0u) << c.what;
+    }
+    EXPECT_LE(clock.largestAllocation, 22050u * 60 + 8) << c.what;
+  }
+}
+
 TEST(ConvertSamples, RateChannelsAndBits) {
   auto format = [](uint16_t channels, uint16_t bits, uint32_t rate) {
     WaveFormat f;
@@ -183,6 +214,7 @@ TEST(ConvertSamples, RateChannelsAndBits) {
   }
   EXPECT_EQ(ConvertedLength(format(1, 12, 8000), 100, format(1, 8, 8000)), 0u);
   EXPECT_EQ(ConvertedLength(format(1, 8, 8000), 100, format(0, 8, 8000)), 0u);
+  EXPECT_EQ(ConvertedLength(format(1, 8, 1), 100, format(1, 8, 22050)), 0u);  // a rate no recording has
 }
 
 TEST_F(PlaybackTest, ADeviceThatTakesThePerPlayOpenStillPlays) {

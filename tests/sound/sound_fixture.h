@@ -22,7 +22,13 @@ class TestClock : public DesktopPlatformServices {
     now += milliseconds;
     slept += milliseconds;
   }
+  // The largest request the memory manager made.
+  void* MemAllocate(uint32_t size, uint32_t tag) override {
+    if (size > largestAllocation) largestAllocation = size;
+    return DesktopPlatformServices::MemAllocate(size, tag);
+  }
   uint32_t slept = 0;
+  uint32_t largestAllocation = 0;
 };
 
 class SoundFixture : public ::testing::Test {

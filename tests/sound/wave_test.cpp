@@ -84,11 +84,14 @@ TEST(DecodeWaveImage, WorksOutThePlayingTime) {
   };
   WaveSpec noRate = PcmSpec(2, 16, 11025, std::vector<uint8_t>(11025, 0));
   noRate.bytesPerSecond = 0;  // then from bits and rate: 11025 × 1000 ÷ 2 ÷ 11025
+  WaveSpec slowClaim = PcmSpec(1, 8, 22050, Silence(22050));
+  slowClaim.bytesPerSecond = 1;  // a second of samples claimed to last 6 hours
   const Case cases[] = {
       {"8-bit mono, 22,050 bytes", PcmSpec(1, 8, 22050, Silence(22050)), 1000},
       {"16-bit stereo, a quarter second", PcmSpec(2, 16, 44100, std::vector<uint8_t>(44100, 0)), 250},
       {"rounded down", PcmSpec(1, 8, 22050, Silence(22049)), 999},
       {"no bytes per second", noRate, 500},
+      {"a claim longer than the longest sound", slowClaim, WaveMaxPlayingMs},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = MakeWave(c.spec);
