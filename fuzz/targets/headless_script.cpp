@@ -9,6 +9,12 @@
 
 namespace {
 
+// A shot's or state's file name as a script writes it: in double quotes when
+// it holds a space or a tab (a name never holds a quote or a "#").
+std::string FileName(const std::string& name) {
+  return name.find_first_of(" \t\r") == std::string::npos ? name : "\"" + name + "\"";
+}
+
 // The steps as script text, one command a line.
 std::string Written(const std::vector<ScriptStep>& steps) {
   std::string text;
@@ -19,8 +25,8 @@ std::string Written(const std::vector<ScriptStep>& steps) {
       case ScriptStep::Move: text += "move " + std::to_string(s.x) + " " + std::to_string(s.y); break;
       case ScriptStep::Down: text += "down"; break;
       case ScriptStep::Up: text += "up"; break;
-      case ScriptStep::Shot: text += "shot " + s.file; break;
-      case ScriptStep::State: text += "state " + s.file; break;
+      case ScriptStep::Shot: text += "shot " + FileName(s.file); break;
+      case ScriptStep::State: text += "state " + FileName(s.file); break;
       case ScriptStep::Close: text += "close"; break;
       case ScriptStep::Post:
         if (s.message == MessageKeyDown) {
