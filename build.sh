@@ -72,8 +72,9 @@ build_fuzzers() {
   cmake --build build-fuzz -j"$(nproc)"
 }
 
+# The soak; the long one must also reach every screen of the game.
 soak() {
-  build-asan/tests/vemra-soak --frames "$1" --seed "${VEMRA_SOAK_SEED:-1}"
+  build-asan/tests/vemra-soak --frames "$1" --seed "${VEMRA_SOAK_SEED:-1}" ${2:+--every-screen}
 }
 
 command=${1:-}
@@ -103,7 +104,7 @@ case "$command" in
   soak)
     install_missing "${packages[@]}"
     build_sanitized
-    soak "${1:-1000000}"
+    soak "${1:-1000000}" every-screen
     ;;
   install)
     install_missing "${packages[@]}"

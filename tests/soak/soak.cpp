@@ -1,8 +1,11 @@
 // vemra-soak [--frames N] [--seed S] [--data DIR]: the game on the headless
 // backend plays N frames of random taps, keys, characters and waits from a
 // seeded generator, on a copy of the installation folder. Taps land anywhere,
-// far off the screen too, so every screen the game has is reached, and
-// "Exit Game" is as likely as any other tap: the program then starts again,
+// far off the screen too; between them come aimed taps, at the middle of a
+// region the screen has registered and in play often at the two tiles of a
+// pair that can be taken, so boards are played to their end and every screen
+// the game has is reached. "Exit Game" is as likely as any other region: the
+// program then starts again,
 // as a user would start it (every other time straight into a random board
 // and tile set, as with --board and --tileset), with the files the last run
 // wrote, until the frames are played. The game's state report is written at
@@ -13,7 +16,8 @@
 // plays. They may rise and fall with the screens, but they must stay flat:
 // the second half of the soak may not need more than the first half did. At
 // the end of every run no engine block may be left. A breach prints one line
-// on stderr and exits 1.
+// on stderr and exits 1. With --every-screen, so does a soak that never
+// reached one of the game's screens.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +35,10 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/host/host.h"
+#include "engine/core/touch.h"
+#include "game/core/game_state.h"
 #include "game/core/screen_state.h"
+#include "game/core/tile_rules.h"
 #include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/headless/headless_platform.h"
@@ -47,7 +54,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t FramesPerRun = 20000;  // the program starts afresh at least this often
+constexpr uint32_t FramesPerRun = 50000;  // the program starts afresh at least this often
 constexpr uint32_t SampleEvery = 500;     // frames between two looks at the memory
 constexpr uint32_t FrameMs = 31;
 // What the second half may need beyond the first: a rare peak is not a leak.
@@ -131,6 +138,92 @@ std::vector<ScriptStep> RandomSteps(std::mt19937& random, uint32_t frames) {
   return steps;
 }
 
+// The aimed taps of a run: a press at the middle of a registered region, its
+// release a few frames later, then a pause of a few frames.
+struct Aim {
+  uint32_t nextAt = 0;  // presented frames
+  uint32_t upAt = 0;
+  bool down = false;
+  int32_t x = 0, y = 0;
+  int32_t partner = -1;  // the free tile that completes the pair just tapped
+  bool idle = false;     // no aimed taps for the rest of this game, so its time can run out
+};
+
+int16_t Face(int32_t entry) {
+  return gameState.grid.cells[freeTileList.layer[entry]][freeTileList.y[entry]][freeTileList.x[entry]];
+}
+
+// The region to aim at: in play the partner of the tile tapped last, or
+// (seven times in eight) the partner of the selected tile (or the selected
+// tile itself, to let it go), or one tile of a pair that can be taken;
+// otherwise any active region. -1 when none is active.
+int32_t AimedRegion(std::mt19937& random, Aim& aim) {
+  const bool playing = frontEnd.screenState == ScreenState::Playing;
+  const int32_t count = freeTileList.count;
+  if (playing && aim.partner >= FirstFreeTileEntry && aim.partner < count) {
+    int32_t partner = aim.partner;
+    aim.partner = -1;
+    return partner;
+  }
+  aim.partner = -1;
+  if (playing && gameState.sel1Set && !gameState.hintShowing && random() % 8 != 0) {
+    // A tile is selected already: take its pair, or let it go.
+    for (int32_t i = FirstFreeTileEntry; i < count; ++i) {
+      if (freeTileList.x[i] != gameState.sel1.x || freeTileList.y[i] != gameState.sel1.y ||
+          freeTileList.layer[i] != gameState.sel1.layer)
+        continue;
+      for (int32_t j = FirstFreeTileEntry; j < count; ++j)
+        if (j != i && Face(i) == Face(j)) return j;
+      return i;
+    }
+  }
+  if (playing && count > FirstFreeTileEntry && random() % 8 != 0) {
+    const int32_t first = FirstFreeTileEntry + static_cast<int32_t>(random() % (count - FirstFreeTileEntry));
+    for (int32_t i = first; i < count; ++i)
+      for (int32_t j = FirstFreeTileEntry; j < count; ++j)
+        if (j != i && Face(i) == Face(j)) {
+          aim.partner = j;
+          return i;
+        }
+  }
+  std::vector<int32_t> active;
+  for (int32_t id = 0; id < TouchRegionCount; ++id)
+    if (touchTable.regions[id].active) active.push_back(id);
+  if (active.empty()) return -1;
+  return active[random() % active.size()];
+}
+
+void StepAim(std::mt19937& random, Aim& aim, uint32_t presented) {
+  if (aim.down) {
+    if (presented < aim.upAt) return;
+    PostWindowMessage(MessageButtonUp, 0, PointParam(aim.x, aim.y));
+    aim.down = false;
+    aim.nextAt = presented + 2 + random() % 30;
+    return;
+  }
+  if (presented < aim.nextAt) return;
+  const bool playing = frontEnd.screenState == ScreenState::Playing;
+  if (!playing) aim.idle = false;
+  // Now and then a game is left alone once its clock runs.
+  if (playing && gameState.clockRunning && !aim.idle && random() % 150 == 0) aim.idle = true;
+  if (aim.idle) {
+    aim.nextAt = presented + 10;
+    return;
+  }
+  const int32_t id = AimedRegion(random, aim);
+  if (id < 0) {
+    aim.nextAt = presented + 10;
+    return;
+  }
+  const TouchRegion& r = touchTable.regions[id];
+  aim.x = (r.x1 + r.x2) / 2;
+  aim.y = (r.y1 + r.y2) / 2;
+  PostWindowMessage(MessageMouseMove, 0, PointParam(aim.x, aim.y));
+  PostWindowMessage(MessageButtonDown, 1, PointParam(aim.x, aim.y));
+  aim.down = true;
+  aim.upAt = presented + 2;
+}
+
 // The data folder of from into a new installation folder to, less the
 // files named.
 bool CopyData(const fs::path& from, const fs::path& to, const std::vector<std::string>& left) {
@@ -173,6 +266,7 @@ bool ParseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value) 
 
 int main(int argc, char** argv) {
   uint64_t frames = 100000, seed = 1;
+  bool everyScreen = false;
   fs::path source = VEMRA_SOURCE_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -181,11 +275,13 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--seed" && value && ParseCount(value, 0, UINT32_MAX, seed)) {
       ++i;
+    } else if (arg == "--every-screen") {
+      everyScreen = true;
     } else if (arg == "--data" && value) {
       source = value;
       ++i;
     } else {
-      return Fail("usage: vemra-soak [--frames N] [--seed S] [--data DIR]");
+      return Fail("usage: vemra-soak [--frames N] [--seed S] [--data DIR] [--every-screen]");
     }
   }
   // A copy of the installation, so the files the game writes stay there.
@@ -226,8 +322,10 @@ int main(int argc, char** argv) {
     HeadlessWaveOutput wave;
     uint32_t nextSample = 0;
     bool closing = false;
+    Aim aim;
     window.SetPollHook([&] {
       wave.PostFinished();
+      if (!closing) StepAim(random, aim, window.PresentedFrames());
       const uint32_t screen = static_cast<uint32_t>(frontEnd.screenState);
       if (std::find(screensSeen.begin(), screensSeen.end(), screen) == screensSeen.end()) screensSeen.push_back(screen);
       const uint32_t presented = window.PresentedFrames();
@@ -282,5 +380,14 @@ int main(int argc, char** argv) {
   if (second.blocks > first.blocks + BlockSlack) return Fail("the block table grew");
   if (second.blockBytes > first.blockBytes + ByteSlack) return Fail("the engine's blocks grew");
   if (second.resident > first.resident + ResidentSlack) return Fail("the resident size grew");
+  if (everyScreen) {
+    for (ScreenState state : {ScreenState::Start, ScreenState::Title, ScreenState::BoardChooser,
+                              ScreenState::BoardCompleted, ScreenState::Playing, ScreenState::Paused,
+                              ScreenState::OutOfTime, ScreenState::NoMoves, ScreenState::GameAborted,
+                              ScreenState::NameEntry}) {
+      if (std::find(screensSeen.begin(), screensSeen.end(), static_cast<uint32_t>(state)) == screensSeen.end())
+        return Fail("screen state " + std::to_string(static_cast<uint32_t>(state)) + " was never reached");
+    }
+  }
   return 0;
 }
