@@ -9,7 +9,8 @@
 namespace {
 
 // The visible part of a draw: rows of count pixels, from src (stride
-// srcStride) to dst (stride dstStride).
+// srcStride) to dst (stride dstStride). inOrder is set when a picture is
+// drawn onto itself at an offset: a pixel may then be the source of another.
 struct Span {
   const uint16_t* src;
   uint16_t* dst;
@@ -17,129 +18,280 @@ struct Span {
   int32_t dstStride;
   int32_t count;
   int32_t rows;
+  bool inOrder;
 };
 
-// Draws the span pixel by pixel: where keep(p, d) holds for a source pixel p
-// over the pixel d beneath, d stays; elsewhere it becomes fresh(p, d). Each
-// row goes eight pixels at a time while eight are left, choosing by masks so
-// that the body compiles to vector code, then one at a time for the rest,
-// where a kept pixel is skipped. Both parts apply the same two rules, so a
-// pixel comes out the same in either, whatever the width.
+// Where a placement's picture lands on the target; false when nothing of it
+// shows (an empty slot, or wholly outside).
+[[gnu::always_inline]] inline bool PlaceSpan(const PicturePlacement& at, Picture& target, Span& s) {
+  if (!PictureValid(at.slot)) return false;
+  const Picture& pic = pictureTable.slots[at.slot];
+  // The picture's top-left corner on the target, and what of it lies inside.
+  const int32_t left = at.x - pic.originX, top = at.y - pic.originY;
+  const int32_t w = pic.width, W = target.width;
+  const int32_t x0 = std::max(left, 0), x1 = std::min(left + w, W);
+  const int32_t y0 = std::max(top, 0), y1 = std::min(top + int32_t(pic.height), int32_t(target.height));
+  if (x1 <= x0 || y1 <= y0) return false;
+  s = Span{pic.pixels + size_t(y0 - top) * w + (x0 - left),
+           target.pixels + size_t(y0) * W + x0,
+           w,
+           W,
+           x1 - x0,
+           y1 - y0,
+           &pic == &target && (left != 0 || top != 0)};
+  return true;
+}
+
+// Sixteen lanes, eight open then eight closed: the eight read from
+// LaneClosed + 8 - n close every lane from n on.
+constexpr uint16_t LaneClosed[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+// Eight pixels at once: where keep(p, d) holds for a source pixel p over the
+// pixel d beneath, or the lane is closed, d stays; elsewhere it becomes
+// fresh(p, d). The choice goes by masks, so that the body compiles to vector
+// code, and all eight are read before any is written: a fade draws a picture
+// onto itself.
+template <bool Closing, typename Keep, typename Fresh>
+inline void DrawEight(const uint16_t* src, uint16_t* dst, const uint16_t* closed, Keep keep, Fresh fresh) {
+  uint16_t out[8];
+  for (int32_t i = 0; i < 8; ++i) {
+    const uint16_t p = src[i], d = dst[i];
+    uint16_t mask = static_cast<uint16_t>(-static_cast<int32_t>(keep(p, d)));
+    if (Closing) mask = static_cast<uint16_t>(mask | closed[i]);
+    out[i] = static_cast<uint16_t>((fresh(p, d) & ~mask) | (d & mask));
+  }
+  std::memcpy(dst, out, sizeof out);
+}
+
+// Draws the span with the rule of DrawEight. A row goes eight pixels at a
+// time, and the pixels left over as eight more with the lanes past the row
+// closed: those read what follows the row (a picture's slack after its last
+// one) and write back what they read. Glyphs, two to twelve pixels wide, take
+// one or two steps a row. A picture drawn onto itself at an offset goes pixel
+// by pixel after the eight-wide part, each pixel seeing what the ones before
+// it wrote, as it always has.
 template <typename Keep, typename Fresh>
 inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
-  const int32_t wide = s.count & ~7;
-  for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-    int32_t x = 0;
-    for (; x < wide; x += 8) {
-      // Read all eight before writing any: a fade draws a picture onto itself.
-      uint16_t out[8];
-      for (int32_t i = 0; i < 8; ++i) {
-        const uint16_t p = src[x + i], d = dst[x + i];
-        const uint16_t mask = static_cast<uint16_t>(-static_cast<int32_t>(keep(p, d)));
-        out[i] = static_cast<uint16_t>((fresh(p, d) & ~mask) | (d & mask));
+  const int32_t whole = s.count & ~7, left = s.count & 7;
+  const uint16_t* closed = LaneClosed + 8 - left;
+  auto wholeSteps = [&] {
+    for (int32_t x = 0; x < whole; x += 8) DrawEight<false>(src + x, dst + x, closed, keep, fresh);
+  };
+  if (s.inOrder) {
+    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
+      wholeSteps();
+      for (int32_t x = whole; x < s.count; ++x) {
+        const uint16_t p = src[x], d = dst[x];
+        if (!keep(p, d)) dst[x] = fresh(p, d);
       }
-      std::memcpy(dst + x, out, sizeof out);
     }
-    for (; x < s.count; ++x) {
-      const uint16_t p = src[x], d = dst[x];
-      if (!keep(p, d)) dst[x] = fresh(p, d);
+  } else if (left == 0) {
+    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) wholeSteps();
+  } else if (whole == 0) {
+    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride)
+      DrawEight<true>(src, dst, closed, keep, fresh);
+  } else {
+    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
+      wholeSteps();
+      DrawEight<true>(src + whole, dst + whole, closed, keep, fresh);
     }
   }
 }
 
-void DrawKeyed(const Span& s, uint16_t key) {
-  ForEachPixel(
-      s, [key](uint16_t p, uint16_t) { return p == key; }, [](uint16_t p, uint16_t) { return p; });
+// Draws every placement of the list with the rule of DrawEight. The rule's
+// constants are made once for the list; the span is a local copy, since the
+// stores through dst could otherwise change it for all the compiler knows.
+template <typename Keep, typename Fresh>
+inline void DrawEach(const PicturePlacement* list, uint32_t count, Picture& target, Keep keep, Fresh fresh) {
+  for (uint32_t i = 0; i < count; ++i) {
+    Span s;
+    if (PlaceSpan(list[i], target, s)) ForEachPixel(s, keep, fresh);
+  }
 }
 
-void DrawOpaque(const Span& s) {
+// Copies rows of 8 * N - 7 to 8 * N pixels, eight at a time, the last eight
+// overlapping the ones before and writing the same pixels again. With N fixed
+// the copies of a row unroll (the tile wall's rows of 22 pixels are three).
+template <int32_t N>
+void CopyRows(const Span& s) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
-  size_t bytes = size_t(s.count) * 2;
-  for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) std::memmove(dst, src, bytes);
+  const int32_t last = s.count - 8;
+  for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
+    for (int32_t i = 0; i < N - 1; ++i) std::memcpy(dst + 8 * i, src + 8 * i, 16);
+    std::memcpy(dst + last, src + last, 16);
+  }
 }
 
-void DrawSilhouette(const Span& s, uint16_t key, uint16_t k) {
-  ForEachPixel(
-      s, [key](uint16_t p, uint16_t) { return p == key; }, [k](uint16_t, uint16_t) { return k; });
+// A picture drawn onto itself is moved row by row, as memmove moves it.
+void CopySpan(const Span& s) {
+  if (s.inOrder || s.src == s.dst) {
+    const uint16_t* src = s.src;
+    uint16_t* dst = s.dst;
+    const size_t bytes = size_t(s.count) * 2;
+    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) std::memmove(dst, src, bytes);
+    return;
+  }
+  switch ((s.count + 7) / 8) {
+    case 1:
+      if (s.count == 8) return CopyRows<1>(s);
+      return ForEachPixel(
+          s, [](uint16_t, uint16_t) { return false; }, [](uint16_t p, uint16_t) { return p; });
+    case 2:
+      return CopyRows<2>(s);
+    case 3:
+      return CopyRows<3>(s);
+    case 4:
+      return CopyRows<4>(s);
+    default: {
+      const uint16_t* src = s.src;
+      uint16_t* dst = s.dst;
+      const int32_t last = s.count - 8;
+      for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
+        for (int32_t x = 0; x < last; x += 8) std::memcpy(dst + x, src + x, 16);
+        std::memcpy(dst + last, src + last, 16);
+      }
+    }
+  }
+}
+
+// The kinds of loop a draw settles to, after its mode and alpha.
+enum BlitKind : uint8_t {
+  KindNothing,
+  KindKeyed,
+  KindOpaque,
+  KindSilhouette,
+  KindHalfShade,
+  KindHalfBlend,
+  KindHalfTint,
+  KindShade,  // the weighted forms
+  KindBlend,
+  KindTint,
+};
+
+void DrawKeyed(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+  const uint16_t key = b.key;
+  DrawEach(
+      list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [](uint16_t p, uint16_t) { return p; });
+}
+
+void DrawOpaque(const PicturePlacement* list, uint32_t count, Picture& target) {
+  for (uint32_t i = 0; i < count; ++i) {
+    Span s;
+    if (PlaceSpan(list[i], target, s)) CopySpan(s);
+  }
+}
+
+void DrawSilhouette(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+  const uint16_t key = b.key, k = b.colour;
+  DrawEach(
+      list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [k](uint16_t, uint16_t) { return k; });
 }
 
 // The half-and-half forms of the three mixing modes.
-void DrawHalf(const Span& s, uint32_t mode, uint16_t key, uint16_t k, uint16_t mask) {
-  const uint16_t halfK = static_cast<uint16_t>((k >> 1) & mask);
+void DrawHalf(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+  const uint16_t key = b.key, mask = b.halfMask;
+  const uint16_t halfK = static_cast<uint16_t>((b.colour >> 1) & mask);
   auto half = [mask](uint32_t p) { return static_cast<uint16_t>((p >> 1) & mask); };
   auto keyed = [key](uint16_t p, uint16_t) { return p == key; };
-  if (mode == BlitShade) {
-    ForEachPixel(s, keyed, [=](uint16_t, uint16_t d) { return static_cast<uint16_t>(half(d) + halfK); });
-  } else if (mode == BlitBlend) {
+  if (b.kind == KindHalfShade) {
+    DrawEach(list, count, target, keyed, [=](uint16_t, uint16_t d) { return static_cast<uint16_t>(half(d) + halfK); });
+  } else if (b.kind == KindHalfBlend) {
     // A pixel already equal to the source stays.
-    ForEachPixel(
-        s, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
+    DrawEach(
+        list, count, target, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
         [=](uint16_t p, uint16_t d) { return static_cast<uint16_t>(half(d) + half(p)); });
   } else {
-    ForEachPixel(s, keyed, [=](uint16_t p, uint16_t) { return static_cast<uint16_t>(half(p) + halfK); });
+    DrawEach(list, count, target, keyed, [=](uint16_t p, uint16_t) { return static_cast<uint16_t>(half(p) + halfK); });
   }
 }
 
-// The weighted forms: every channel is (first * w1 + second * w2) >> 6 with
-// w1 + w2 = 64, so a channel of at most 252 never needs more than 16 bits:
-// the sums are kept in 16 bits, which lets the vector code multiply eight
-// channels at once. The layout is a template argument, so it is decided once
-// per call, not once per pixel.
+// The weighted forms mix every channel as (c1 * (64 - w) + c2 * w) >> 6 on
+// the channels as stored, five or six bits. Mixing the channels widened to
+// eight bits instead (c << z, the low bits zero) and keeping the bits the
+// layout stores gives the same, floor((X << z) / 64) >> z = floor(X / 64).
+// The mix is c1 + floor((c2 - c1) * w / 64): with the difference moved to
+// the top of a signed 16-bit lane, that floor is the high half of its product
+// with w, which the vector code takes for eight channels at once; every
+// channel of c1 then takes its step in place. The layout is a template
+// argument, so it is decided once per call, not once per pixel.
 template <PixelFormat F>
-void DrawWeighted(const Span& s, uint32_t mode, uint16_t key, uint16_t k, uint32_t a) {
-  using L = PixelLayout<F>;
-  const uint16_t wa = static_cast<uint16_t>(a), wb = static_cast<uint16_t>(64 - a);
-  auto mix = [](uint32_t first, uint16_t w1, uint32_t second) {
-    return static_cast<uint32_t>(static_cast<uint16_t>(first * w1 + second) >> 6);
-  };
+struct Mixing {
+  // A channel moved to bits 10 to 14 (green of 5-6-5, six bits, to 9 to 14).
+  static uint16_t RedHigh(uint16_t p) { return static_cast<uint16_t>(F == Rgb555 ? p & 0x7C00 : (p >> 1) & 0x7C00); }
+  static uint16_t GreenHigh(uint16_t p) {
+    return static_cast<uint16_t>(F == Rgb555 ? (p << 5) & 0x7C00 : (p << 4) & 0x7E00);
+  }
+  static uint16_t BlueHigh(uint16_t p) { return static_cast<uint16_t>((p << 10) & 0x7C00); }
+  static constexpr int32_t RedShift = F == Rgb555 ? 10 : 11;
+  static constexpr int16_t GreenScale = F == Rgb555 ? 1 : 2;  // green's difference sits one bit lower
+  static constexpr uint16_t Stored = F == Rgb555 ? 0x7FFF : 0xFFFF;  // the bits the channels hold
+
+  // The weights are below 128, so the products' high halves are 16-bit multiplies.
+  static int32_t Step(uint16_t to, uint16_t from, int16_t w) { return (int32_t(int16_t(to - from)) * w) >> 16; }
+  // from moved w / 64 of the way towards to, every channel rounded down.
+  static uint16_t Mix(uint16_t from, uint16_t to, int16_t w, int16_t wGreen) {
+    const int32_t r = Step(RedHigh(to), RedHigh(from), w);
+    const int32_t g = Step(GreenHigh(to), GreenHigh(from), wGreen);
+    const int32_t b = Step(BlueHigh(to), BlueHigh(from), w);
+    return static_cast<uint16_t>((from & Stored) + (r << RedShift) + (g << 5) + b);
+  }
+};
+
+template <PixelFormat F>
+void DrawWeighted(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+  using M = Mixing<F>;
+  const uint16_t key = b.key, k = b.colour;
+  const int16_t w = b.weight, wGreen = static_cast<int16_t>(w * M::GreenScale);
   auto keyed = [key](uint16_t p, uint16_t) { return p == key; };
-  if (mode == BlitShade) {
-    // d has weight a, k weight 64 - a.
-    const uint32_t kr = L::Red(k) * wb, kg = L::Green(k) * wb, kb = L::Blue(k) * wb;
-    ForEachPixel(s, keyed, [=](uint16_t, uint16_t d) {
-      return L::Pack(mix(L::Red(d), wa, kr), mix(L::Green(d), wa, kg), mix(L::Blue(d), wa, kb));
-    });
-  } else if (mode == BlitBlend) {
+  if (b.kind == KindShade) {
+    // d has weight a, k weight 64 - a: d moves towards k.
+    DrawEach(list, count, target, keyed, [=](uint16_t, uint16_t d) { return M::Mix(d, k, w, wGreen); });
+  } else if (b.kind == KindBlend) {
     // d has weight a, s weight 64 - a; a pixel already equal to s stays.
-    ForEachPixel(
-        s, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
-        [=](uint16_t p, uint16_t d) {
-          return L::Pack(mix(L::Red(d), wa, L::Red(p) * wb), mix(L::Green(d), wa, L::Green(p) * wb),
-                         mix(L::Blue(d), wa, L::Blue(p) * wb));
-        });
+    DrawEach(
+        list, count, target, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
+        [=](uint16_t p, uint16_t d) { return M::Mix(d, p, w, wGreen); });
   } else {
-    // s has weight 64 - a, k weight a.
-    const uint32_t kr = L::Red(k) * wa, kg = L::Green(k) * wa, kb = L::Blue(k) * wa;
-    ForEachPixel(s, keyed, [=](uint16_t p, uint16_t) {
-      return L::Pack(mix(L::Red(p), wb, kr), mix(L::Green(p), wb, kg), mix(L::Blue(p), wb, kb));
-    });
+    // s has weight 64 - a, k weight a: s moves towards k.
+    DrawEach(list, count, target, keyed, [=](uint16_t p, uint16_t) { return M::Mix(p, k, w, wGreen); });
   }
 }
 
-// The mode after the alpha extremes; false when nothing is to be drawn.
-bool SettleMode(uint32_t& mode, int16_t alpha) {
+// The kind after the alpha extremes.
+BlitKind KindOf(uint32_t mode, int16_t alpha) {
   switch (mode) {
     case BlitKeyed:
+      return KindKeyed;
     case BlitOpaque:
+      return KindOpaque;
     case BlitSilhouette:
-      return true;
+      return KindSilhouette;
     case BlitShade:
-      if (alpha > 97) return false;
-      if (alpha < 3) mode = BlitSilhouette;
-      return true;
+      if (alpha > 97) return KindNothing;
+      if (alpha < 3) return KindSilhouette;
+      break;
     case BlitBlend:
-      if (alpha > 97) return false;
-      if (alpha < 3) mode = BlitKeyed;
-      return true;
+      if (alpha > 97) return KindNothing;
+      if (alpha < 3) return KindKeyed;
+      break;
     case BlitTint:
-      if (alpha < 3) mode = BlitKeyed;
-      if (alpha > 97) mode = BlitSilhouette;
-      return true;
+      if (alpha > 97) return KindSilhouette;
+      if (alpha < 3) return KindKeyed;
+      break;
     default:
-      return false;
+      return KindNothing;
+  }
+  const bool half = alpha >= 48 && alpha <= 52;
+  switch (mode) {
+    case BlitShade:
+      return half ? KindHalfShade : KindShade;
+    case BlitBlend:
+      return half ? KindHalfBlend : KindBlend;
+    default:
+      return half ? KindHalfTint : KindTint;
   }
 }
 
@@ -148,7 +300,6 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
   uint16_t& p = t.pixels[size_t(y) * t.width + x];
   p = half ? HalfMix(p, k) : k;
 }
-
 }  // namespace
 
 uint16_t HalfMix(uint16_t p, uint16_t q) {
@@ -156,44 +307,43 @@ uint16_t HalfMix(uint16_t p, uint16_t q) {
   return static_cast<uint16_t>(((p >> 1) & mask) + ((q >> 1) & mask));
 }
 
-void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t k, int16_t alpha) {
-  if (!PictureValid(slot)) return;
-  Picture* target = DrawTargetPicture();
-  if (!target || !target->pixels) return;
-  const Picture& pic = pictureTable.slots[slot];
-  const int32_t dx = x - pic.originX, dy = y - pic.originY;
-  const int32_t w = pic.width, h = pic.height, W = target->width, H = target->height;
-  const int32_t cl = std::max(0, -dx), cr = w - std::max(0, dx + w - W);
-  const int32_t ct = std::max(0, -dy), cb = h - std::max(0, dy + h - H);
-  if (cr < 1 || cb < 1 || cl >= cr || ct >= cb) return;
-  if (!SettleMode(mode, alpha)) return;
+PreparedBlit PrepareBlit(uint32_t mode, uint16_t k, int16_t alpha) {
+  PreparedBlit b;
+  b.kind = KindOf(mode, alpha);
+  b.key = pictureTable.colourKey;
+  b.colour = k;
+  b.halfMask = pictureTable.halfMask;
+  b.format = pictureTable.pixelFormat;
+  // The weight of the pixel a weighted mix moves towards: 64 - a, or a for a tint.
+  const int16_t a = static_cast<int16_t>(alpha * 64 / 100);
+  b.weight = static_cast<int16_t>(b.kind == KindTint ? a : 64 - a);
+  return b;
+}
 
-  Span s{pic.pixels + size_t(ct) * w + cl, target->pixels + size_t(dy + ct) * W + (dx + cl), w, W, cr - cl,
-         cb - ct};
-  const uint16_t key = pictureTable.colourKey;
-  switch (mode) {
-    case BlitKeyed:
-      DrawKeyed(s, key);
-      return;
-    case BlitOpaque:
-      DrawOpaque(s);
-      return;
-    case BlitSilhouette:
-      DrawSilhouette(s, key, k);
-      return;
+void DrawPreparedList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count) {
+  if (b.kind == KindNothing || count == 0 || !pictureTable.slots) return;
+  Picture& target = *DrawTargetPicture();
+  if (!target.pixels) return;
+  switch (b.kind) {
+    case KindKeyed:
+      return DrawKeyed(list, count, target, b);
+    case KindOpaque:
+      return DrawOpaque(list, count, target);
+    case KindSilhouette:
+      return DrawSilhouette(list, count, target, b);
+    case KindHalfShade:
+    case KindHalfBlend:
+    case KindHalfTint:
+      return DrawHalf(list, count, target, b);
     default:
-      break;
+      if (b.format == Rgb555) return DrawWeighted<Rgb555>(list, count, target, b);
+      return DrawWeighted<Rgb565>(list, count, target, b);
   }
-  if (alpha >= 48 && alpha <= 52) {
-    DrawHalf(s, mode, key, k, pictureTable.halfMask);
-    return;
-  }
-  const uint32_t a = static_cast<uint32_t>(alpha * 64 / 100);
-  if (pictureTable.pixelFormat == Rgb555) {
-    DrawWeighted<Rgb555>(s, mode, key, k, a);
-  } else {
-    DrawWeighted<Rgb565>(s, mode, key, k, a);
-  }
+}
+
+void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t k, int16_t alpha) {
+  const PicturePlacement at{slot, x, y};
+  DrawPreparedList(PrepareBlit(mode, k, alpha), &at, 1);
 }
 
 void FadePicture(uint32_t slot, uint16_t k, int16_t percent) {

@@ -21,6 +21,27 @@ enum : uint32_t {
 };
 
 void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t colour, int16_t alpha);
+
+// A draw's mode, colour and alpha settled once, for several pictures drawn
+// alike (the glyphs of a line). The key, half mask and layout are those of
+// the moment it is prepared.
+struct PreparedBlit {
+  uint8_t kind = 0;  // the loop that draws; 0 draws nothing
+  uint8_t format = 0;
+  uint16_t key = 0;
+  uint16_t colour = 0;
+  uint16_t halfMask = 0;
+  int16_t weight = 0;  // of a weighted mix: the share, of 64, of what the pixel moves towards
+};
+struct PicturePlacement {
+  uint32_t slot;
+  int32_t x;
+  int32_t y;
+};
+PreparedBlit PrepareBlit(uint32_t mode, uint16_t colour, int16_t alpha);
+// The same as DrawPicture(slot, x, y, mode, colour, alpha) for each placement
+// in turn, with the blit prepared from mode, colour and alpha.
+void DrawPreparedList(const PreparedBlit& blit, const PicturePlacement* placements, uint32_t count);
 void FadePicture(uint32_t slot, uint16_t colour, int16_t percent);
 void DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint32_t mode);
 void FillRect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t colour, uint32_t mode);

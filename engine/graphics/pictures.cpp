@@ -85,9 +85,11 @@ bool CreatePicture(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits)
   uint64_t size = uint64_t(width) * height * bytesPerPixel;
   if (size > UINT32_MAX) return false;
   uint32_t byteSize = static_cast<uint32_t>(size);
-  void* memory = AllocBlock(byteSize, BlockKept);
+  constexpr uint32_t SlackBytes = PictureSlackPixels * 2;
+  if (byteSize > UINT32_MAX - SlackBytes) return false;
+  void* memory = AllocBlock(byteSize + SlackBytes, BlockKept);
   if (!memory) return false;
-  FillBytes(memory, 0, byteSize);
+  FillBytes(memory, 0, byteSize + SlackBytes);
   picture.pixels = static_cast<uint16_t*>(memory);
   picture.width = width;
   picture.height = height;
@@ -101,8 +103,6 @@ void ReleasePicture(uint32_t slot) {
   EmptySlot(pictureTable.slots[slot]);
 }
 
-bool PictureValid(uint32_t slot) { return SlotNumberValid(slot) && pictureTable.slots[slot].pixels; }
-
 uint16_t PictureWidth(uint32_t slot) { return PictureValid(slot) ? pictureTable.slots[slot].width : 0; }
 
 uint16_t PictureHeight(uint32_t slot) { return PictureValid(slot) ? pictureTable.slots[slot].height : 0; }
@@ -114,13 +114,6 @@ Picture* PictureRecord(uint32_t slot) { return SlotNumberValid(slot) ? &pictureT
 void SetDrawTarget(uint32_t slot) {
   if (PictureValid(slot)) pictureTable.drawTarget = slot;
 }
-
-uint32_t GetDrawTarget() {
-  if (!SlotNumberValid(pictureTable.drawTarget)) pictureTable.drawTarget = 0;
-  return pictureTable.drawTarget;
-}
-
-Picture* DrawTargetPicture() { return PictureRecord(GetDrawTarget()); }
 
 void FillPicture(uint32_t slot, uint16_t colour, uint16_t rows) {
   if (!PictureValid(slot)) return;
