@@ -22,23 +22,22 @@ struct Span {
 };
 
 // Where a placement's picture lands on the target; false when nothing of it
-// shows (an empty slot, or wholly outside).
+// shows (an empty slot, or wholly outside). Most pictures lie wholly inside,
+// and the cuts below are then not taken.
 [[gnu::always_inline]] inline bool PlaceSpan(const PicturePlacement& at, Picture& target, Span& s) {
   if (!PictureValid(at.slot)) return false;
   const Picture& pic = pictureTable.slots[at.slot];
-  // The picture's top-left corner on the target, and what of it lies inside.
-  const int32_t left = at.x - pic.originX, top = at.y - pic.originY;
-  const int32_t w = pic.width, W = target.width;
-  const int32_t x0 = std::max(left, 0), x1 = std::min(left + w, W);
-  const int32_t y0 = std::max(top, 0), y1 = std::min(top + int32_t(pic.height), int32_t(target.height));
-  if (x1 <= x0 || y1 <= y0) return false;
-  s = Span{pic.pixels + size_t(y0 - top) * w + (x0 - left),
-           target.pixels + size_t(y0) * W + x0,
-           w,
-           W,
-           x1 - x0,
-           y1 - y0,
-           &pic == &target && (left != 0 || top != 0)};
+  // The picture's top-left corner on the target.
+  int32_t left = at.x - pic.originX, top = at.y - pic.originY;
+  int32_t count = pic.width, rows = pic.height;
+  const uint16_t* src = pic.pixels;
+  if (left < 0) src -= left, count += left, left = 0;
+  if (top < 0) src += size_t(-top) * pic.width, rows += top, top = 0;
+  if (count > target.width - left) count = target.width - left;
+  if (rows > target.height - top) rows = target.height - top;
+  if (count <= 0 || rows <= 0) return false;
+  s = Span{src, target.pixels + size_t(top) * target.width + left, pic.width, target.width, count, rows,
+           &pic == &target && (at.x != pic.originX || at.y != pic.originY)};
   return true;
 }
 
@@ -52,7 +51,7 @@ constexpr uint16_t LaneClosed[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xF
 // code, and all eight are read before any is written: a fade draws a picture
 // onto itself.
 template <bool Closing, typename Keep, typename Fresh>
-inline void DrawEight(const uint16_t* src, uint16_t* dst, const uint16_t* closed, Keep keep, Fresh fresh) {
+[[gnu::always_inline]] inline void DrawEight(const uint16_t* src, uint16_t* dst, const uint16_t* closed, Keep keep, Fresh fresh) {
   uint16_t out[8];
   for (int32_t i = 0; i < 8; ++i) {
     const uint16_t p = src[i], d = dst[i];
@@ -71,7 +70,7 @@ inline void DrawEight(const uint16_t* src, uint16_t* dst, const uint16_t* closed
 // by pixel after the eight-wide part, each pixel seeing what the ones before
 // it wrote, as it always has.
 template <typename Keep, typename Fresh>
-inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
+[[gnu::always_inline]] inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
   const int32_t whole = s.count & ~7, left = s.count & 7;
@@ -104,29 +103,38 @@ inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
 // constants are made once for the list; the span is a local copy, since the
 // stores through dst could otherwise change it for all the compiler knows.
 template <typename Keep, typename Fresh>
-inline void DrawEach(const PicturePlacement* list, uint32_t count, Picture& target, Keep keep, Fresh fresh) {
+[[gnu::always_inline]] inline void DrawEach(const PicturePlacement* list, uint32_t count, Picture& target, Keep keep, Fresh fresh) {
   for (uint32_t i = 0; i < count; ++i) {
     Span s;
     if (PlaceSpan(list[i], target, s)) ForEachPixel(s, keep, fresh);
   }
 }
 
-// Copies rows of 8 * N - 7 to 8 * N pixels, eight at a time, the last eight
+// Copies a row of 8 * N - 7 to 8 * N pixels, eight at a time, the last eight
 // overlapping the ones before and writing the same pixels again. With N fixed
-// the copies of a row unroll (the tile wall's rows of 22 pixels are three).
+// the copies unroll (the tile wall's rows of 22 pixels are three).
 template <int32_t N>
-void CopyRows(const Span& s) {
+[[gnu::always_inline]] inline void CopyRow(const uint16_t* src, uint16_t* dst, int32_t last) {
+  for (int32_t i = 0; i < N - 1; ++i) std::memcpy(dst + 8 * i, src + 8 * i, 16);
+  std::memcpy(dst + last, src + last, 16);
+}
+
+// Two rows a turn.
+template <int32_t N>
+[[gnu::always_inline]] inline void CopyRows(const Span& s) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
   const int32_t last = s.count - 8;
-  for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-    for (int32_t i = 0; i < N - 1; ++i) std::memcpy(dst + 8 * i, src + 8 * i, 16);
-    std::memcpy(dst + last, src + last, 16);
+  int32_t y = 0;
+  for (; y + 1 < s.rows; y += 2, src += 2 * s.srcStride, dst += 2 * s.dstStride) {
+    CopyRow<N>(src, dst, last);
+    CopyRow<N>(src + s.srcStride, dst + s.dstStride, last);
   }
+  if (y < s.rows) CopyRow<N>(src, dst, last);
 }
 
 // A picture drawn onto itself is moved row by row, as memmove moves it.
-void CopySpan(const Span& s) {
+[[gnu::always_inline]] inline void CopySpan(const Span& s) {
   if (s.inOrder || s.src == s.dst) {
     const uint16_t* src = s.src;
     uint16_t* dst = s.dst;
@@ -171,27 +179,27 @@ enum BlitKind : uint8_t {
   KindTint,
 };
 
-void DrawKeyed(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawKeyed(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
   const uint16_t key = b.key;
   DrawEach(
       list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [](uint16_t p, uint16_t) { return p; });
 }
 
-void DrawOpaque(const PicturePlacement* list, uint32_t count, Picture& target) {
+[[gnu::always_inline]] inline void DrawOpaque(const PicturePlacement* list, uint32_t count, Picture& target) {
   for (uint32_t i = 0; i < count; ++i) {
     Span s;
     if (PlaceSpan(list[i], target, s)) CopySpan(s);
   }
 }
 
-void DrawSilhouette(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawSilhouette(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
   const uint16_t key = b.key, k = b.colour;
   DrawEach(
       list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [k](uint16_t, uint16_t) { return k; });
 }
 
 // The half-and-half forms of the three mixing modes.
-void DrawHalf(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawHalf(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
   const uint16_t key = b.key, mask = b.halfMask;
   const uint16_t halfK = static_cast<uint16_t>((b.colour >> 1) & mask);
   auto half = [mask](uint32_t p) { return static_cast<uint16_t>((p >> 1) & mask); };
@@ -241,7 +249,7 @@ struct Mixing {
 };
 
 template <PixelFormat F>
-void DrawWeighted(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawWeighted(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
   using M = Mixing<F>;
   const uint16_t key = b.key, k = b.colour;
   const int16_t w = b.weight, wGreen = static_cast<int16_t>(w * M::GreenScale);
@@ -300,7 +308,53 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
   uint16_t& p = t.pixels[size_t(y) * t.width + x];
   p = half ? HalfMix(p, k) : k;
 }
+// Every loop of a list, by the kind of its blit.
+[[gnu::always_inline]] inline void DrawKinds(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
+                                             Picture& target) {
+  switch (b.kind) {
+    case KindKeyed:
+      return DrawKeyed(list, count, target, b);
+    case KindOpaque:
+      return DrawOpaque(list, count, target);
+    case KindSilhouette:
+      return DrawSilhouette(list, count, target, b);
+    case KindHalfShade:
+    case KindHalfBlend:
+    case KindHalfTint:
+      return DrawHalf(list, count, target, b);
+    default:
+      if (b.format == Rgb555) return DrawWeighted<Rgb555>(list, count, target, b);
+      return DrawWeighted<Rgb565>(list, count, target, b);
+  }
+}
+
+void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, Picture& target) {
+  DrawKinds(b, list, count, target);
+}
+
+#if VEMRA_BLIT_AVX2
+// The same loops for processors with AVX2, whose three-operand forms save
+// the register copies the baseline's two-operand forms need. The pixels come
+// out the same: the code is the same.
+[[gnu::target("avx2")]] void DrawListAvx2(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
+                                          Picture& target) {
+  DrawKinds(b, list, count, target);
+}
+#endif
+
 }  // namespace
+
+#if VEMRA_BLIT_AVX2
+BlitState blitState;
+
+bool BlitUsesAvx2() {
+  if (!blitState.probed) {
+    blitState.probed = true;
+    blitState.avx2 = __builtin_cpu_supports("avx2");
+  }
+  return blitState.avx2;
+}
+#endif
 
 uint16_t HalfMix(uint16_t p, uint16_t q) {
   const uint16_t mask = pictureTable.halfMask;
@@ -324,21 +378,10 @@ void DrawPreparedList(const PreparedBlit& b, const PicturePlacement* list, uint3
   if (b.kind == KindNothing || count == 0 || !pictureTable.slots) return;
   Picture& target = *DrawTargetPicture();
   if (!target.pixels) return;
-  switch (b.kind) {
-    case KindKeyed:
-      return DrawKeyed(list, count, target, b);
-    case KindOpaque:
-      return DrawOpaque(list, count, target);
-    case KindSilhouette:
-      return DrawSilhouette(list, count, target, b);
-    case KindHalfShade:
-    case KindHalfBlend:
-    case KindHalfTint:
-      return DrawHalf(list, count, target, b);
-    default:
-      if (b.format == Rgb555) return DrawWeighted<Rgb555>(list, count, target, b);
-      return DrawWeighted<Rgb565>(list, count, target, b);
-  }
+#if VEMRA_BLIT_AVX2
+  if (BlitUsesAvx2()) return DrawListAvx2(b, list, count, target);
+#endif
+  DrawList(b, list, count, target);
 }
 
 void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t k, int16_t alpha) {

@@ -14,6 +14,19 @@ enum : uint32_t {
   BlitTint = 16,       // the source mixed with the colour (alpha: the colour's share)
 };
 
+// On x86-64 the loops of DrawPicture are built twice, for the baseline
+// instruction set and for AVX2, and the processor is asked once which it
+// has. Tests set avx2 themselves to run either.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define VEMRA_BLIT_AVX2 1
+struct BlitState {
+  bool probed = false;
+  bool avx2 = false;
+};
+extern BlitState blitState;
+bool BlitUsesAvx2();
+#endif
+
 // How DrawLine and FillRect write.
 enum : uint32_t {
   FillSolid = 2,  // the colour

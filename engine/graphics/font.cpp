@@ -26,12 +26,27 @@ int32_t GlyphIndex(const Font& font, uint8_t c) {
   return index;
 }
 
-uint16_t Advance(const Font& font, uint8_t c, uint32_t style) {
-  if (style & StyleFixed) return font.fixedAdvance;
-  int32_t index = GlyphIndex(font, c);
-  if (index >= 0) return font.advance[index];
-  int32_t a = GlyphIndex(font, LetterA);
-  return a >= 0 ? static_cast<uint16_t>(font.advance[a] >> 1) : 0;
+// What a line needs of the font, looked up once for all its characters.
+struct LineMetrics {
+  const Font& font;
+  uint32_t style;
+  uint32_t glyphs;      // the characters from the first that have a glyph (their slots exist)
+  uint16_t noGlyph;     // the advance of a character without one: half that of A
+  int32_t Index(uint8_t c) const {
+    const uint32_t index = uint32_t(c) - font.firstChar;
+    return index < glyphs ? int32_t(index) : -1;
+  }
+  uint16_t Advance(int32_t index) const {
+    if (style & StyleFixed) return font.fixedAdvance;
+    return index >= 0 ? font.advance[index] : noGlyph;
+  }
+};
+
+LineMetrics MetricsOf(const Font& font, uint32_t style) {
+  const uint32_t slots = pictureTable.slotCount > font.firstSlot ? pictureTable.slotCount - font.firstSlot : 0;
+  const int32_t a = GlyphIndex(font, LetterA);
+  return LineMetrics{font, style, std::min<uint32_t>(font.glyphCount, slots),
+                     a >= 0 ? static_cast<uint16_t>(font.advance[a] >> 1) : uint16_t(0)};
 }
 
 // The glyphs of a line, drawn a batch at a time: first the shadow layers of
@@ -143,8 +158,9 @@ bool FontHasGlyph(uint8_t c) {
 uint16_t StringWidth(const char* text, uint32_t style) {
   const Font* font = CurrentFont();
   if (!font || !font->loaded || !text) return 0;
+  const LineMetrics line = MetricsOf(*font, style);
   uint16_t width = 0;
-  for (const char* p = text; *p; ++p) width = static_cast<uint16_t>(width + Advance(*font, uint8_t(*p), style));
+  for (const char* p = text; *p; ++p) width = static_cast<uint16_t>(width + line.Advance(line.Index(uint8_t(*p))));
   return width;
 }
 
@@ -155,7 +171,8 @@ void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16
   // x stays unsigned 16-bit: a glyph that would start left of 0 lands far to
   // the right and is clipped away, and later glyphs come back to their places.
   if (style & StyleCentre) x = static_cast<uint16_t>(x - StringWidth(text, style) / 2);
-  int32_t e = GlyphIndex(*font, LetterE);
+  const LineMetrics line = MetricsOf(*font, style);
+  const int32_t e = line.Index(LetterE);
   const int32_t depth = (style & StyleShadow) ? ((e >= 0 ? font->advance[e] : 0) >> 3) + 1 : 0;
   // Text drawn into one of the font's own glyphs goes glyph by glyph.
   const uint32_t target = GetDrawTarget();
@@ -164,11 +181,12 @@ void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16
   batch.glyphBlit = PrepareBlit(ModeOfStyle(style), k, alpha);
   batch.shadowBlit = PrepareBlit(BlitShade, ColourBlack, 70);  // each layer keeps 44/64 of what lies beneath
   for (const char* p = text; *p; ++p) {
-    const uint8_t c = uint8_t(*p);
-    const int32_t index = GlyphIndex(*font, c);
-    if (index >= 0) AddGlyph(batch, font->firstSlot + uint32_t(index), x, y, depth);
-    if (oneByOne) DrawBatch(batch);
-    x = static_cast<uint16_t>(x + Advance(*font, c, style));
+    const int32_t index = line.Index(uint8_t(*p));
+    if (index >= 0) {
+      AddGlyph(batch, font->firstSlot + uint32_t(index), x, y, depth);
+      if (oneByOne) DrawBatch(batch);
+    }
+    x = static_cast<uint16_t>(x + line.Advance(index));
   }
   DrawBatch(batch);
 }

@@ -17,6 +17,7 @@ constexpr int32_t WallCellHeight = 28;
 constexpr int16_t WallTurn = -320;
 constexpr uint32_t WallStepMs = 50;
 constexpr uint32_t WallFacesUsed = 256;  // cells repeat the first 256 entries of the wall
+constexpr uint32_t WallBatch = 16;
 }  // namespace
 
 void DrawSpeakerIcon() {
@@ -40,14 +41,20 @@ void DrawTileWall() {
   int32_t height = screenSettings.height;
   int32_t x = 0;
   int32_t y = sharedScreen.wallOffsetY;
+  // A row of cells is drawn in one call; rows wider than a batch in several.
+  const PreparedBlit opaque = PrepareBlit(BlitOpaque, ColourWhite, 50);
+  PicturePlacement row[WallBatch];
+  uint32_t count = 0;
   for (uint32_t cell = 0; y < height; ++cell) {
-    if (y > -WallCellHeight) {
-      DrawPicture(tileSetState.wallTiles[cell % WallFacesUsed], x, y, BlitOpaque, ColourWhite, 50);
-    }
+    if (y > -WallCellHeight) row[count++] = PicturePlacement{tileSetState.wallTiles[cell % WallFacesUsed], x, y};
     x += WallCellWidth;
     if (x > width) {
       x = 0;
       y += WallCellHeight;
+    }
+    if (count == WallBatch || (x == 0 && count > 0)) {
+      DrawPreparedList(opaque, row, count);
+      count = 0;
     }
   }
   uint32_t now = TicksSinceStart();

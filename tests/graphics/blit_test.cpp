@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,18 +17,37 @@ constexpr uint32_t Target = 1, Source = 2;
 constexpr int TW = 20, TH = 16;  // the target's size
 constexpr uint16_t Background = 0x0841;
 
-class BlitTest : public ::testing::TestWithParam<PixelFormat> {
+// Each layout, and on x86-64 with the loops built for the baseline and for
+// AVX2 (where the processor has it): both must draw the same.
+struct BlitCase {
+  PixelFormat format;
+  bool avx2;
+};
+
+class BlitTest : public ::testing::TestWithParam<BlitCase> {
  protected:
   void SetUp() override {
+#if VEMRA_BLIT_AVX2
+    if (GetParam().avx2 && !__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+    blitState.probed = true;
+    blitState.avx2 = GetParam().avx2;
+#else
+    if (GetParam().avx2) GTEST_SKIP() << "one build of the loops only";
+#endif
     pictureTable = PictureTable();
     ASSERT_TRUE(CreatePictureTable(8));
-    SetPixelFormat(GetParam());
+    SetPixelFormat(GetParam().format);
     SetColourKey(MakeColour(132, 0, 173));
     ASSERT_TRUE(CreatePicture(Target, TW, TH, 16));
     FillPicture(Target, Background, 0);
     SetDrawTarget(Target);
   }
-  void TearDown() override { ReleaseAllPictures(); }
+  void TearDown() override {
+    ReleaseAllPictures();
+#if VEMRA_BLIT_AVX2
+    blitState = BlitState();
+#endif
+  }
 
   uint16_t* Pixels() { return PicturePixels(Target); }
   uint16_t At(int x, int y) { return Pixels()[y * TW + x]; }
@@ -149,11 +169,11 @@ TEST_P(BlitTest, MixingArithmetic) {
     Pixels()[0] = d;
     PicturePixels(Source)[0] = MakeColour(c.s[0], c.s[1], c.s[2]);
     DrawPicture(Source, 0, 0, c.mode, MakeColour(c.k[0], c.k[1], c.k[2]), c.alpha);
-    const uint8_t* e = GetParam() == Rgb565 ? c.expected565 : c.expected555;
+    const uint8_t* e = GetParam().format == Rgb565 ? c.expected565 : c.expected555;
     uint16_t expected = c.unchanged ? d : MakeColour(e[0], e[1], e[2]);
     EXPECT_EQ(At(0, 0), expected) << "mode " << c.mode << " alpha " << c.alpha;
   }
-  if (GetParam() == Rgb565) {
+  if (GetParam().format == Rgb565) {
     Pixels()[0] = 0;
     PicturePixels(Source)[0] = 0xFFFF;
     DrawPicture(Source, 0, 0, BlitBlend, 0, 50);
@@ -221,7 +241,7 @@ TEST_P(BlitTest, WeightedMixesMatchTheEightBitArithmetic) {
     seed = seed * 1103515245u + 12345u;
     return uint16_t(seed >> 8);
   };
-  const bool is555 = GetParam() == Rgb555;
+  const bool is555 = GetParam().format == Rgb555;
   auto channels = [](uint16_t v) { return std::array<uint32_t, 3>{RedOf(v), GreenOf(v), BlueOf(v)}; };
   auto mix = [&](uint16_t first, uint32_t w1, uint16_t second) {
     const auto f = channels(first), s = channels(second);
@@ -302,7 +322,7 @@ TEST_P(BlitTest, FadeShadesThePictureInPlace) {
   PicturePixels(Source)[1] = MakeColour(255, 255, 255);
   FadePicture(Source, MakeColour(0, 0, 0), 75);
   EXPECT_EQ(PicturePixels(Source)[0], GetColourKey());
-  uint8_t green = GetParam() == Rgb565 ? 63 : 62;
+  uint8_t green = GetParam().format == Rgb565 ? 63 : 62;
   EXPECT_EQ(PicturePixels(Source)[1], MakeColour(62, green, 62));
   EXPECT_EQ(GetDrawTarget(), Target);
   EXPECT_EQ(At(0, 0), Background);
@@ -371,7 +391,12 @@ TEST_P(BlitTest, Rectangles) {
   EXPECT_EQ(At(0, 0), pictureTable.halfMask);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BlitTest, ::testing::Values(Rgb565, Rgb555),
-                         [](const auto& info) { return info.param == Rgb565 ? "Rgb565" : "Rgb555"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, BlitTest,
+                         ::testing::Values(BlitCase{Rgb565, false}, BlitCase{Rgb555, false}, BlitCase{Rgb565, true},
+                                           BlitCase{Rgb555, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.format == Rgb565 ? "Rgb565" : "Rgb555") +
+                                  (info.param.avx2 ? "Avx2" : "");
+                         });
 
 }  // namespace
