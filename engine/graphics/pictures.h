@@ -58,6 +58,8 @@ void ReleaseAllPictures();  // every slot, 0 included, and the table itself
 void SetPixelFormat(PixelFormat format);
 
 bool CreatePicture(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits);
+// The same without clearing the pixels, for a loader that writes every one.
+bool CreatePictureUncleared(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits);
 void ReleasePicture(uint32_t slot);
 inline bool PictureValid(uint32_t slot) {
   return pictureTable.slots && slot < pictureTable.slotCount && pictureTable.slots[slot].pixels;
