@@ -21,23 +21,31 @@ struct Span {
   bool inOrder;
 };
 
+// The picture drawn into and the rectangle of it that may change: the whole
+// picture, or less for a clipped draw (right and bottom exclusive).
+struct Target {
+  Picture& picture;
+  int32_t left, top, right, bottom;
+};
+
 // Where a placement's picture lands on the target; false when nothing of it
 // shows (an empty slot, or wholly outside). Most pictures lie wholly inside,
 // and the cuts below are then not taken.
-[[gnu::always_inline]] inline bool PlaceSpan(const PicturePlacement& at, Picture& target, Span& s) {
+[[gnu::always_inline]] inline bool PlaceSpan(const PicturePlacement& at, const Target& target, Span& s) {
   if (!PictureValid(at.slot)) return false;
   const Picture& pic = pictureTable.slots[at.slot];
   // The picture's top-left corner on the target.
   int32_t left = at.x - pic.originX, top = at.y - pic.originY;
   int32_t count = pic.width, rows = pic.height;
   const uint16_t* src = pic.pixels;
-  if (left < 0) src -= left, count += left, left = 0;
-  if (top < 0) src += size_t(-top) * pic.width, rows += top, top = 0;
-  if (count > target.width - left) count = target.width - left;
-  if (rows > target.height - top) rows = target.height - top;
+  if (left < target.left) src += target.left - left, count -= target.left - left, left = target.left;
+  if (top < target.top) src += size_t(target.top - top) * pic.width, rows -= target.top - top, top = target.top;
+  if (count > target.right - left) count = target.right - left;
+  if (rows > target.bottom - top) rows = target.bottom - top;
   if (count <= 0 || rows <= 0) return false;
-  s = Span{src, target.pixels + size_t(top) * target.width + left, pic.width, target.width, count, rows,
-           &pic == &target && (at.x != pic.originX || at.y != pic.originY)};
+  const Picture& into = target.picture;
+  s = Span{src, into.pixels + size_t(top) * into.width + left, pic.width, into.width, count, rows,
+           &pic == &into && (at.x != pic.originX || at.y != pic.originY)};
   return true;
 }
 
@@ -103,7 +111,8 @@ template <typename Keep, typename Fresh>
 // constants are made once for the list; the span is a local copy, since the
 // stores through dst could otherwise change it for all the compiler knows.
 template <typename Keep, typename Fresh>
-[[gnu::always_inline]] inline void DrawEach(const PicturePlacement* list, uint32_t count, Picture& target, Keep keep, Fresh fresh) {
+[[gnu::always_inline]] inline void DrawEach(const PicturePlacement* list, uint32_t count, const Target& target, Keep keep,
+                                             Fresh fresh) {
   for (uint32_t i = 0; i < count; ++i) {
     Span s;
     if (PlaceSpan(list[i], target, s)) ForEachPixel(s, keep, fresh);
@@ -179,27 +188,27 @@ enum BlitKind : uint8_t {
   KindTint,
 };
 
-[[gnu::always_inline]] inline void DrawKeyed(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawKeyed(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
   const uint16_t key = b.key;
   DrawEach(
       list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [](uint16_t p, uint16_t) { return p; });
 }
 
-[[gnu::always_inline]] inline void DrawOpaque(const PicturePlacement* list, uint32_t count, Picture& target) {
+[[gnu::always_inline]] inline void DrawOpaque(const PicturePlacement* list, uint32_t count, const Target& target) {
   for (uint32_t i = 0; i < count; ++i) {
     Span s;
     if (PlaceSpan(list[i], target, s)) CopySpan(s);
   }
 }
 
-[[gnu::always_inline]] inline void DrawSilhouette(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawSilhouette(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
   const uint16_t key = b.key, k = b.colour;
   DrawEach(
       list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [k](uint16_t, uint16_t) { return k; });
 }
 
 // The half-and-half forms of the three mixing modes.
-[[gnu::always_inline]] inline void DrawHalf(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawHalf(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
   const uint16_t key = b.key, mask = b.halfMask;
   const uint16_t halfK = static_cast<uint16_t>((b.colour >> 1) & mask);
   auto half = [mask](uint32_t p) { return static_cast<uint16_t>((p >> 1) & mask); };
@@ -249,7 +258,7 @@ struct Mixing {
 };
 
 template <PixelFormat F>
-[[gnu::always_inline]] inline void DrawWeighted(const PicturePlacement* list, uint32_t count, Picture& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawWeighted(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
   using M = Mixing<F>;
   const uint16_t key = b.key, k = b.colour;
   const int16_t w = b.weight, wGreen = static_cast<int16_t>(w * M::GreenScale);
@@ -310,7 +319,7 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
 }
 // Every loop of a list, by the kind of its blit.
 [[gnu::always_inline]] inline void DrawKinds(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
-                                             Picture& target) {
+                                             const Target& target) {
   switch (b.kind) {
     case KindKeyed:
       return DrawKeyed(list, count, target, b);
@@ -328,7 +337,7 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
   }
 }
 
-void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, Picture& target) {
+void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, const Target& target) {
   DrawKinds(b, list, count, target);
 }
 
@@ -337,7 +346,7 @@ void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t coun
 // the register copies the baseline's two-operand forms need. The pixels come
 // out the same: the code is the same.
 [[gnu::target("avx2")]] void DrawListAvx2(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
-                                          Picture& target) {
+                                          const Target& target) {
   DrawKinds(b, list, count, target);
 }
 #endif
@@ -374,19 +383,40 @@ PreparedBlit PrepareBlit(uint32_t mode, uint16_t k, int16_t alpha) {
   return b;
 }
 
-void DrawPreparedList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count) {
+namespace {
+
+void DrawClipped(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, const PictureRect* clip) {
   if (b.kind == KindNothing || count == 0 || !pictureTable.slots) return;
-  Picture& target = *DrawTargetPicture();
-  if (!target.pixels) return;
+  Picture& picture = *DrawTargetPicture();
+  if (!picture.pixels) return;
+  Target target{picture, 0, 0, picture.width, picture.height};
+  if (clip) {
+    target.left = std::max(clip->left, 0);
+    target.top = std::max(clip->top, 0);
+    target.right = std::min(clip->left + clip->width, target.right);
+    target.bottom = std::min(clip->top + clip->height, target.bottom);
+  }
 #if VEMRA_BLIT_AVX2
   if (BlitUsesAvx2()) return DrawListAvx2(b, list, count, target);
 #endif
   DrawList(b, list, count, target);
 }
 
+}  // namespace
+
+void DrawPreparedList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count) {
+  DrawClipped(b, list, count, nullptr);
+}
+
 void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t k, int16_t alpha) {
   const PicturePlacement at{slot, x, y};
-  DrawPreparedList(PrepareBlit(mode, k, alpha), &at, 1);
+  DrawClipped(PrepareBlit(mode, k, alpha), &at, 1, nullptr);
+}
+
+void DrawPictureClipped(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t k, int16_t alpha,
+                        const PictureRect& clip) {
+  const PicturePlacement at{slot, x, y};
+  DrawClipped(PrepareBlit(mode, k, alpha), &at, 1, &clip);
 }
 
 void FadePicture(uint32_t slot, uint16_t k, int16_t percent) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/graphics/pictures.h"
+
 // How DrawPicture writes; the values are passed by the game directly.
 enum : uint32_t {
   BlitKeyed = 0,       // source pixels other than the key
@@ -34,6 +36,9 @@ enum : uint32_t {
 };
 
 void DrawPicture(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t colour, int16_t alpha);
+// DrawPicture that changes only the pixels of the draw target inside clip.
+void DrawPictureClipped(uint32_t slot, int32_t x, int32_t y, uint32_t mode, uint16_t colour, int16_t alpha,
+                        const PictureRect& clip);
 
 // A draw's mode, colour and alpha settled once, for several pictures drawn
 // alike (the glyphs of a line). The key, half mask and layout are those of

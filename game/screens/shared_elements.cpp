@@ -69,8 +69,31 @@ void DrawTileWall() {
 }
 
 void DrawTitleBanner() {
-  DrawPicture(SlotTitleBanner, 9, 14, BlitShade, gameColours.shadow, 50);
-  DrawPicture(SlotTitleBanner, 5, 10, BlitKeyed, ColourWhite, 50);
+  constexpr int32_t ShadowX = 9, ShadowY = 14, BannerX = 5, BannerY = 10;
+  const Picture* banner = PictureRecord(SlotTitleBanner);
+  if (!PictureValid(SlotTitleBanner) || bannerShape.solidRight <= bannerShape.solidLeft) {
+    DrawPicture(SlotTitleBanner, ShadowX, ShadowY, BlitShade, gameColours.shadow, 50);
+  } else {
+    // The shadow is shaded only outside the banner's solid columns, which
+    // the banner covers the moment after: on the left, on the right, and
+    // above and below them.
+    const int32_t w = banner->width, h = banner->height;
+    const int32_t shadowLeft = ShadowX - banner->originX, shadowTop = ShadowY - banner->originY;
+    const int32_t solidLeft = BannerX - banner->originX + bannerShape.solidLeft;
+    const int32_t solidRight = BannerX - banner->originX + bannerShape.solidRight;
+    const int32_t solidTop = BannerY - banner->originY, solidBottom = solidTop + h;
+    const PictureRect beside[] = {
+        {shadowLeft, shadowTop, solidLeft - shadowLeft, h},
+        {solidRight, shadowTop, shadowLeft + w - solidRight, h},
+        {solidLeft, shadowTop, solidRight - solidLeft, solidTop - shadowTop},
+        {solidLeft, solidBottom, solidRight - solidLeft, shadowTop + h - solidBottom},
+    };
+    for (const PictureRect& part : beside) {
+      if (part.width > 0 && part.height > 0)
+        DrawPictureClipped(SlotTitleBanner, ShadowX, ShadowY, BlitShade, gameColours.shadow, 50, part);
+    }
+  }
+  DrawPicture(SlotTitleBanner, BannerX, BannerY, BlitKeyed, ColourWhite, 50);
   DrawPicture(SlotBannerSubtitle, 20, 43, BlitKeyed, ColourWhite, 50);
 }
 

@@ -301,6 +301,31 @@ TEST_P(BlitTest, APictureDrawnOntoItselfGoesInOrder) {
     for (int x = 3; x < TW; ++x) ASSERT_EQ(At(x, y), before[y * TW + x - 3]) << x << "," << y;
 }
 
+// A clipped draw changes what the whole draw changes inside the clip, and
+// nothing outside it; a clip may reach past the target's edges.
+TEST_P(BlitTest, AClippedDrawChangesOnlyWhatLiesInside) {
+  MakeSource(9, 7, Checkered);
+  const PictureRect clips[] = {{3, 2, 5, 4}, {-4, -4, 9, 8}, {15, 10, 30, 30}, {6, 5, 0, 3}, {30, 2, 4, 4}};
+  for (const PictureRect& clip : clips) {
+    for (auto [mode, alpha] : {std::pair<uint32_t, int16_t>{BlitShade, 70}, {BlitKeyed, 50}, {BlitOpaque, 50}}) {
+      Paint([](int x, int y) { return uint16_t(0x2965 * x + 0x0C63 * y); });
+      const std::vector<uint16_t> before = Snapshot();
+      DrawPicture(Source, 1, 1, mode, 0x39E7, alpha);
+      DrawPicture(Source, 13, 9, mode, 0x39E7, alpha);
+      std::vector<uint16_t> expected = Snapshot();
+      for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x) {
+          const bool inside = x >= clip.left && x < clip.left + clip.width && y >= clip.top && y < clip.top + clip.height;
+          if (!inside) expected[y * TW + x] = before[y * TW + x];
+        }
+      Paint([](int x, int y) { return uint16_t(0x2965 * x + 0x0C63 * y); });
+      DrawPictureClipped(Source, 1, 1, mode, 0x39E7, alpha, clip);
+      DrawPictureClipped(Source, 13, 9, mode, 0x39E7, alpha, clip);
+      EXPECT_EQ(Snapshot(), expected) << "clip " << clip.left << "," << clip.top << " mode " << mode;
+    }
+  }
+}
+
 // A prepared blit draws a list as DrawPicture draws each in turn: empty
 // slots are passed over and later pictures lie over earlier ones.
 TEST_P(BlitTest, APreparedListDrawsLikeEachPictureInTurn) {
