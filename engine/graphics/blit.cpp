@@ -119,13 +119,39 @@ template <typename Keep, typename Fresh>
   }
 }
 
-// Copies a row of 8 * N - 7 to 8 * N pixels, eight at a time, the last eight
-// overlapping the ones before and writing the same pixels again. With N fixed
-// the copies unroll (the tile wall's rows of 22 pixels are three).
+// Sixteen pixels moved at once: one move where the processor has 32-byte
+// ones (a vector type says so to GCC and Clang, which would otherwise copy
+// in sixteen-byte pieces), two elsewhere.
+#if defined(__GNUC__)
+using SixteenPixels = uint16_t __attribute__((vector_size(32), aligned(2)));
+#else
+struct SixteenPixels {
+  uint16_t pixel[16];
+};
+#endif
+
+[[gnu::always_inline]] inline void CopySixteen(uint16_t* dst, const uint16_t* src) {
+  SixteenPixels v;
+  std::memcpy(&v, src, sizeof v);
+  std::memcpy(dst, &v, sizeof v);
+}
+
+// Copies a row of 8 * N - 7 to 8 * N pixels (N up to 4) in steps of sixteen
+// and eight, the last step ending at the row's end and overlapping the one
+// before, which writes the same pixels again: the tile wall's rows of 22
+// pixels are one step of each. With N fixed the steps unroll.
 template <int32_t N>
-[[gnu::always_inline]] inline void CopyRow(const uint16_t* src, uint16_t* dst, int32_t last) {
-  for (int32_t i = 0; i < N - 1; ++i) std::memcpy(dst + 8 * i, src + 8 * i, 16);
-  std::memcpy(dst + last, src + last, 16);
+[[gnu::always_inline]] inline void CopyRow(const uint16_t* src, uint16_t* dst, int32_t count) {
+  if (N >= 3) {
+    CopySixteen(dst, src);
+  } else {
+    std::memcpy(dst, src, 16);
+  }
+  if (N == 4) {
+    CopySixteen(dst + count - 16, src + count - 16);
+  } else if (N >= 2) {
+    std::memcpy(dst + count - 8, src + count - 8, 16);
+  }
 }
 
 // Two rows a turn.
@@ -133,13 +159,12 @@ template <int32_t N>
 [[gnu::always_inline]] inline void CopyRows(const Span& s) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
-  const int32_t last = s.count - 8;
   int32_t y = 0;
   for (; y + 1 < s.rows; y += 2, src += 2 * s.srcStride, dst += 2 * s.dstStride) {
-    CopyRow<N>(src, dst, last);
-    CopyRow<N>(src + s.srcStride, dst + s.dstStride, last);
+    CopyRow<N>(src, dst, s.count);
+    CopyRow<N>(src + s.srcStride, dst + s.dstStride, s.count);
   }
-  if (y < s.rows) CopyRow<N>(src, dst, last);
+  if (y < s.rows) CopyRow<N>(src, dst, s.count);
 }
 
 // A picture drawn onto itself is moved row by row, as memmove moves it.
@@ -165,10 +190,10 @@ template <int32_t N>
     default: {
       const uint16_t* src = s.src;
       uint16_t* dst = s.dst;
-      const int32_t last = s.count - 8;
+      const int32_t last = s.count - 16;
       for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
-        for (int32_t x = 0; x < last; x += 8) std::memcpy(dst + x, src + x, 16);
-        std::memcpy(dst + last, src + last, 16);
+        for (int32_t x = 0; x < last; x += 16) CopySixteen(dst + x, src + x);
+        CopySixteen(dst + last, src + last);
       }
     }
   }

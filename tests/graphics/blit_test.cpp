@@ -232,6 +232,25 @@ TEST_P(BlitTest, EveryWidthMatchesPixelByPixel) {
   }
 }
 
+// Opaque rows go in unrolled steps by their width, and the widest in a
+// loop: every width to 80, on a target wide enough for them, copies the
+// picture and nothing else.
+TEST_P(BlitTest, OpaqueRowsOfEveryWidthCopyThePicture) {
+  constexpr uint32_t Wide = 4;
+  constexpr int WW = 100, WH = 5;
+  ASSERT_TRUE(CreatePicture(Wide, WW, WH, 16));
+  SetDrawTarget(Wide);
+  for (int w = 1; w <= 80; ++w) {
+    MakeSource(w, 3, Checkered);
+    for (int i = 0; i < WW * WH; ++i) PicturePixels(Wide)[i] = uint16_t(0x4000 + i);
+    std::vector<uint16_t> expected(PicturePixels(Wide), PicturePixels(Wide) + WW * WH);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < w; ++x) expected[(y + 1) * WW + x + 7] = PicturePixels(Source)[y * w + x];
+    DrawPicture(Source, 7, 1, BlitOpaque, 0, 50);
+    EXPECT_EQ(std::vector<uint16_t>(PicturePixels(Wide), PicturePixels(Wide) + WW * WH), expected) << "width " << w;
+  }
+}
+
 // The weighted mixes against the arithmetic on channels widened to eight
 // bits, (first * w1 + second * w2) >> 6 with w1 + w2 = 64, for every alpha
 // that is neither an extreme nor half and half, on rows of sixteen pixels.
