@@ -70,6 +70,28 @@ template <bool Closing, typename Keep, typename Fresh>
   std::memcpy(dst, out, sizeof out);
 }
 
+// DrawEight for the rows of a narrow span two at a time, the eights of both
+// side by side: where the processor has 32-byte vectors one step draws both,
+// which pays for the weighted mixes' long arithmetic.
+template <typename Keep, typename Fresh>
+[[gnu::always_inline]] inline void DrawTwoEights(const uint16_t* src, uint16_t* dst, int32_t srcStride,
+                                                 int32_t dstStride, const uint16_t* closed, Keep keep, Fresh fresh) {
+  uint16_t p[16], d[16], c[16], out[16];
+  std::memcpy(p, src, 16);
+  std::memcpy(p + 8, src + srcStride, 16);
+  std::memcpy(d, dst, 16);
+  std::memcpy(d + 8, dst + dstStride, 16);
+  std::memcpy(c, closed, 16);
+  std::memcpy(c + 8, closed, 16);
+  for (int32_t i = 0; i < 16; ++i) {
+    uint16_t mask = static_cast<uint16_t>(-static_cast<int32_t>(keep(p[i], d[i])));
+    mask = static_cast<uint16_t>(mask | c[i]);
+    out[i] = static_cast<uint16_t>((fresh(p[i], d[i]) & ~mask) | (d[i] & mask));
+  }
+  std::memcpy(dst, out, 16);
+  std::memcpy(dst + dstStride, out + 8, 16);
+}
+
 // Draws the span with the rule of DrawEight. A row goes eight pixels at a
 // time, and the pixels left over as eight more with the lanes past the row
 // closed: those read what follows the row (a picture's slack after its last
@@ -77,7 +99,7 @@ template <bool Closing, typename Keep, typename Fresh>
 // one or two steps a row. A picture drawn onto itself at an offset goes pixel
 // by pixel after the eight-wide part, each pixel seeing what the ones before
 // it wrote, as it always has.
-template <typename Keep, typename Fresh>
+template <bool Pairs = false, typename Keep, typename Fresh>
 [[gnu::always_inline]] inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
   const uint16_t* src = s.src;
   uint16_t* dst = s.dst;
@@ -97,8 +119,12 @@ template <typename Keep, typename Fresh>
   } else if (left == 0) {
     for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) wholeSteps();
   } else if (whole == 0) {
-    for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride)
-      DrawEight<true>(src, dst, closed, keep, fresh);
+    int32_t y = 0;
+    if (Pairs) {
+      for (; y + 1 < s.rows; y += 2, src += 2 * s.srcStride, dst += 2 * s.dstStride)
+        DrawTwoEights(src, dst, s.srcStride, s.dstStride, closed, keep, fresh);
+    }
+    for (; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) DrawEight<true>(src, dst, closed, keep, fresh);
   } else {
     for (int32_t y = 0; y < s.rows; ++y, src += s.srcStride, dst += s.dstStride) {
       wholeSteps();
@@ -110,12 +136,12 @@ template <typename Keep, typename Fresh>
 // Draws every placement of the list with the rule of DrawEight. The rule's
 // constants are made once for the list; the span is a local copy, since the
 // stores through dst could otherwise change it for all the compiler knows.
-template <typename Keep, typename Fresh>
+template <bool Pairs = false, typename Keep, typename Fresh>
 [[gnu::always_inline]] inline void DrawEach(const PicturePlacement* list, uint32_t count, const Target& target, Keep keep,
                                              Fresh fresh) {
   for (uint32_t i = 0; i < count; ++i) {
     Span s;
-    if (PlaceSpan(list[i], target, s)) ForEachPixel(s, keep, fresh);
+    if (PlaceSpan(list[i], target, s)) ForEachPixel<Pairs>(s, keep, fresh);
   }
 }
 
@@ -282,23 +308,25 @@ struct Mixing {
   }
 };
 
-template <PixelFormat F>
-[[gnu::always_inline]] inline void DrawWeighted(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
+// Wide: the loops are built for 32-byte vectors, and narrow rows go in pairs.
+template <PixelFormat F, bool Wide>
+[[gnu::always_inline]] inline void DrawWeighted(const PicturePlacement* list, uint32_t count, const Target& target,
+                                                const PreparedBlit& b) {
   using M = Mixing<F>;
   const uint16_t key = b.key, k = b.colour;
   const int16_t w = b.weight, wGreen = static_cast<int16_t>(w * M::GreenScale);
   auto keyed = [key](uint16_t p, uint16_t) { return p == key; };
   if (b.kind == KindShade) {
     // d has weight a, k weight 64 - a: d moves towards k.
-    DrawEach(list, count, target, keyed, [=](uint16_t, uint16_t d) { return M::Mix(d, k, w, wGreen); });
+    DrawEach<Wide>(list, count, target, keyed, [=](uint16_t, uint16_t d) { return M::Mix(d, k, w, wGreen); });
   } else if (b.kind == KindBlend) {
     // d has weight a, s weight 64 - a; a pixel already equal to s stays.
-    DrawEach(
+    DrawEach<Wide>(
         list, count, target, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
         [=](uint16_t p, uint16_t d) { return M::Mix(d, p, w, wGreen); });
   } else {
     // s has weight 64 - a, k weight a: s moves towards k.
-    DrawEach(list, count, target, keyed, [=](uint16_t p, uint16_t) { return M::Mix(p, k, w, wGreen); });
+    DrawEach<Wide>(list, count, target, keyed, [=](uint16_t p, uint16_t) { return M::Mix(p, k, w, wGreen); });
   }
 }
 
@@ -343,6 +371,7 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
   p = half ? HalfMix(p, k) : k;
 }
 // Every loop of a list, by the kind of its blit.
+template <bool Wide>
 [[gnu::always_inline]] inline void DrawKinds(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
                                              const Target& target) {
   switch (b.kind) {
@@ -357,13 +386,13 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
     case KindHalfTint:
       return DrawHalf(list, count, target, b);
     default:
-      if (b.format == Rgb555) return DrawWeighted<Rgb555>(list, count, target, b);
-      return DrawWeighted<Rgb565>(list, count, target, b);
+      if (b.format == Rgb555) return DrawWeighted<Rgb555, Wide>(list, count, target, b);
+      return DrawWeighted<Rgb565, Wide>(list, count, target, b);
   }
 }
 
 void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, const Target& target) {
-  DrawKinds(b, list, count, target);
+  DrawKinds<false>(b, list, count, target);
 }
 
 #if VEMRA_BLIT_AVX2
@@ -372,7 +401,7 @@ void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t coun
 // out the same: the code is the same.
 [[gnu::target("avx2")]] void DrawListAvx2(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
                                           const Target& target) {
-  DrawKinds(b, list, count, target);
+  DrawKinds<true>(b, list, count, target);
 }
 #endif
 

@@ -207,17 +207,17 @@ TEST_P(BlitTest, EveryWidthMatchesPixelByPixel) {
   auto beneath = [](int x, int y) { return uint16_t(0x2965 * (x + 3) + 0x0C63 * y); };
   for (int w = 1; w <= 26; ++w) {
     // Keyed pixels, pixels equal to what lies beneath, and pixels of every channel's extremes.
-    MakeSource(w, 2, Checkered);
+    MakeSource(w, 3, Checkered);  // rows in a pair and one alone
     for (int x = 0; x < w; ++x) {
       uint16_t& p = PicturePixels(Source)[w + x];
       p = x % 4 == 1 ? beneath(x, 1) : x % 4 == 2 ? uint16_t(0xFFFF - x) : p;
     }
     // At the top left, ending on the right edge and the bottom row, and cut on the left.
-    const std::pair<int, int> places[] = {{0, 0}, {TW - w, TH - 2}, {-3, 5}};
+    const std::pair<int, int> places[] = {{0, 0}, {TW - w, TH - 3}, {-3, 5}};
     for (auto [px, py] : places) {
       for (auto [mode, alpha] : modes) {
         Paint(beneath);
-        for (int y = 0; y < 2; ++y)
+        for (int y = 0; y < 3; ++y)
           for (int x = 0; x < w; ++x) {
             PicturePixels(Single)[0] = PicturePixels(Source)[y * w + x];
             DrawPicture(Single, px + x, py + y, mode, 0x7A3C, alpha);
