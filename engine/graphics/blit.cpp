@@ -38,8 +38,12 @@ struct Target {
   int32_t left = at.x - pic.originX, top = at.y - pic.originY;
   int32_t count = pic.width, rows = pic.height;
   const uint16_t* src = pic.pixels;
-  if (left < target.left) src += target.left - left, count -= target.left - left, left = target.left;
-  if (top < target.top) src += size_t(target.top - top) * pic.width, rows -= target.top - top, top = target.top;
+  if (left < target.left) {
+    src += target.left - left, count -= target.left - left, left = target.left;
+  }
+  if (top < target.top) {
+    src += size_t(target.top - top) * pic.width, rows -= target.top - top, top = target.top;
+  }
   if (count > target.right - left) count = target.right - left;
   if (rows > target.bottom - top) rows = target.bottom - top;
   if (count <= 0 || rows <= 0) return false;
@@ -51,7 +55,8 @@ struct Target {
 
 // Sixteen lanes, eight open then eight closed: the eight read from
 // LaneClosed + 8 - n close every lane from n on.
-constexpr uint16_t LaneClosed[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+constexpr uint16_t LaneClosed[16] = {0,      0,      0,      0,      0,      0,      0,      0,
+                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
 // Eight pixels at once: where keep(p, d) holds for a source pixel p over the
 // pixel d beneath, or the lane is closed, d stays; elsewhere it becomes
@@ -59,7 +64,8 @@ constexpr uint16_t LaneClosed[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xF
 // code, and all eight are read before any is written: a fade draws a picture
 // onto itself.
 template <bool Closing, typename Keep, typename Fresh>
-[[gnu::always_inline]] inline void DrawEight(const uint16_t* src, uint16_t* dst, const uint16_t* closed, Keep keep, Fresh fresh) {
+[[gnu::always_inline]] inline void DrawEight(const uint16_t* src, uint16_t* dst, const uint16_t* closed, Keep keep,
+                                             Fresh fresh) {
   uint16_t out[8];
   for (int32_t i = 0; i < 8; ++i) {
     const uint16_t p = src[i], d = dst[i];
@@ -96,9 +102,10 @@ template <typename Keep, typename Fresh>
 // time, and the pixels left over as eight more with the lanes past the row
 // closed: those read what follows the row (a picture's slack after its last
 // one) and write back what they read. Glyphs, two to twelve pixels wide, take
-// one or two steps a row. A picture drawn onto itself at an offset goes pixel
-// by pixel after the eight-wide part, each pixel seeing what the ones before
-// it wrote, as it always has.
+// one or two steps a row; with Pairs, rows narrower than eight go two at a
+// time. A picture drawn onto itself at an offset goes pixel by pixel after
+// the eight-wide part, each pixel seeing what the ones before it wrote, as it
+// always has.
 template <bool Pairs = false, typename Keep, typename Fresh>
 [[gnu::always_inline]] inline void ForEachPixel(const Span& s, Keep keep, Fresh fresh) {
   const uint16_t* src = s.src;
@@ -137,8 +144,8 @@ template <bool Pairs = false, typename Keep, typename Fresh>
 // constants are made once for the list; the span is a local copy, since the
 // stores through dst could otherwise change it for all the compiler knows.
 template <bool Pairs = false, typename Keep, typename Fresh>
-[[gnu::always_inline]] inline void DrawEach(const PicturePlacement* list, uint32_t count, const Target& target, Keep keep,
-                                             Fresh fresh) {
+[[gnu::always_inline]] inline void DrawEach(const PicturePlacement* list, uint32_t count, const Target& target,
+                                            Keep keep, Fresh fresh) {
   for (uint32_t i = 0; i < count; ++i) {
     Span s;
     if (PlaceSpan(list[i], target, s)) ForEachPixel<Pairs>(s, keep, fresh);
@@ -239,7 +246,8 @@ enum BlitKind : uint8_t {
   KindTint,
 };
 
-[[gnu::always_inline]] inline void DrawKeyed(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawKeyed(const PicturePlacement* list, uint32_t count, const Target& target,
+                                             const PreparedBlit& b) {
   const uint16_t key = b.key;
   DrawEach(
       list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [](uint16_t p, uint16_t) { return p; });
@@ -252,27 +260,31 @@ enum BlitKind : uint8_t {
   }
 }
 
-[[gnu::always_inline]] inline void DrawSilhouette(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawSilhouette(const PicturePlacement* list, uint32_t count, const Target& target,
+                                                  const PreparedBlit& b) {
   const uint16_t key = b.key, k = b.colour;
   DrawEach(
       list, count, target, [key](uint16_t p, uint16_t) { return p == key; }, [k](uint16_t, uint16_t) { return k; });
 }
 
 // The half-and-half forms of the three mixing modes.
-[[gnu::always_inline]] inline void DrawHalf(const PicturePlacement* list, uint32_t count, const Target& target, const PreparedBlit& b) {
+[[gnu::always_inline]] inline void DrawHalf(const PicturePlacement* list, uint32_t count, const Target& target,
+                                            const PreparedBlit& b) {
   const uint16_t key = b.key, mask = b.halfMask;
   const uint16_t halfK = static_cast<uint16_t>((b.colour >> 1) & mask);
   auto half = [mask](uint32_t p) { return static_cast<uint16_t>((p >> 1) & mask); };
   auto keyed = [key](uint16_t p, uint16_t) { return p == key; };
   if (b.kind == KindHalfShade) {
-    DrawEach(list, count, target, keyed, [=](uint16_t, uint16_t d) { return static_cast<uint16_t>(half(d) + halfK); });
+    DrawEach(list, count, target, keyed,
+             [=](uint16_t, uint16_t d) { return static_cast<uint16_t>(half(d) + halfK); });
   } else if (b.kind == KindHalfBlend) {
     // A pixel already equal to the source stays.
     DrawEach(
         list, count, target, [key](uint16_t p, uint16_t d) { return p == key || d == p; },
         [=](uint16_t p, uint16_t d) { return static_cast<uint16_t>(half(d) + half(p)); });
   } else {
-    DrawEach(list, count, target, keyed, [=](uint16_t p, uint16_t) { return static_cast<uint16_t>(half(p) + halfK); });
+    DrawEach(list, count, target, keyed,
+             [=](uint16_t p, uint16_t) { return static_cast<uint16_t>(half(p) + halfK); });
   }
 }
 
@@ -370,6 +382,7 @@ void Plot(Picture& t, int32_t x, int32_t y, uint16_t k, bool half) {
   uint16_t& p = t.pixels[size_t(y) * t.width + x];
   p = half ? HalfMix(p, k) : k;
 }
+
 // Every loop of a list, by the kind of its blit.
 template <bool Wide>
 [[gnu::always_inline]] inline void DrawKinds(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
@@ -397,13 +410,32 @@ void DrawList(const PreparedBlit& b, const PicturePlacement* list, uint32_t coun
 
 #if VEMRA_BLIT_AVX2
 // The same loops for processors with AVX2, whose three-operand forms save
-// the register copies the baseline's two-operand forms need. The pixels come
-// out the same: the code is the same.
+// the register copies the baseline's two-operand forms need, and whose
+// 32-byte vectors take narrow rows in pairs. The pixels come out the same:
+// the rules are the same (the tests run both builds).
 [[gnu::target("avx2")]] void DrawListAvx2(const PreparedBlit& b, const PicturePlacement* list, uint32_t count,
                                           const Target& target) {
   DrawKinds<true>(b, list, count, target);
 }
 #endif
+
+// Draws the list into the draw target, within clip when there is one.
+void DrawClipped(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, const PictureRect* clip) {
+  if (b.kind == KindNothing || count == 0 || !pictureTable.slots) return;
+  Picture& picture = *DrawTargetPicture();
+  if (!picture.pixels) return;
+  Target target{picture, 0, 0, picture.width, picture.height};
+  if (clip) {
+    target.left = std::max(clip->left, 0);
+    target.top = std::max(clip->top, 0);
+    target.right = std::min(clip->left + clip->width, target.right);
+    target.bottom = std::min(clip->top + clip->height, target.bottom);
+  }
+#if VEMRA_BLIT_AVX2
+  if (BlitUsesAvx2()) return DrawListAvx2(b, list, count, target);
+#endif
+  DrawList(b, list, count, target);
+}
 
 }  // namespace
 
@@ -436,27 +468,6 @@ PreparedBlit PrepareBlit(uint32_t mode, uint16_t k, int16_t alpha) {
   b.weight = static_cast<int16_t>(b.kind == KindTint ? a : 64 - a);
   return b;
 }
-
-namespace {
-
-void DrawClipped(const PreparedBlit& b, const PicturePlacement* list, uint32_t count, const PictureRect* clip) {
-  if (b.kind == KindNothing || count == 0 || !pictureTable.slots) return;
-  Picture& picture = *DrawTargetPicture();
-  if (!picture.pixels) return;
-  Target target{picture, 0, 0, picture.width, picture.height};
-  if (clip) {
-    target.left = std::max(clip->left, 0);
-    target.top = std::max(clip->top, 0);
-    target.right = std::min(clip->left + clip->width, target.right);
-    target.bottom = std::min(clip->top + clip->height, target.bottom);
-  }
-#if VEMRA_BLIT_AVX2
-  if (BlitUsesAvx2()) return DrawListAvx2(b, list, count, target);
-#endif
-  DrawList(b, list, count, target);
-}
-
-}  // namespace
 
 void DrawPreparedList(const PreparedBlit& b, const PicturePlacement* list, uint32_t count) {
   DrawClipped(b, list, count, nullptr);

@@ -81,7 +81,9 @@ void SetPixelFormat(PixelFormat format) {
 }
 
 bool CreatePicture(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits) {
-  return CreatePictureUncleared(slot, width, height, bits) && (ClearPixels(slot), true);
+  if (!CreatePictureUncleared(slot, width, height, bits)) return false;
+  ClearPixels(slot);
+  return true;
 }
 
 bool CreatePictureUncleared(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits) {

@@ -334,7 +334,8 @@ TEST_P(BlitTest, AClippedDrawChangesOnlyWhatLiesInside) {
       std::vector<uint16_t> expected = Snapshot();
       for (int y = 0; y < TH; ++y)
         for (int x = 0; x < TW; ++x) {
-          const bool inside = x >= clip.left && x < clip.left + clip.width && y >= clip.top && y < clip.top + clip.height;
+          const bool inside =
+              x >= clip.left && x < clip.left + clip.width && y >= clip.top && y < clip.top + clip.height;
           if (!inside) expected[y * TW + x] = before[y * TW + x];
         }
       Paint([](int x, int y) { return uint16_t(0x2965 * x + 0x0C63 * y); });
