@@ -186,4 +186,27 @@ void BM_LoadCodedSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCodedSheet);
 
+// The tile wall's own sheet, whose white faces often dither past 255. A copy
+// in the temporary folder: the loader lower-cases the path it is given.
+void BM_LoadTheWallSheet(benchmark::State& state) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "vemra_bench_wall.qpf";
+  std::error_code error;
+  std::filesystem::copy_file(std::filesystem::path(VEMRA_SOURCE_DIR) / "data" / "tileimages24.qpf", path,
+                             std::filesystem::copy_options::overwrite_existing, error);
+  if (error) return state.SkipWithError(error.message().c_str());
+  ReleaseAllPictures();
+  ResetGraphicsDefaults();
+  ClearDataRoot();
+  SetUpTable();
+  for (auto _ : state) {
+    if (!LoadPicture(Scratch, path.c_str())) {
+      state.SkipWithError("the sheet did not load");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * PictureWidth(Scratch) * PictureHeight(Scratch));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadTheWallSheet);
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/graphics/font.h"
 
+#include <algorithm>
+
 #include "engine/graphics/blit.h"
 #include "engine/graphics/pictures.h"
 
@@ -24,12 +26,77 @@ int32_t GlyphIndex(const Font& font, uint8_t c) {
   return index;
 }
 
-uint16_t Advance(const Font& font, uint8_t c, uint32_t style) {
-  if (style & StyleFixed) return font.fixedAdvance;
-  int32_t index = GlyphIndex(font, c);
-  if (index >= 0) return font.advance[index];
-  int32_t a = GlyphIndex(font, LetterA);
-  return a >= 0 ? static_cast<uint16_t>(font.advance[a] >> 1) : 0;
+// What a line needs of the font, looked up once for all its characters.
+struct LineMetrics {
+  const Font& font;
+  uint32_t style;
+  uint32_t glyphs;      // the characters from the first that have a glyph (their slots exist)
+  uint16_t noGlyph;     // the advance of a character without one: half that of A
+  int32_t Index(uint8_t c) const {
+    const uint32_t index = uint32_t(c) - font.firstChar;
+    return index < glyphs ? int32_t(index) : -1;
+  }
+  uint16_t Advance(int32_t index) const {
+    if (style & StyleFixed) return font.fixedAdvance;
+    return index >= 0 ? font.advance[index] : noGlyph;
+  }
+};
+
+LineMetrics MetricsOf(const Font& font, uint32_t style) {
+  const uint32_t slots = pictureTable.slotCount > font.firstSlot ? pictureTable.slotCount - font.firstSlot : 0;
+  const int32_t a = GlyphIndex(font, LetterA);
+  return LineMetrics{font, style, std::min<uint32_t>(font.glyphCount, slots),
+                     a >= 0 ? static_cast<uint16_t>(font.advance[a] >> 1) : uint16_t(0)};
+}
+
+// The glyphs of a line, drawn a batch at a time: first the shadow layers of
+// the batch, deepest first for each glyph, then the glyphs, each list in one
+// call. Shadow layers all shade alike, so their order among themselves does
+// not change what they make; a glyph's shadow that would fall on an earlier
+// glyph of the batch, though, must be drawn after that glyph, as it is when
+// the text goes glyph by glyph: the batch so far is drawn first.
+constexpr uint32_t BatchGlyphs = 32;
+constexpr uint32_t BatchShadows = 64;
+
+struct GlyphBatch {
+  PreparedBlit glyphBlit;
+  PreparedBlit shadowBlit;
+  PicturePlacement glyphs[BatchGlyphs];
+  PicturePlacement shadows[BatchShadows];
+  uint32_t glyphCount = 0;
+  uint32_t shadowCount = 0;
+  int32_t inkRight = 0;  // where the batch's glyphs end on the target, at the right
+};
+
+void DrawBatch(GlyphBatch& batch) {
+  DrawPreparedList(batch.shadowBlit, batch.shadows, batch.shadowCount);
+  DrawPreparedList(batch.glyphBlit, batch.glyphs, batch.glyphCount);
+  batch.glyphCount = batch.shadowCount = 0;
+}
+
+void AddGlyph(GlyphBatch& batch, uint32_t glyph, int32_t x, int32_t y, int32_t depth) {
+  if (!PictureValid(glyph)) return;  // an empty slot draws nothing
+  const Picture& pic = pictureTable.slots[glyph];
+  const int32_t left = x - pic.originX;  // the glyph's first column on the target
+  if (uint32_t(depth) > BatchShadows) {
+    // Too deep a shadow for a batch: this glyph alone, layer by layer.
+    DrawBatch(batch);
+    for (int32_t j = depth; j >= 1; --j) {
+      const PicturePlacement layer{glyph, x + j, y + j};
+      DrawPreparedList(batch.shadowBlit, &layer, 1);
+    }
+    const PicturePlacement at{glyph, x, y};
+    DrawPreparedList(batch.glyphBlit, &at, 1);
+    return;
+  }
+  if (batch.glyphCount == BatchGlyphs || batch.shadowCount + uint32_t(depth) > BatchShadows ||
+      (depth > 0 && batch.glyphCount > 0 && left + 1 < batch.inkRight)) {
+    DrawBatch(batch);
+  }
+  for (int32_t j = depth; j >= 1; --j) batch.shadows[batch.shadowCount++] = PicturePlacement{glyph, x + j, y + j};
+  batch.glyphs[batch.glyphCount++] = PicturePlacement{glyph, x, y};
+  const int32_t right = left + pic.width;
+  batch.inkRight = batch.glyphCount == 1 ? right : std::max(batch.inkRight, right);
 }
 
 uint32_t ModeOfStyle(uint32_t style) {
@@ -91,8 +158,9 @@ bool FontHasGlyph(uint8_t c) {
 uint16_t StringWidth(const char* text, uint32_t style) {
   const Font* font = CurrentFont();
   if (!font || !font->loaded || !text) return 0;
+  const LineMetrics line = MetricsOf(*font, style);
   uint16_t width = 0;
-  for (const char* p = text; *p; ++p) width = static_cast<uint16_t>(width + Advance(*font, uint8_t(*p), style));
+  for (const char* p = text; *p; ++p) width = static_cast<uint16_t>(width + line.Advance(line.Index(uint8_t(*p))));
   return width;
 }
 
@@ -103,20 +171,22 @@ void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16
   // x stays unsigned 16-bit: a glyph that would start left of 0 lands far to
   // the right and is clipped away, and later glyphs come back to their places.
   if (style & StyleCentre) x = static_cast<uint16_t>(x - StringWidth(text, style) / 2);
-  const uint32_t mode = ModeOfStyle(style);
-  int32_t e = GlyphIndex(*font, LetterE);
-  const int32_t depth = ((e >= 0 ? font->advance[e] : 0) >> 3) + 1;
+  const LineMetrics line = MetricsOf(*font, style);
+  const int32_t e = line.Index(LetterE);
+  const int32_t depth = (style & StyleShadow) ? ((e >= 0 ? font->advance[e] : 0) >> 3) + 1 : 0;
+  // Text drawn into one of the font's own glyphs goes glyph by glyph.
+  const uint32_t target = GetDrawTarget();
+  const bool oneByOne = target >= font->firstSlot && target < font->firstSlot + font->glyphCount;
+  GlyphBatch batch;
+  batch.glyphBlit = PrepareBlit(ModeOfStyle(style), k, alpha);
+  batch.shadowBlit = PrepareBlit(BlitShade, ColourBlack, 70);  // each layer keeps 44/64 of what lies beneath
   for (const char* p = text; *p; ++p) {
-    uint8_t c = uint8_t(*p);
-    int32_t index = GlyphIndex(*font, c);
+    const int32_t index = line.Index(uint8_t(*p));
     if (index >= 0) {
-      uint32_t glyph = font->firstSlot + uint32_t(index);
-      if (style & StyleShadow) {
-        // Deepest layer first; each keeps 44/64 of what lies beneath.
-        for (int32_t j = depth; j >= 1; --j) DrawPicture(glyph, x + j, y + j, BlitShade, ColourBlack, 70);
-      }
-      DrawPicture(glyph, x, y, mode, k, alpha);
+      AddGlyph(batch, font->firstSlot + uint32_t(index), x, y, depth);
+      if (oneByOne) DrawBatch(batch);
     }
-    x = static_cast<uint16_t>(x + Advance(*font, c, style));
+    x = static_cast<uint16_t>(x + line.Advance(index));
   }
+  DrawBatch(batch);
 }

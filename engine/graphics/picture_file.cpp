@@ -66,11 +66,13 @@ void ReleaseDecodeScratch() {
   pictureLoader.scratchSize = 0;
 }
 
-bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& decodedLength) {
+namespace {
+
+// DecodeRuns from in to a buffer of its own: the two must not overlap.
+bool DecodeRunsInto(const uint8_t* in, uint32_t length, uint8_t* buffer, uint32_t capacity,
+                    uint32_t& decodedLength) {
   decodedLength = 0;
-  if (!buffer || length == 0 || !EnsureScratch(length)) return false;
-  CopyBytes(pictureLoader.scratch, buffer, length);
-  const uint8_t* in = pictureLoader.scratch;
+  if (length == 0) return false;
   uint32_t n = in[0];
   bool ok = n <= MaxRunMarkers && n + 1 <= length;
   uint32_t read = n + 1, write = 0;
@@ -79,17 +81,26 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
     uint8_t position[256];
     std::fill(position, position + 256, NoMarker);
     for (uint32_t i = n; i-- > 0;) position[in[1 + i]] = static_cast<uint8_t>(i);
+    // Literals, by far the most common tokens, go out a stretch at a time; of
+    // a stretch that overflows, what fits is written. A stretch ends at the
+    // next marker: for each marker value the place it is next met is kept,
+    // found by memchr, and looked for again once the reading has passed it.
+    uint8_t values[MaxRunMarkers];
+    uint32_t next[MaxRunMarkers];
+    uint32_t distinct = 0;
+    auto find = [&](uint8_t value, uint32_t from) {
+      if (from >= length) return length;
+      const void* at = std::memchr(in + from, value, length - from);
+      return at ? static_cast<uint32_t>(static_cast<const uint8_t*>(at) - in) : length;
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+      if (position[in[1 + i]] != i) continue;  // a marker listed twice
+      values[distinct] = in[1 + i];
+      next[distinct++] = find(in[1 + i], read);
+    }
     while (read < length) {
-      // Literals, by far the most common tokens, go out a stretch at a time;
-      // of a stretch that overflows, what fits is written. Four at a time
-      // while four are left: none of them is a marker when their positions,
-      // ANDed, still say none.
-      const uint8_t* stretch = in + read;
-      while (in + length - stretch >= 4 && (position[stretch[0]] & position[stretch[1]] & position[stretch[2]] &
-                                             position[stretch[3]]) == NoMarker)
-        stretch += 4;
-      while (stretch < in + length && position[*stretch] == NoMarker) ++stretch;
-      const uint32_t end = static_cast<uint32_t>(stretch - in);
+      uint32_t end = length;
+      for (uint32_t d = 0; d < distinct; ++d) end = std::min(end, next[d]);
       if (end > read) {
         uint32_t literals = std::min(end - read, capacity - write);
         std::memcpy(buffer + write, in + read, literals);
@@ -118,9 +129,32 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
       if (count > capacity - write) { ok = false; break; }
       std::memset(buffer + write, value, count);
       write += count;
+      for (uint32_t d = 0; d < distinct; ++d)
+        if (next[d] < read) next[d] = find(values[d], read);
     }
   }
   decodedLength = write;
+  return ok;
+}
+
+// A file's run-length coded data, read into the scratch and decoded from
+// there into buffer: no copy of it is made, as DecodeRuns must make.
+bool ReadAndDecodeRuns(Stream stream, uint32_t length, uint8_t* buffer, uint32_t capacity, uint32_t& decodedLength) {
+  decodedLength = 0;
+  if (length == 0 || !EnsureScratch(length)) return false;
+  const bool ok = ReadExactly(stream, pictureLoader.scratch, length) &&
+                  DecodeRunsInto(pictureLoader.scratch, length, buffer, capacity, decodedLength);
+  if (pictureLoader.scratchSize > ScratchKeepLimit) ReleaseDecodeScratch();
+  return ok;
+}
+
+}  // namespace
+
+bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& decodedLength) {
+  decodedLength = 0;
+  if (!buffer || length == 0 || !EnsureScratch(length)) return false;
+  CopyBytes(pictureLoader.scratch, buffer, length);
+  const bool ok = DecodeRunsInto(pictureLoader.scratch, length, buffer, capacity, decodedLength);
   if (pictureLoader.scratchSize > ScratchKeepLimit) ReleaseDecodeScratch();
   return ok;
 }
@@ -128,38 +162,44 @@ bool DecodeRuns(uint8_t* buffer, uint32_t length, uint32_t capacity, uint32_t& d
 namespace {
 
 // The dither of ConvertRow in one layout. The three channels of a pixel sit
-// side by side in lanes of ten bits (red highest), so one addition carries
-// the dither into all three: a channel of at most 255 plus its carry (never
-// more than 13) stays within its lane, and so does the carry's halving once
-// the bit that each lane shifts into the one below is masked off.
+// side by side in one 64-bit word (red from bit 33, green from 17, blue from
+// 0), so one addition carries the dither into all three: a channel of at most
+// 255 plus its carry (never more than 13) stays within its lane, and so does
+// the carry's halving once the bit that each lane shifts into the one below
+// is masked off. One multiply then gathers the bits the layout keeps into the
+// pixel: each of its three terms moves one channel to its place, and what the
+// others move lands outside the sixteen bits taken (the tests check every
+// pixel).
 template <PixelFormat F>
 void ConvertPixels(uint16_t* destination, const uint8_t* source, uint32_t count, uint16_t key) {
   using L = PixelLayout<F>;
-  constexpr auto Lanes = [](uint32_t r, uint32_t g, uint32_t b) { return r << 20 | g << 10 | b; };
-  constexpr uint32_t LaneOnes = Lanes(1, 1, 1);
-  constexpr uint32_t HalfMask = Lanes(0x1FF, 0x1FF, 0x1FF);
-  constexpr uint32_t Kept = Lanes(0xF8, F == Rgb555 ? 0xF8 : 0xFC, 0xF8);  // the bits the layout keeps
-  constexpr uint32_t Dropped = Lanes(7, F == Rgb555 ? 7 : 3, 7);           // and the ones it drops
+  constexpr auto Lanes = [](uint64_t r, uint64_t g, uint64_t b) { return r << 33 | g << 17 | b; };
+  constexpr uint64_t LaneOnes = Lanes(1, 1, 1);
+  constexpr uint64_t HalfMask = Lanes(0x1FF, 0x1FF, 0x1FF);
+  constexpr uint64_t Kept = Lanes(0xF8, F == Rgb555 ? 0xF8 : 0xFC, 0xF8);  // the bits the layout keeps
+  constexpr uint64_t Dropped = Lanes(7, F == Rgb555 ? 7 : 3, 7);           // and the ones it drops
+  constexpr uint64_t Gather = F == Rgb555 ? (1 | 1 << 11 | 1 << 23) : (1 | 1 << 11 | 1 << 22);
+  constexpr int GatherShift = F == Rgb555 ? 26 : 25;
   // A key that no colour packs to (a 5-5-5 key with its top bit set) is never met.
-  const uint32_t keyLanes = L::Pack(L::Red(key), L::Green(key), L::Blue(key)) == key
+  const uint64_t keyLanes = L::Pack(L::Red(key), L::Green(key), L::Blue(key)) == key
                                 ? Lanes(L::Red(key), L::Green(key), L::Blue(key))
-                                : ~0u;
-  uint32_t carry = 0;
+                                : ~uint64_t(0);
+  uint64_t carry = 0;
   for (uint32_t i = 0; i < count; ++i, source += 3) {
     carry = (carry >> 1) & HalfMask;
-    const uint32_t own = Lanes(source[0], source[1], source[2]);
+    const uint64_t own = Lanes(source[0], source[1], source[2]);
     if ((own & Kept) == keyLanes) {
       // The key stays exact and no carry crosses a transparent pixel.
       destination[i] = key;
       carry = 0;
       continue;
     }
-    uint32_t sum = own + carry;
+    uint64_t sum = own + carry;
     // A lane past 255 has its ninth bit set: it becomes 255 in its low eight.
-    sum |= ((sum >> 8) & LaneOnes) * 0xFF;
-    // Pack keeps only the top bits of each channel's low eight, so the lanes
-    // above red and green need no masking.
-    destination[i] = L::Pack(sum >> 20, sum >> 10, sum & 0xFF);
+    // Few pixels go past (an eighth of the tile wall's white faces), and the
+    // test is cheaper than the sum's fix.
+    if (sum & (LaneOnes << 8)) sum |= ((sum >> 8) & LaneOnes) * 0xFF;
+    destination[i] = static_cast<uint16_t>(((sum & Kept) * Gather) >> GatherShift);
     carry += sum & Dropped;
   }
 }
@@ -206,16 +246,20 @@ bool LoadPicture(uint32_t slot, const char* path) {
       uint8_t palette[QpfPaletteSize];
       if (!ReadExactly(stream, palette, QpfPaletteSize)) break;
     }
-    if (!CreatePicture(slot, h.width, h.height, 16)) break;
+    // Every pixel of a 24-bit file is written (or, if it is damaged, cleared
+    // below); a 16-bit file may hold fewer than its size, the rest left 0.
+    if (!(h.bits == 24 ? CreatePictureUncleared : CreatePicture)(slot, h.width, h.height, 16)) break;
     created = true;
     Picture& picture = pictureTable.slots[slot];
     const bool coded = h.compression == 1;
     if (h.bits == 16) {
       uint8_t* bytes = reinterpret_cast<uint8_t*>(picture.pixels);
-      if (!ReadExactly(stream, bytes, h.dataSize)) break;
       if (coded) {
         uint32_t decoded = 0;
-        if (!DecodeRuns(bytes, h.dataSize, picture.byteSize, decoded) || decoded != picture.byteSize) break;
+        if (!ReadAndDecodeRuns(stream, h.dataSize, bytes, picture.byteSize, decoded) || decoded != picture.byteSize)
+          break;
+      } else if (!ReadExactly(stream, bytes, h.dataSize)) {
+        break;
       }
       // Pixel values are stored low byte first.
       for (uint32_t i = 0; i < uint32_t(h.width) * h.height; ++i) {
@@ -230,8 +274,7 @@ bool LoadPicture(uint32_t slot, const char* path) {
     if (!buffer) break;
     if (coded) {
       uint32_t decoded = 0;
-      if (!ReadExactly(stream, buffer, h.dataSize)) break;
-      if (!DecodeRuns(buffer, h.dataSize, wholeBytes, decoded) || decoded != wholeBytes) break;
+      if (!ReadAndDecodeRuns(stream, h.dataSize, buffer, wholeBytes, decoded) || decoded != wholeBytes) break;
     }
     uint32_t y = 0;
     for (; y < h.height; ++y) {

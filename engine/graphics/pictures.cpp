@@ -1,6 +1,7 @@
 #include "engine/graphics/pictures.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/memory.h"
 
@@ -18,6 +19,11 @@ void EmptySlot(Picture& picture) {
     FreeBlock(picture.pixels);
   }
   picture = Picture();
+}
+
+void ClearPixels(uint32_t slot) {
+  const Picture& p = pictureTable.slots[slot];
+  FillBytes(p.pixels, 0, p.byteSize);
 }
 
 bool RowHasInk(const Picture& p, int32_t y, int32_t left, int32_t width, uint16_t key) {
@@ -75,6 +81,12 @@ void SetPixelFormat(PixelFormat format) {
 }
 
 bool CreatePicture(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits) {
+  if (!CreatePictureUncleared(slot, width, height, bits)) return false;
+  ClearPixels(slot);
+  return true;
+}
+
+bool CreatePictureUncleared(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits) {
   if (!SlotNumberValid(slot)) return false;
   Picture& picture = pictureTable.slots[slot];
   EmptySlot(picture);
@@ -85,9 +97,11 @@ bool CreatePicture(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits)
   uint64_t size = uint64_t(width) * height * bytesPerPixel;
   if (size > UINT32_MAX) return false;
   uint32_t byteSize = static_cast<uint32_t>(size);
-  void* memory = AllocBlock(byteSize, BlockKept);
+  constexpr uint32_t SlackBytes = PictureSlackPixels * 2;
+  if (byteSize > UINT32_MAX - SlackBytes) return false;
+  void* memory = AllocBlock(byteSize + SlackBytes, BlockKept);
   if (!memory) return false;
-  FillBytes(memory, 0, byteSize);
+  FillBytes(static_cast<uint8_t*>(memory) + byteSize, 0, SlackBytes);
   picture.pixels = static_cast<uint16_t*>(memory);
   picture.width = width;
   picture.height = height;
@@ -101,8 +115,6 @@ void ReleasePicture(uint32_t slot) {
   EmptySlot(pictureTable.slots[slot]);
 }
 
-bool PictureValid(uint32_t slot) { return SlotNumberValid(slot) && pictureTable.slots[slot].pixels; }
-
 uint16_t PictureWidth(uint32_t slot) { return PictureValid(slot) ? pictureTable.slots[slot].width : 0; }
 
 uint16_t PictureHeight(uint32_t slot) { return PictureValid(slot) ? pictureTable.slots[slot].height : 0; }
@@ -114,13 +126,6 @@ Picture* PictureRecord(uint32_t slot) { return SlotNumberValid(slot) ? &pictureT
 void SetDrawTarget(uint32_t slot) {
   if (PictureValid(slot)) pictureTable.drawTarget = slot;
 }
-
-uint32_t GetDrawTarget() {
-  if (!SlotNumberValid(pictureTable.drawTarget)) pictureTable.drawTarget = 0;
-  return pictureTable.drawTarget;
-}
-
-Picture* DrawTargetPicture() { return PictureRecord(GetDrawTarget()); }
 
 void FillPicture(uint32_t slot, uint16_t colour, uint16_t rows) {
   if (!PictureValid(slot)) return;
@@ -191,18 +196,22 @@ bool GrabPicture(uint32_t destination, uint32_t source, uint16_t x, uint16_t y, 
     pictureTable.drawTarget = target;
     return false;
   }
-  if (!CreatePicture(destination, static_cast<uint16_t>(r.width), static_cast<uint16_t>(r.height), 16)) {
+  // A rectangle wholly inside the source is copied over every pixel; of one
+  // that is not, what lies outside stays 0.
+  const Picture& src = pictureTable.slots[source];
+  const bool inside = r.left + r.width <= src.width && r.top + r.height <= src.height;
+  if (!CreatePictureUncleared(destination, static_cast<uint16_t>(r.width), static_cast<uint16_t>(r.height), 16)) {
     pictureTable.drawTarget = target;
     return false;
   }
-  const Picture& src = pictureTable.slots[source];
+  if (!inside) ClearPixels(destination);
   Picture& dst = pictureTable.slots[destination];
   int32_t x0 = std::max<int32_t>(r.left, 0), x1 = std::min<int32_t>(r.left + r.width, src.width);
   int32_t y0 = std::max<int32_t>(r.top, 0), y1 = std::min<int32_t>(r.top + r.height, src.height);
   if (x1 > x0) {
     for (int32_t sy = y0; sy < y1; ++sy) {
-      CopyBytes(dst.pixels + size_t(sy - r.top) * dst.width + (x0 - r.left),
-                src.pixels + size_t(sy) * src.width + x0, uint32_t(x1 - x0) * 2);
+      std::memcpy(dst.pixels + size_t(sy - r.top) * dst.width + (x0 - r.left),
+                  src.pixels + size_t(sy) * src.width + x0, size_t(x1 - x0) * 2);
     }
   }
   dst.originX = static_cast<int16_t>(x - r.left);

@@ -21,6 +21,10 @@ struct Picture {
 
 constexpr uint32_t BackBuffer = 0;  // the slot of the frame shown on the display
 constexpr uint32_t DefaultPictureCapacity = 500;
+// Every picture's pixels are followed by this many more, zero, that belong
+// to no row: the blitter reads and writes rows eight pixels at a time and may
+// run up to seven past the end of the last one.
+constexpr uint32_t PictureSlackPixels = 8;
 
 struct PictureTable {
   Picture* slots = nullptr;  // null while there is no table
@@ -54,8 +58,12 @@ void ReleaseAllPictures();  // every slot, 0 included, and the table itself
 void SetPixelFormat(PixelFormat format);
 
 bool CreatePicture(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits);
+// The same without clearing the pixels, for a loader that writes every one.
+bool CreatePictureUncleared(uint32_t slot, uint16_t width, uint16_t height, uint8_t bits);
 void ReleasePicture(uint32_t slot);
-bool PictureValid(uint32_t slot);
+inline bool PictureValid(uint32_t slot) {
+  return pictureTable.slots && slot < pictureTable.slotCount && pictureTable.slots[slot].pixels;
+}
 uint16_t PictureWidth(uint32_t slot);
 uint16_t PictureHeight(uint32_t slot);
 uint16_t* PicturePixels(uint32_t slot);
@@ -63,8 +71,15 @@ uint16_t* PicturePixels(uint32_t slot);
 Picture* PictureRecord(uint32_t slot);
 
 void SetDrawTarget(uint32_t slot);
-uint32_t GetDrawTarget();
-Picture* DrawTargetPicture();  // the target's record, or null without a table
+// A target outside the table falls back to slot 0.
+inline uint32_t GetDrawTarget() {
+  if (!pictureTable.slots || pictureTable.drawTarget >= pictureTable.slotCount) pictureTable.drawTarget = 0;
+  return pictureTable.drawTarget;
+}
+// The target's record, or null without a table.
+inline Picture* DrawTargetPicture() {
+  return pictureTable.slots ? &pictureTable.slots[GetDrawTarget()] : nullptr;
+}
 
 void FillPicture(uint32_t slot, uint16_t colour, uint16_t rows);
 void CopyPicture(uint32_t source, uint32_t destination, uint16_t rows);

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(uint32_t(width) * height <= MaxPicturePixels);
     const Picture& p = *PictureRecord(1);
     FUZZ_CHECK(p.width == width && p.height == height && width > 0 && height > 0);
-    FUZZ_CHECK(p.byteSize == uint32_t(width) * height * 2 && BlockSize(p.pixels) == p.byteSize);
+    FUZZ_CHECK(p.byteSize == uint32_t(width) * height * 2 && BlockSize(p.pixels) == p.byteSize + PictureSlackPixels * 2);
     if (compression == 1) {
       FUZZ_CHECK(start + dataSize <= size);
       std::vector<uint8_t> decoded;

@@ -11,6 +11,7 @@
 #include "engine/sound/playback.h"
 
 GameColours gameColours;
+BannerShape bannerShape;
 SoundArchive gameSounds;
 
 namespace {
@@ -91,6 +92,7 @@ bool LoadGameResources() {
   if (!Load(SlotScratch, "data/otherstuff24.qpf")) return false;
   CutAll(OtherStuffCuts, std::size(OtherStuffCuts));
   ReleasePicture(SlotScratch);
+  bannerShape = BannerShapeOf(SlotTitleBanner);
 
   if (!Load(SlotScratch, "data/font24.qpf") || !Load(SlotBannerSubtitle, "data/selogo.qpf")) return false;
   // Cells of 12 x 15 from (1, 1), 16 a row, characters 33 to 126.
@@ -114,6 +116,25 @@ bool LoadGameResources() {
   LoadSoundArchive(gameSounds, "data/sound.dar");
   for (const Effect& effect : Effects) RegisterSound(gameSounds, effect.slot, effect.name);
   return true;
+}
+
+BannerShape BannerShapeOf(uint32_t slot) {
+  BannerShape shape;
+  if (!PictureValid(slot)) return shape;
+  const Picture& banner = *PictureRecord(slot);
+  int32_t runStart = 0;
+  for (int32_t x = 0; x <= banner.width; ++x) {
+    bool solid = x < banner.width;
+    for (int32_t y = 0; solid && y < banner.height; ++y)
+      solid = banner.pixels[size_t(y) * banner.width + x] != gameColours.keyColour;
+    if (solid) continue;
+    if (x - runStart > shape.solidRight - shape.solidLeft) {
+      shape.solidLeft = static_cast<int16_t>(runStart);
+      shape.solidRight = static_cast<int16_t>(x);
+    }
+    runStart = x + 1;
+  }
+  return shape;
 }
 
 void MakeGameColours() {

@@ -18,6 +18,19 @@ struct GameColours {
 
 extern GameColours gameColours;
 
+// The title banner's widest band of columns with no key pixel from top to
+// bottom (first and one past the last, equal when it has none): whatever is
+// drawn beneath them, its shadow included, the banner covers.
+struct BannerShape {
+  int16_t solidLeft = 0;
+  int16_t solidRight = 0;
+};
+
+extern BannerShape bannerShape;
+// The shape of the picture in slot (none for an empty slot); the start-up
+// takes the title banner's.
+BannerShape BannerShapeOf(uint32_t slot);
+
 // The sound archive the effects were registered from; it lives for the run.
 extern SoundArchive gameSounds;
 

@@ -117,7 +117,10 @@ void NoteFrameText(uint16_t x, uint16_t y, const char* text, uint32_t mode, int1
   t.x = x;
   t.y = y;
   t.faint = mode == BlitBlend && alpha >= BlendSolid ? 1 : 0;
-  std::snprintf(t.text, sizeof t.text, "%s", text);
+  // Cut short as snprintf would cut it; this runs for every line of every frame.
+  size_t n = 0;
+  for (; n + 1 < sizeof t.text && text[n]; ++n) t.text[n] = text[n];
+  t.text[n] = '\0';
 }
 
 void StartFrameTexts() { frameTexts.count = 0; }

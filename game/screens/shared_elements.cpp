@@ -17,6 +17,7 @@ constexpr int32_t WallCellHeight = 28;
 constexpr int16_t WallTurn = -320;
 constexpr uint32_t WallStepMs = 50;
 constexpr uint32_t WallFacesUsed = 256;  // cells repeat the first 256 entries of the wall
+constexpr uint32_t WallBatch = 16;
 }  // namespace
 
 void DrawSpeakerIcon() {
@@ -40,14 +41,20 @@ void DrawTileWall() {
   int32_t height = screenSettings.height;
   int32_t x = 0;
   int32_t y = sharedScreen.wallOffsetY;
+  // A row of cells is drawn in one call; rows wider than a batch in several.
+  const PreparedBlit opaque = PrepareBlit(BlitOpaque, ColourWhite, 50);
+  PicturePlacement row[WallBatch];
+  uint32_t count = 0;
   for (uint32_t cell = 0; y < height; ++cell) {
-    if (y > -WallCellHeight) {
-      DrawPicture(tileSetState.wallTiles[cell % WallFacesUsed], x, y, BlitOpaque, ColourWhite, 50);
-    }
+    if (y > -WallCellHeight) row[count++] = PicturePlacement{tileSetState.wallTiles[cell % WallFacesUsed], x, y};
     x += WallCellWidth;
     if (x > width) {
       x = 0;
       y += WallCellHeight;
+    }
+    if (count == WallBatch || (x == 0 && count > 0)) {
+      DrawPreparedList(opaque, row, count);
+      count = 0;
     }
   }
   uint32_t now = TicksSinceStart();
@@ -62,8 +69,31 @@ void DrawTileWall() {
 }
 
 void DrawTitleBanner() {
-  DrawPicture(SlotTitleBanner, 9, 14, BlitShade, gameColours.shadow, 50);
-  DrawPicture(SlotTitleBanner, 5, 10, BlitKeyed, ColourWhite, 50);
+  constexpr int32_t ShadowX = 9, ShadowY = 14, BannerX = 5, BannerY = 10;
+  const Picture* banner = PictureRecord(SlotTitleBanner);
+  if (!PictureValid(SlotTitleBanner) || bannerShape.solidRight <= bannerShape.solidLeft) {
+    DrawPicture(SlotTitleBanner, ShadowX, ShadowY, BlitShade, gameColours.shadow, 50);
+  } else {
+    // The shadow is shaded only outside the banner's solid columns, which
+    // the banner covers the moment after: on the left, on the right, and
+    // above and below them.
+    const int32_t w = banner->width, h = banner->height;
+    const int32_t shadowLeft = ShadowX - banner->originX, shadowTop = ShadowY - banner->originY;
+    const int32_t solidLeft = BannerX - banner->originX + bannerShape.solidLeft;
+    const int32_t solidRight = BannerX - banner->originX + bannerShape.solidRight;
+    const int32_t solidTop = BannerY - banner->originY, solidBottom = solidTop + h;
+    const PictureRect beside[] = {
+        {shadowLeft, shadowTop, solidLeft - shadowLeft, h},
+        {solidRight, shadowTop, shadowLeft + w - solidRight, h},
+        {solidLeft, shadowTop, solidRight - solidLeft, solidTop - shadowTop},
+        {solidLeft, solidBottom, solidRight - solidLeft, shadowTop + h - solidBottom},
+    };
+    for (const PictureRect& part : beside) {
+      if (part.width > 0 && part.height > 0)
+        DrawPictureClipped(SlotTitleBanner, ShadowX, ShadowY, BlitShade, gameColours.shadow, 50, part);
+    }
+  }
+  DrawPicture(SlotTitleBanner, BannerX, BannerY, BlitKeyed, ColourWhite, 50);
   DrawPicture(SlotBannerSubtitle, 20, 43, BlitKeyed, ColourWhite, 50);
 }
 

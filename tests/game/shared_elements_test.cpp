@@ -1,11 +1,15 @@
 // The tap reader, the speaker switch and the tile wall's scrolling.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/input.h"
 #include "engine/core/run_state.h"
 #include "engine/core/touch.h"
+#include "engine/graphics/blit.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/pictures.h"
+#include "game/core/game_resources.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/shared_elements.h"
 #include "platform/headless/headless_platform.h"
@@ -135,5 +139,56 @@ TEST_F(SharedElements, AWallWithoutPicturesClearsTheScreenBehindIt) {
   DrawTileWall();
   EXPECT_EQ(PicturePixels(BackBuffer)[240 * 5 + 3 * 22 + 5], 7);
   EXPECT_EQ(PicturePixels(BackBuffer)[240 * 5 + 5], 0xFFFF);
+  ReleaseAllPictures();
+}
+
+// The banner's shadow is shaded only where the banner does not cover it at
+// once; the screen must come out as with the whole shadow drawn first. Here
+// on banners with rounded corners, a hole that splits the solid columns, a
+// shifted origin, and none solid at all.
+TEST_F(SharedElements, TheBannerLooksAsOverItsWholeShadow) {
+  pictureTable = PictureTable();
+  ASSERT_TRUE(CreatePictureTable(900));
+  SetPixelFormat(Rgb565);
+  SetColourKey(MakeColour(132, 0, 173));
+  gameColours.keyColour = GetColourKey();
+  MakeGameColours();
+  ASSERT_TRUE(CreatePicture(BackBuffer, 240, 320, 16));
+  const uint16_t key = GetColourKey();
+  struct Case {
+    const char* what;
+    int16_t originX, originY;
+    bool (*keyed)(int x, int y);
+    int16_t solidLeft, solidRight;
+  };
+  const Case cases[] = {
+      {"rounded corners", 0, 0, [](int x, int y) { return (x < 3 || x > 36) && (y < 2 || y > 9); }, 3, 37},
+      {"a hole", -2, 3, [](int x, int y) { return x >= 10 && x < 13 && y == 5; }, 13, 40},
+      {"nothing solid", 0, 0, [](int x, int y) { return y == x % 12; }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CreatePicture(SlotTitleBanner, 40, 12, 16));
+    PictureRecord(SlotTitleBanner)->originX = c.originX;
+    PictureRecord(SlotTitleBanner)->originY = c.originY;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 40; ++x)
+        PicturePixels(SlotTitleBanner)[y * 40 + x] = c.keyed(x, y) ? key : uint16_t(0x8000 + 37 * x + 5 * y);
+    bannerShape = BannerShapeOf(SlotTitleBanner);
+    EXPECT_EQ(bannerShape.solidLeft, c.solidLeft) << c.what;
+    EXPECT_EQ(bannerShape.solidRight, c.solidRight) << c.what;
+    auto paint = [] {
+      for (uint32_t i = 0; i < 240u * 320u; ++i) PicturePixels(BackBuffer)[i] = uint16_t(0x2965 * (i % 240) + 7 * i);
+    };
+    paint();
+    DrawPicture(SlotTitleBanner, 9, 14, BlitShade, gameColours.shadow, 50);
+    DrawPicture(SlotTitleBanner, 5, 10, BlitKeyed, ColourWhite, 50);
+    DrawPicture(SlotBannerSubtitle, 20, 43, BlitKeyed, ColourWhite, 50);
+    const std::vector<uint16_t> expected(PicturePixels(BackBuffer), PicturePixels(BackBuffer) + 240 * 320);
+    paint();
+    DrawTitleBanner();
+    EXPECT_EQ(std::vector<uint16_t>(PicturePixels(BackBuffer), PicturePixels(BackBuffer) + 240 * 320), expected)
+        << c.what;
+  }
+  bannerShape = BannerShape();
   ReleaseAllPictures();
 }

@@ -112,6 +112,63 @@ TEST_F(FontTest, ShadowDepthComesFromTheLetterE) {
   EXPECT_EQ(At(24, 41), once);
 }
 
+// Text is drawn glyph by glyph: for each character its shadow layers,
+// deepest first, then the glyph, then the advance. Whatever DrawString does
+// to draw faster, the screen must come out the same, here on a font whose
+// glyphs stand at different places in their cells, so that a shadow can fall
+// on the glyph before it, and on lines long enough to be drawn in parts.
+TEST_F(FontTest, LinesComeOutAsDrawnGlyphByGlyph) {
+  const struct {
+    char c;
+    int left, width;
+  } inks[] = {{'A', 2, 8}, {'e', 0, 10}, {'i', 7, 2}, {'l', 1, 3}, {'W', 0, 11}, {'m', 5, 6}};
+  for (auto ink : inks) {
+    int index = ink.c - 33, cellX = 1 + (index % 16) * 12, cellY = 1 + (index / 16) * 15;
+    for (int y = 3; y < 10; ++y)
+      for (int x = ink.left; x < ink.left + ink.width; ++x)
+        PicturePixels(Sheet)[(cellY + y) * PictureWidth(Sheet) + cellX + x] = uint16_t(Ink + 97 * x + 13 * y);
+  }
+  BuildFont(Sheet, 1, 1, 12, 15, 16, 33, 126);
+  const Font& font = fontTable.fonts[0];
+  auto glyphByGlyph = [&](uint16_t x, uint16_t y, const char* text, uint32_t style, uint16_t k, int16_t alpha,
+                          uint32_t mode) {
+    const int depth = (font.advance['e' - 33] >> 3) + 1;
+    for (const char* p = text; *p; ++p) {
+      const int index = uint8_t(*p) - 33;
+      if (index >= 0 && index < font.glyphCount) {
+        const uint32_t glyph = font.firstSlot + uint32_t(index);
+        if (style & StyleShadow)
+          for (int j = depth; j >= 1; --j) DrawPicture(glyph, x + j, y + j, BlitShade, ColourBlack, 70);
+        DrawPicture(glyph, x, y, mode, k, alpha);
+      }
+      x = uint16_t(x + (index >= 0 && index < font.glyphCount ? font.advance[index] : font.advance['A' - 33] >> 1));
+    }
+  };
+  const struct {
+    uint16_t x;
+    const char* text;
+    uint32_t style, mode;
+    int16_t alpha;
+  } cases[] = {
+      {4, "iWlime Alm iiWWmm", StyleShadow, BlitKeyed, 50},
+      {4, "WmiAel lmWe iAm", StyleShadow | StyleBlend, BlitBlend, 30},
+      {4, "mi mi mi mi mi mi mi mi mi mi mi mi mi mi mi mi mi mi mi mi", StyleShadow | StyleTint, BlitTint, 80},
+      {65530, "AeiWlm", StyleShadow | StyleShade, BlitShade, 40},  // starts left of 0, by wrapping round
+      {4, "lmWie lmWie lmWie lmWie lmWie lmWie lmWie", StyleBlend, BlitBlend, 70},
+  };
+  for (const auto& c : cases) {
+    auto paint = [&] {
+      for (int i = 0; i < TW * TH; ++i) PicturePixels(Target)[i] = uint16_t(0x2965 * (i % TW) + 0x0C63 * (i / TW));
+    };
+    paint();
+    glyphByGlyph(c.x, 30, c.text, c.style, ColourRed, c.alpha, c.mode);
+    std::vector<uint16_t> expected = Snapshot();
+    paint();
+    DrawString(c.x, 30, c.text, c.style, ColourRed, c.alpha);
+    EXPECT_EQ(Snapshot(), expected) << '"' << c.text << '"';
+  }
+}
+
 TEST_F(FontTest, GlyphsStartingLeftOfZeroAreLost) {
   Build();
   // Width 36 centred on 5: glyphs at -13, -4, 5 and 14.

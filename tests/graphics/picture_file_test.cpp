@@ -69,6 +69,75 @@ TEST(DecodeRunsTest, DamagedStreamsStopWithinTheBuffer) {
   }
 }
 
+// The stream read token by token, as the format has it: after the marker
+// count and the markers, a byte that is no marker is itself; the first marker
+// is followed by a count (0: the marker itself) and a value, marker i > 0 by
+// a value it repeats i times. The bytes after a marker are its count and
+// value whatever they are, markers included.
+bool ReferenceDecode(const std::vector<uint8_t>& in, uint32_t capacity, std::vector<uint8_t>& out) {
+  out.clear();
+  if (in.empty() || in[0] > 32 || in[0] + 1u > in.size()) return false;
+  const uint32_t n = in[0];
+  auto markerIndex = [&](uint8_t b) {
+    for (uint32_t i = 0; i < n; ++i)
+      if (in[1 + i] == b) return int(i);
+    return -1;
+  };
+  for (size_t read = n + 1; read < in.size();) {
+    const uint8_t b = in[read++];
+    const int i = markerIndex(b);
+    uint32_t count = 1;
+    uint8_t value = b;
+    if (i == 0) {
+      if (read >= in.size()) return false;
+      count = in[read++];
+      if (count == 0) {
+        count = 1;
+      } else {
+        if (read >= in.size()) return false;
+        value = in[read++];
+      }
+    } else if (i > 0) {
+      if (read >= in.size()) return false;
+      count = uint32_t(i);
+      value = in[read++];
+    }
+    for (uint32_t k = 0; k < count; ++k) {
+      if (out.size() == capacity) return false;
+      out.push_back(value);
+    }
+  }
+  return true;
+}
+
+TEST(DecodeRunsTest, RandomStreamsDecodeAsReadTokenByToken) {
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return uint8_t(seed >> 16);
+  };
+  for (int round = 0; round < 400; ++round) {
+    // Few byte values, so that markers (some listed twice) are met often,
+    // as literals' neighbours and as counts and values of runs.
+    const uint32_t markers = next() % 6, values = 3 + next() % 6, length = 1 + next() % 300;
+    std::vector<uint8_t> in = {uint8_t(markers)};
+    for (uint32_t i = 0; i < markers; ++i) in.push_back(uint8_t(next() % values));
+    while (in.size() < length) in.push_back(uint8_t(next() % values));
+    const uint32_t capacity = next() % 2 ? 4096 : next() % 200;
+    std::vector<uint8_t> expected;
+    const bool expectedOk = ReferenceDecode(in, capacity, expected);
+    std::vector<uint8_t> buffer = in;
+    buffer.resize(std::max<size_t>(in.size(), capacity));
+    uint32_t decoded = 0;
+    const bool ok = Decode(buffer, uint32_t(in.size()), capacity, decoded);
+    ASSERT_EQ(ok, expectedOk) << "round " << round;
+    if (ok) {
+      ASSERT_EQ(decoded, expected.size()) << "round " << round;
+      ASSERT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + decoded), expected) << "round " << round;
+    }
+  }
+}
+
 TEST(DecodeRunsTest, LargeDecodesDoNotKeepAHugeScratch) {
   std::vector<uint8_t> b(500000, 7);
   b[0] = 0;
@@ -160,6 +229,69 @@ TEST_P(PictureFileTest, DitherCarriesAndTheKey) {
   const uint8_t bright[] = {255, 255, 255, 255, 255, 255};
   ConvertRow(row, bright, 2);
   EXPECT_EQ(row[1], MakeColour(255, 255, 255));
+}
+
+// Channels whose low bits, the ones the layout drops, are zero carry
+// nothing, so every pixel of such a row comes out exactly as packed: a row
+// of every colour the layout holds (the key's excepted) checks the packing
+// for each of them.
+TEST_P(PictureFileTest, EveryColourOfTheLayoutPacksExactly) {
+  const bool is565 = GetParam() == Rgb565;
+  std::vector<uint8_t> source;
+  std::vector<uint16_t> expected;
+  for (uint32_t r = 0; r < 32; ++r)
+    for (uint32_t g = 0; g < (is565 ? 64u : 32u); ++g)
+      for (uint32_t b = 0; b < 32; ++b) {
+        const uint8_t red = uint8_t(r << 3), green = uint8_t(g << (is565 ? 2 : 3)), blue = uint8_t(b << 3);
+        if (MakeColour(red, green, blue) == GetColourKey()) continue;
+        source.insert(source.end(), {red, green, blue});
+        expected.push_back(MakeColour(red, green, blue));
+      }
+  std::vector<uint16_t> row(expected.size());
+  ConvertRow(row.data(), source.data(), uint32_t(row.size()));
+  EXPECT_EQ(row, expected);
+}
+
+// The dither channel by channel: each carry is halved, added and limited to
+// 255, and gains the bits the layout drops of what it made; a key pixel
+// stays exact and starts the carries afresh.
+TEST_P(PictureFileTest, DitherOfLongRowsFollowsEachChannel) {
+  const bool is565 = GetParam() == Rgb565;
+  const uint8_t dropped[3] = {7, uint8_t(is565 ? 3 : 7), 7};
+  uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return uint8_t(seed >> 16);
+  };
+  for (uint32_t length : {1u, 2u, 7u, 64u, 1000u}) {
+    std::vector<uint8_t> source(length * 3);
+    for (uint32_t i = 0; i < length; ++i) {
+      uint8_t* p = &source[i * 3];
+      const uint8_t kind = next() % 8;
+      if (kind == 0) p[0] = 132, p[1] = 0, p[2] = 173;  // the key
+      else if (kind == 1) p[0] = p[1] = p[2] = uint8_t(250 + next() % 6);  // near the top
+      else p[0] = next(), p[1] = next(), p[2] = next();
+    }
+    std::vector<uint16_t> expected(length), row(length);
+    uint32_t carry[3] = {};
+    for (uint32_t i = 0; i < length; ++i) {
+      const uint8_t* p = &source[i * 3];
+      if (MakeColour(p[0], p[1], p[2]) == GetColourKey()) {
+        expected[i] = GetColourKey();
+        carry[0] = carry[1] = carry[2] = 0;
+        continue;
+      }
+      uint32_t v[3];
+      for (int c = 0; c < 3; ++c) {
+        carry[c] >>= 1;
+        v[c] = std::min<uint32_t>(p[c] + carry[c], 255);
+        carry[c] += v[c] & dropped[c];
+      }
+      expected[i] = MakeColour(uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]));
+    }
+    ConvertRow(row.data(), source.data(), length);
+    EXPECT_EQ(row, expected) << "length " << length;
+  }
 }
 
 // The fixture made by png2qpf: 12 x 6, three key columns, even rows grey 96,
