@@ -2,8 +2,8 @@
 // sum matches its bytes and every board has a deal free of the rejection
 // mark, and then the deal store holds the file's bytes. Half the inputs are
 // sealed here, so the fuzzer reaches the board checks as well as the seal.
-// The seal is made and checked with a digest worked out apart from the
-// engine's, which also leaves the engine's digest as the one the run pays for.
+// The target seals and checks with a digest worked out apart from the
+// engine's (OpenSSL's), so the engine's own runs once an input, in the loader.
 #include <algorithm>
 #include <cstring>
 
