@@ -1,9 +1,15 @@
+// OpenSSL's one-call MD5 is deprecated, and the plainest digest to hold the
+// engine's own against.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "fuzz/fuzz_support.h"
+
+#include <openssl/md5.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 
 void FuzzFailure(const char* file, int line, const char* condition) {
@@ -83,6 +89,14 @@ FuzzPlatform::~FuzzPlatform() {
 
 std::vector<uint8_t> Bytes(const uint8_t* data, size_t size) {
   return size ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
+}
+
+void ReferenceSealTrailer(const uint8_t* body, size_t size, uint8_t trailer[SealTrailerSize]) {
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  MD5(body, size, digest);
+  char text[SealTrailerSize + 1];
+  for (int i = 0; i < MD5_DIGEST_LENGTH; ++i) std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
+  ScrambleSealText(text, trailer);
 }
 
 uint32_t ReadBE32(const uint8_t* p) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/platform_services.h"
+#include "engine/storage/seal.h"
 
 [[noreturn]] void FuzzFailure(const char* file, int line, const char* condition);
 
@@ -56,6 +57,9 @@ struct FuzzPlatform {
 };
 
 std::vector<uint8_t> Bytes(const uint8_t* data, size_t size);
+// The trailer that seals size bytes of body, worked out without the engine's
+// digest code (OpenSSL's plain MD5 call, the text scrambled as the format says).
+void ReferenceSealTrailer(const uint8_t* body, size_t size, uint8_t trailer[SealTrailerSize]);
 uint32_t ReadBE32(const uint8_t* p);
 
 // The run-length coding of picture files decoded the plain way, straight

@@ -198,6 +198,13 @@ void StorageSeeds(const fs::path& source, const fs::path& out) {
 
   Bytes data = Read(source / "data/data.bin");
   if (data.size() >= GameDataBodyBytes) {
+    // Each board's block with the rest of the file as the loader hands it
+    // over, cut after the block; the last board's rest is the trailer.
+    for (uint32_t b = 0; b < BoardCount; ++b) {
+      const auto start = data.begin() + long(b * BoardBlockBytes);
+      const auto end = b + 1 < BoardCount ? start + long(BoardBlockBytes) : data.end();
+      Write(out / "game_data_board", "board" + std::to_string(b) + ".block", Bytes(start, end));
+    }
     data.resize(GameDataBodyBytes);
     Write(out / "game_data", "data.body", data);
     Write(out / "game_data", "board0.body", Bytes(data.begin(), data.begin() + BoardBlockBytes));

@@ -2,28 +2,19 @@
 // sum matches its bytes and every board has a deal free of the rejection
 // mark, and then the deal store holds the file's bytes. Half the inputs are
 // sealed here, so the fuzzer reaches the board checks as well as the seal.
+// The target seals and checks with a digest worked out apart from the
+// engine's (OpenSSL's), so the engine's own runs once an input, in the loader.
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/memory.h"
 #include "engine/storage/seal.h"
+#include "fuzz/fuzz_game_data.h"
 #include "fuzz/fuzz_support.h"
-#include "game/core/game_data.h"
 
 namespace {
 
 constexpr const char* Path = "data/data.bin";
-
-bool BoardAsFileSays(const uint8_t* block) {
-  uint32_t sum = 0;
-  for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += block[i];
-  const uint8_t* stored = block + BoardDealBytes;
-  if (sum != (stored[0] | stored[1] << 8 | stored[2] << 16 | uint32_t(stored[3]) << 24)) return false;
-  bool playable = false;
-  for (uint32_t d = 0; d < DealsPerBoard && !playable; ++d)
-    playable = std::memchr(block + d * DealBytes, DealRejectMark, DealBytes) == nullptr;
-  return playable;
-}
 
 }  // namespace
 
@@ -33,15 +24,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPlatform platform;
   std::vector<uint8_t>& file = platform.files.files[Path];
   file = Bytes(data, size);
-  if (size > 0 && data[0] % 2 == 0) SealFile(Path);
-  const bool sealed = VerifyFileSeal(Path);
+  uint8_t trailer[SealTrailerSize];
+  bool sealed = false;
+  if (size > 0 && data[0] % 2 == 0) {
+    ReferenceSealTrailer(data, size, trailer);
+    file.insert(file.end(), trailer, trailer + SealTrailerSize);
+    sealed = true;
+  } else if (size > SealTrailerSize) {
+    ReferenceSealTrailer(data, size - SealTrailerSize, trailer);
+    sealed = std::memcmp(trailer, data + size - SealTrailerSize, SealTrailerSize) == 0;
+  }
   const uint32_t blocksBefore = blockTable.count;
 
-  // What the loader reads: the whole file, the trailer too, then zeros.
-  std::vector<uint8_t> bytes(GameDataBodyBytes, 0);
-  if (!file.empty()) std::memcpy(bytes.data(), file.data(), std::min<size_t>(file.size(), GameDataBodyBytes));
+  // What the loader reads: the whole file, the trailer too, then zeros. The
+  // buffer stays from run to run: a fresh one costs each run its pages.
+  static std::vector<uint8_t> bytes(GameDataBodyBytes);
+  const size_t held = std::min<size_t>(file.size(), GameDataBodyBytes);
+  if (held) std::memcpy(bytes.data(), file.data(), held);
+  std::memset(bytes.data() + held, 0, GameDataBodyBytes - held);
   bool expected = sealed;
-  for (uint32_t b = 0; b < BoardCount; ++b) expected = BoardAsFileSays(bytes.data() + b * BoardBlockBytes) && expected;
+  for (uint32_t b = 0; b < BoardCount && expected; ++b) {
+    const BoardVerdict verdict = JudgeBoard(bytes.data() + b * BoardBlockBytes);
+    expected = verdict.summed && verdict.playable;
+  }
 
   FUZZ_CHECK(ReadGameData(Path) == expected);
   for (uint32_t b = 0; b < BoardCount; ++b) {

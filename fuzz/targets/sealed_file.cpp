@@ -1,10 +1,6 @@
 // Sealed files: the check agrees with a digest worked out apart from the
 // engine's (OpenSSL's plain MD5 call, the trailer built from the scramble),
 // never changes the file, and sealing any file makes it pass.
-// The one-call digest is kept apart from the EVP interface the engine uses.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
-
 #include <cstring>
 
 #include "engine/core/memory.h"
@@ -14,15 +10,6 @@
 namespace {
 
 constexpr const char* Path = "data/sealed.bin";
-
-// The trailer that seals body, worked out without the engine's digest code.
-void ExpectedTrailer(const uint8_t* body, size_t size, uint8_t trailer[SealTrailerSize]) {
-  unsigned char digest[MD5_DIGEST_LENGTH];
-  MD5(body, size, digest);
-  char text[SealTrailerSize + 1];
-  for (int i = 0; i < MD5_DIGEST_LENGTH; ++i) std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
-  ScrambleSealText(text, trailer);
-}
 
 }  // namespace
 
@@ -35,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool expected = false;
   if (size > SealTrailerSize) {
     uint8_t trailer[SealTrailerSize];
-    ExpectedTrailer(data, size - SealTrailerSize, trailer);
+    ReferenceSealTrailer(data, size - SealTrailerSize, trailer);
     expected = std::memcmp(trailer, data + size - SealTrailerSize, SealTrailerSize) == 0;
   }
   FUZZ_CHECK(VerifyFileSeal(Path) == expected);
@@ -47,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(file.empty() && !VerifyFileSeal(Path));
   } else {
     uint8_t trailer[SealTrailerSize];
-    ExpectedTrailer(data, size, trailer);
+    ReferenceSealTrailer(data, size, trailer);
     FUZZ_CHECK(file.size() == size + SealTrailerSize);
     FUZZ_CHECK(std::memcmp(file.data(), data, size) == 0);
     FUZZ_CHECK(std::memcmp(file.data() + size, trailer, SealTrailerSize) == 0);

@@ -46,8 +46,8 @@ uint32_t CellSum(const uint8_t* cells) {
   return sum;
 }
 
-// The byte at offset, 0 past the end of the file.
-uint8_t FileByte(const uint8_t* file, uint32_t size, uint32_t offset) { return offset < size ? file[offset] : 0; }
+// The byte at offset, 0 past the size bytes held.
+uint8_t FileByte(const uint8_t* bytes, uint32_t size, uint32_t offset) { return offset < size ? bytes[offset] : 0; }
 
 // Whether a file that the whole-file read gave nothing of can be opened at
 // all (it may be empty), and then its size.
@@ -59,6 +59,28 @@ bool OpenedSize(const char* dataPath, uint32_t& size) {
   return true;
 }
 }  // namespace
+
+bool ReadBoardBlock(uint32_t board, const uint8_t* block, uint32_t length, char* problem, size_t capacity) {
+  uint8_t* cells = &dealStore.deals[board][0].cells[0][0][0];
+  const uint32_t copied = std::min(BoardDealBytes, length);
+  if (copied) std::memcpy(cells, block, copied);
+  std::memset(cells + copied, 0, BoardDealBytes - copied);
+  uint32_t stored = 0;
+  for (uint32_t i = 0; i < 4; ++i) stored |= uint32_t{FileByte(block, length, BoardDealBytes + i)} << (8 * i);
+  const bool summed = stored == CellSum(cells);
+  bool playable = false;
+  for (uint32_t d = 0; d < DealsPerBoard && !playable; ++d) playable = DealPlayable(dealStore.deals[board][d]);
+  char finding[96];
+  if (!summed) {
+    std::snprintf(finding, sizeof finding, "board %u's sum does not match its deals", board);
+    Note(problem, capacity, finding);
+  }
+  if (!playable) {
+    std::snprintf(finding, sizeof finding, "board %u has no deal without the rejection mark", board);
+    Note(problem, capacity, finding);
+  }
+  return summed && playable;
+}
 
 bool ReadGameData(const char* dataPath, char* problem, size_t capacity) {
   std::memset(&dealStore, 0, sizeof dealStore);
@@ -83,23 +105,11 @@ bool ReadGameData(const char* dataPath, char* problem, size_t capacity) {
   }
   const uint32_t held = file ? size : 0;
   for (uint32_t b = 0; b < BoardCount; ++b) {
+    // Each board is handed the rest of the file; an unopened file notes nothing.
     const uint32_t start = b * BoardBlockBytes;
-    uint8_t* cells = &dealStore.deals[b][0].cells[0][0][0];
-    if (start < held) std::memcpy(cells, file + start, std::min(BoardDealBytes, held - start));
-    uint32_t stored = 0;
-    for (uint32_t i = 0; i < 4; ++i) stored |= uint32_t{FileByte(file, held, start + BoardDealBytes + i)} << (8 * i);
-    const bool summed = stored == CellSum(cells);
-    bool playable = false;
-    for (uint32_t d = 0; d < DealsPerBoard && !playable; ++d) playable = DealPlayable(dealStore.deals[b][d]);
-    if (opened && !summed) {
-      std::snprintf(finding, sizeof finding, "board %u's sum does not match its deals", b);
-      Note(problem, capacity, finding);
-    }
-    if (opened && !playable) {
-      std::snprintf(finding, sizeof finding, "board %u has no deal without the rejection mark", b);
-      Note(problem, capacity, finding);
-    }
-    intact = intact && opened && summed && playable;
+    const bool boardIntact = ReadBoardBlock(b, start < held ? file + start : nullptr, start < held ? held - start : 0,
+                                            opened ? problem : nullptr, capacity);
+    intact = intact && opened && boardIntact;
   }
   FreeBlock(file);
   return intact;

@@ -44,5 +44,15 @@ void LoadGameData();
 // seal does not hold; board 7's sum does not match its deals").
 bool ReadGameData(const char* dataPath, char* problem = nullptr, size_t capacity = 0);
 
+// One board's block as the file holds it (its deals, then their sum in 4
+// bytes, least significant first), length bytes of it at block and zeros
+// past them; bytes past the block are not read. The deals become board's in
+// dealStore whatever the verdict (board below BoardCount). True when the sum
+// matches the deals and one deal is free of the rejection mark; what fails
+// is added to problem, when given, after what it holds ("board 7's sum does
+// not match its deals").
+bool ReadBoardBlock(uint32_t board, const uint8_t* block, uint32_t length, char* problem = nullptr,
+                    size_t capacity = 0);
+
 // False when any cell of the deal holds the rejection mark.
 bool DealPlayable(const Deal& deal);

@@ -179,6 +179,33 @@ TEST_F(GameDataTest, ProblemSaysWhatFailed) {
   EXPECT_STREQ(problem, "cannot be read");
 }
 
+TEST(ReadBoardBlockTest, ShortBlockReadsAsZerosAndLeavesTheOtherBoards) {
+  std::memset(&dealStore, 7, sizeof dealStore);
+  // Ten bytes of board 4: its remaining cells and its sum read as zeros.
+  const uint8_t start[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  char problem[200] = "earlier";
+  EXPECT_FALSE(ReadBoardBlock(4, start, sizeof start, problem, sizeof problem));
+  EXPECT_STREQ(problem, "earlier; board 4's sum does not match its deals");
+  EXPECT_EQ(dealStore.deals[4][0].cells[0][0][9], 10);
+  EXPECT_EQ(dealStore.deals[4][0].cells[0][1][0], 0);
+  EXPECT_EQ(dealStore.deals[4][49].cells[4][9][9], 0);
+  EXPECT_EQ(dealStore.deals[3][49].cells[4][9][9], 7);
+  EXPECT_EQ(dealStore.deals[5][0].cells[0][0][0], 7);
+
+  // A whole block with more of the file behind it: only the block is read.
+  Body body = EmptyBody();
+  body[5 * BoardBlockBytes + 3] = 200;
+  SetSum(body, 5, 200);
+  std::memset(&body[6 * BoardBlockBytes], DealRejectMark, BoardBlockBytes);
+  problem[0] = '\0';
+  EXPECT_TRUE(ReadBoardBlock(5, &body[5 * BoardBlockBytes], 2 * BoardBlockBytes, problem, sizeof problem));
+  EXPECT_STREQ(problem, "");
+  EXPECT_EQ(dealStore.deals[5][0].cells[0][0][3], 200);
+  EXPECT_EQ(dealStore.deals[6][0].cells[0][0][0], 7);
+  EXPECT_FALSE(ReadBoardBlock(6, &body[6 * BoardBlockBytes], BoardBlockBytes, problem, sizeof problem));
+  EXPECT_STREQ(problem, "board 6's sum does not match its deals; board 6 has no deal without the rejection mark");
+}
+
 TEST(DealPlayableTest, AnyRejectionMarkRejects) {
   Deal deal{};
   EXPECT_TRUE(DealPlayable(deal));
