@@ -153,6 +153,22 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame)->ArgName("turned")->Arg(0)->Arg(1);
 
+// Loads the picture file at path into the scratch slot once an iteration,
+// counting its pixels.
+void LoadRepeatedly(benchmark::State& state, const std::string& path) {
+  ReleaseAllPictures();
+  ResetGraphicsDefaults();
+  ClearDataRoot();
+  SetUpTable();
+  for (auto _ : state) {
+    if (!LoadPicture(Scratch, path.c_str())) {
+      state.SkipWithError("the sheet did not load");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * PictureWidth(Scratch) * PictureHeight(Scratch));
+}
+
 void BM_LoadCodedSheet(benchmark::State& state) {
   // A sheet of 198 x 196 like the game's tile sheets: faces on a keyed ground.
   RgbaImage sheet(198, 196);
@@ -171,17 +187,7 @@ void BM_LoadCodedSheet(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  ReleaseAllPictures();
-  ResetGraphicsDefaults();
-  ClearDataRoot();
-  SetUpTable();
-  for (auto _ : state) {
-    if (!LoadPicture(Scratch, path.c_str())) {
-      state.SkipWithError("the sheet did not load");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * 198 * 196);
+  LoadRepeatedly(state, path);
   std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadCodedSheet);
@@ -194,17 +200,7 @@ void BM_LoadTheWallSheet(benchmark::State& state) {
   std::filesystem::copy_file(std::filesystem::path(VEMRA_SOURCE_DIR) / "data" / "tileimages24.qpf", path,
                              std::filesystem::copy_options::overwrite_existing, error);
   if (error) return state.SkipWithError(error.message().c_str());
-  ReleaseAllPictures();
-  ResetGraphicsDefaults();
-  ClearDataRoot();
-  SetUpTable();
-  for (auto _ : state) {
-    if (!LoadPicture(Scratch, path.c_str())) {
-      state.SkipWithError("the sheet did not load");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * PictureWidth(Scratch) * PictureHeight(Scratch));
+  LoadRepeatedly(state, path.string());
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadTheWallSheet);
