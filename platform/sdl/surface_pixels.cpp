@@ -52,39 +52,49 @@ inline void Store(uint32_t* out, __m128i v) { _mm_storeu_si128(reinterpret_cast<
 
 }  // namespace
 
-void ConvertRow(const uint16_t* in, int32_t count, uint32_t* out, const SurfaceChannels& channels) {
-  int32_t x = 0;
-#if defined(__SSE2__)
-  const VectorChannels c(channels);
-  for (; x + 8 <= count; x += 8) {
-    __m128i low, high;
-    ConvertEight(in + x, c, low, high);
-    Store(out + x, low);
-    Store(out + x + 4, high);
-  }
-#endif
-  for (; x < count; ++x) out[x] = SurfacePixel(in[x], channels);
-}
+namespace {
 
-void ConvertRowDoubled(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below,
-                       const SurfaceChannels& channels) {
+// The rows of ConvertRow (each pixel once) and ConvertRowDoubled (twice, on
+// out and on below when there is one).
+template <bool Doubled>
+void ConvertPixels(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below, const SurfaceChannels& channels) {
   int32_t x = 0;
 #if defined(__SSE2__)
   const VectorChannels c(channels);
   for (; x + 8 <= count; x += 8) {
     __m128i low, high;
     ConvertEight(in + x, c, low, high);
-    // Each pixel beside itself.
-    const __m128i pairs[4] = {_mm_unpacklo_epi32(low, low), _mm_unpackhi_epi32(low, low),
-                              _mm_unpacklo_epi32(high, high), _mm_unpackhi_epi32(high, high)};
-    for (int32_t k = 0; k < 4; ++k) Store(out + 2 * x + 4 * k, pairs[k]);
-    if (below)
-      for (int32_t k = 0; k < 4; ++k) Store(below + 2 * x + 4 * k, pairs[k]);
+    if constexpr (!Doubled) {
+      Store(out + x, low);
+      Store(out + x + 4, high);
+    } else {
+      // Each pixel beside itself.
+      const __m128i pairs[4] = {_mm_unpacklo_epi32(low, low), _mm_unpackhi_epi32(low, low),
+                                _mm_unpacklo_epi32(high, high), _mm_unpackhi_epi32(high, high)};
+      for (int32_t k = 0; k < 4; ++k) Store(out + 2 * x + 4 * k, pairs[k]);
+      if (below)
+        for (int32_t k = 0; k < 4; ++k) Store(below + 2 * x + 4 * k, pairs[k]);
+    }
   }
 #endif
   for (; x < count; ++x) {
     const uint32_t pixel = SurfacePixel(in[x], channels);
-    out[2 * x] = out[2 * x + 1] = pixel;
-    if (below) below[2 * x] = below[2 * x + 1] = pixel;
+    if constexpr (!Doubled) {
+      out[x] = pixel;
+    } else {
+      out[2 * x] = out[2 * x + 1] = pixel;
+      if (below) below[2 * x] = below[2 * x + 1] = pixel;
+    }
   }
+}
+
+}  // namespace
+
+void ConvertRow(const uint16_t* in, int32_t count, uint32_t* out, const SurfaceChannels& channels) {
+  ConvertPixels<false>(in, count, out, nullptr, channels);
+}
+
+void ConvertRowDoubled(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below,
+                       const SurfaceChannels& channels) {
+  ConvertPixels<true>(in, count, out, below, channels);
 }
