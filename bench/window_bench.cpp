@@ -21,7 +21,7 @@ void BM_ConvertFrameDoubled(benchmark::State& state) {
   for (auto _ : state) {
     for (int32_t y = 0; y < Height; ++y) {
       uint32_t* out = surface.data() + size_t(y) * 4 * Width;
-      ConvertRowDoubled(frame.data() + size_t(y) * Width, Width, out, out + 2 * Width, channels);
+      ConvertSurfaceRowDoubled(frame.data() + size_t(y) * Width, Width, out, out + 2 * Width, channels);
     }
     benchmark::ClobberMemory();
   }

@@ -106,9 +106,9 @@ void ScaleRows(SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, const
       for (int32_t y = top; y < bottom; ++y, in += width, first += scale * pitch) {
         uint32_t* out = reinterpret_cast<uint32_t*>(first);
         if (scale == 1) {
-          ConvertRow(in, width, out, channels);
+          ConvertSurfaceRow(in, width, out, channels);
         } else {
-          ConvertRowDoubled(in, width, out, reinterpret_cast<uint32_t*>(first + pitch), channels);
+          ConvertSurfaceRowDoubled(in, width, out, reinterpret_cast<uint32_t*>(first + pitch), channels);
         }
       }
       return;
@@ -118,7 +118,7 @@ void ScaleRows(SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, const
   for (int32_t y = top; y < bottom; ++y, in += width, first += pitch * scale) {
     const Pixel* pixels;
     if constexpr (sizeof(Pixel) == 4) {
-      ConvertRow(in, width, p.row.data(), channels);
+      ConvertSurfaceRow(in, width, p.row.data(), channels);
       pixels = p.row.data();
     } else {
       pixels = in;

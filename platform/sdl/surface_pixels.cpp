@@ -54,7 +54,7 @@ inline void Store(uint32_t* out, __m128i v) { _mm_storeu_si128(reinterpret_cast<
 
 namespace {
 
-// The rows of ConvertRow (each pixel once) and ConvertRowDoubled (twice, on
+// The rows of ConvertSurfaceRow (each pixel once) and ConvertSurfaceRowDoubled (twice, on
 // out and on below when there is one).
 template <bool Doubled>
 void ConvertPixels(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below, const SurfaceChannels& channels) {
@@ -90,11 +90,11 @@ void ConvertPixels(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* b
 
 }  // namespace
 
-void ConvertRow(const uint16_t* in, int32_t count, uint32_t* out, const SurfaceChannels& channels) {
+void ConvertSurfaceRow(const uint16_t* in, int32_t count, uint32_t* out, const SurfaceChannels& channels) {
   ConvertPixels<false>(in, count, out, nullptr, channels);
 }
 
-void ConvertRowDoubled(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below,
+void ConvertSurfaceRowDoubled(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below,
                        const SurfaceChannels& channels) {
   ConvertPixels<true>(in, count, out, below, channels);
 }

@@ -25,9 +25,9 @@ inline uint32_t SurfacePixel(uint16_t v, const SurfaceChannels& c) {
 }
 
 // count pixels of in to out, each once.
-void ConvertRow(const uint16_t* in, int32_t count, uint32_t* out, const SurfaceChannels& channels);
+void ConvertSurfaceRow(const uint16_t* in, int32_t count, uint32_t* out, const SurfaceChannels& channels);
 
 // count pixels of in to out, each twice side by side (2 * count pixels), and
 // when below is not null the same pixels to below as well: a row at scale 2.
-void ConvertRowDoubled(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below,
+void ConvertSurfaceRowDoubled(const uint16_t* in, int32_t count, uint32_t* out, uint32_t* below,
                        const SurfaceChannels& channels);

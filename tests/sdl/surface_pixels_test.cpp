@@ -34,8 +34,8 @@ TEST(SurfacePixelsTest, EveryValueOnEverySurfaceOfEightBitChannels) {
     for (int32_t at = 0; at < 65536; at += length, length = length % 29 + 1) {
       const int32_t count = std::min(length, 65536 - at);
       once[at + count] = out[2 * (at + count)] = below[2 * (at + count)] = Sentinel;
-      ConvertRow(all.data() + at, count, once.data() + at, channels);
-      ConvertRowDoubled(all.data() + at, count, out.data() + 2 * at, below.data() + 2 * at, channels);
+      ConvertSurfaceRow(all.data() + at, count, once.data() + at, channels);
+      ConvertSurfaceRowDoubled(all.data() + at, count, out.data() + 2 * at, below.data() + 2 * at, channels);
       ASSERT_EQ(once[at + count], Sentinel) << "wrote past the row";
       ASSERT_EQ(out[2 * (at + count)], Sentinel) << "wrote past the row";
       ASSERT_EQ(below[2 * (at + count)], Sentinel) << "wrote past the row";
@@ -67,7 +67,7 @@ TEST(SurfacePixelsTest, OtherSurfacesAreNotTaken) {
 TEST(SurfacePixelsTest, WithoutARowBelowOnlyTheRowIsWritten) {
   const uint16_t in[9] = {0xFFFF, 0, 0xF800, 0x07E0, 0x001F, 0x8410, 1, 2, 0xFFFF};
   std::vector<uint32_t> out(19, Sentinel);
-  ConvertRowDoubled(in, 9, out.data(), nullptr, SurfaceChannels());
+  ConvertSurfaceRowDoubled(in, 9, out.data(), nullptr, SurfaceChannels());
   EXPECT_EQ(out[0], 0xFFFFFFu);
   EXPECT_EQ(out[5], 0xFF0000u);
   EXPECT_EQ(out[17], 0xFFFFFFu);
