@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/sdl/surface_pixels.h"
+
 namespace {
 
 // a / b rounded down, for positions left of or above the frame.
@@ -86,41 +88,48 @@ bool ShowWithRenderer(SdlPresenter& p, bool present) {
   return true;
 }
 
-// The lookup for a surface of 8-bit channels in 32-bit pixels: one entry
-// for every 5-6-5 pixel. A 5-bit or 6-bit channel widens by repeating its top
-// bits below it.
-void BuildLookup(SdlPresenter& p, const SDL_PixelFormat& f) {
-  p.lookup.resize(65536);
-  for (uint32_t v = 0; v < 65536; ++v) {
-    const uint32_t red = v >> 11, green = (v >> 5) & 63, blue = v & 31;
-    p.lookup[v] = ((red << 3 | red >> 2) << f.Rshift) | ((green << 2 | green >> 4) << f.Gshift) |
-                  ((blue << 3 | blue >> 2) << f.Bshift) | f.Amask;
-  }
-  p.surfaceFormat = f.format;
-}
-
-// Writes the frame scaled into a surface that holds all of it: each pixel
-// through the lookups (or as it is, on a 5-6-5 surface) and repeated across,
-// then each finished row copied down.
-template <typename Pixel, typename Convert>
-void ScaleInto(const SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, Convert convert) {
+// Writes rows [top, bottom) of the frame scaled into a surface that holds all
+// of it: through channels on a surface of 8-bit channels, as they are on a
+// 5-6-5 one. At scale 2 both window rows of a frame row are written at once;
+// above it each pixel is repeated across and the row copied down.
+template <typename Pixel>
+void ScaleRows(SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, const SurfaceChannels& channels,
+               int32_t top, int32_t bottom) {
   // Locals, so that the stores into the surface need not reload them.
-  const int32_t scale = layout.scale, width = p.frameWidth, height = p.frameHeight, pitch = s->pitch;
-  const size_t rowBytes = size_t(width) * scale * sizeof(Pixel);
-  uint8_t* first = static_cast<uint8_t*>(s->pixels) + size_t(layout.top) * pitch + size_t(layout.left) * sizeof(Pixel);
-  const uint16_t* in = p.shown.data();
-  for (int32_t y = 0; y < height; ++y, in += width, first += size_t(pitch) * scale) {
-    Pixel* out = reinterpret_cast<Pixel*>(first);
-    if (scale == 2) {
-      // Both copies of a pixel in one store.
-      for (int32_t x = 0; x < width; ++x, out += 2) {
-        const Pixel pair[2] = {convert(in[x]), convert(in[x])};
-        std::memcpy(out, pair, sizeof pair);
+  const int32_t scale = layout.scale, width = p.frameWidth;
+  const size_t pitch = size_t(s->pitch), rowBytes = size_t(width) * scale * sizeof(Pixel);
+  uint8_t* first = static_cast<uint8_t*>(s->pixels) + (size_t(layout.top) + size_t(top) * scale) * pitch +
+                   size_t(layout.left) * sizeof(Pixel);
+  const uint16_t* in = p.shown.data() + size_t(top) * width;
+  if constexpr (sizeof(Pixel) == 4) {
+    if (scale <= 2) {
+      for (int32_t y = top; y < bottom; ++y, in += width, first += scale * pitch) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(first);
+        if (scale == 1) {
+          ConvertSurfaceRow(in, width, out, channels);
+        } else {
+          ConvertSurfaceRowDoubled(in, width, out, reinterpret_cast<uint32_t*>(first + pitch), channels);
+        }
       }
-    } else {
-      for (int32_t x = 0; x < width; ++x)
-        for (int32_t k = 0; k < scale; ++k) *out++ = convert(in[x]);
+      return;
     }
+    p.row.resize(size_t(width));
+  }
+  for (int32_t y = top; y < bottom; ++y, in += width, first += pitch * scale) {
+    const Pixel* pixels;
+    if constexpr (sizeof(Pixel) == 4) {
+      ConvertSurfaceRow(in, width, p.row.data(), channels);
+      pixels = p.row.data();
+    } else {
+      pixels = in;
+    }
+    Pixel* out = reinterpret_cast<Pixel*>(first);
+    if (scale == 1) {
+      std::memcpy(out, pixels, rowBytes);
+      continue;
+    }
+    for (int32_t x = 0; x < width; ++x)
+      for (int32_t k = 0; k < scale; ++k) *out++ = pixels[x];
     for (int32_t k = 1; k < scale; ++k) std::memcpy(first + size_t(k) * pitch, first, rowBytes);
   }
 }
@@ -130,40 +139,49 @@ bool ShowOnSurface(SdlPresenter& p) {
   if (!s) return false;
   const FrameLayout layout = LayoutFrame(s->w, s->h, p.frameWidth, p.frameHeight);
   SDL_Rect frame = FrameRect(layout, p);
-  const bool whole = p.stale;  // a new, exposed or resized window gets its bars too
+  // A new, exposed or resized window gets its bars and all of the frame.
+  const bool whole = p.stale || s->pixels != p.surfacePixels || s->w != p.surfaceWidth || s->h != p.surfaceHeight;
+  const int32_t top = whole ? 0 : p.changedTop, bottom = whole ? p.frameHeight : p.changedBottom;
   if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   const bool fits = frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= s->w && frame.y + frame.h <= s->h;
-  const SDL_PixelFormat& f = *s->format;
-  const bool channels8 = f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
-  if (fits && (channels8 || f.format == SDL_PIXELFORMAT_RGB565)) {
+  SurfaceChannels channels;
+  const bool channels8 = ChannelsOf(*s->format, channels);
+  if (fits && (channels8 || s->format->format == SDL_PIXELFORMAT_RGB565)) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     if (channels8) {
-      if (p.surfaceFormat != f.format) BuildLookup(p, f);
-      const uint32_t* lookup = p.lookup.data();
-      ScaleInto<uint32_t>(p, s, layout, [lookup](uint16_t v) { return lookup[v]; });
+      ScaleRows<uint32_t>(p, s, layout, channels, top, bottom);
     } else {
-      ScaleInto<uint16_t>(p, s, layout, [](uint16_t v) { return v; });
+      ScaleRows<uint16_t>(p, s, layout, channels, top, bottom);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   } else {
     // Other surfaces, and a window too small for the frame: SDL converts
-    // and clips, more slowly.
+    // and clips all of the frame, more slowly.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(p.shown.data(), p.frameWidth, p.frameHeight, 16,
                                                              p.frameWidth * 2, SDL_PIXELFORMAT_RGB565);
     if (!source) return false;
     SDL_BlitScaled(source, nullptr, s, &frame);
     SDL_FreeSurface(source);
   }
-  if (whole) return SDL_UpdateWindowSurface(p.window) == 0;
+  if (whole) {
+    if (SDL_UpdateWindowSurface(p.window) != 0) return false;
+    p.surfacePixels = s->pixels;
+    p.surfaceWidth = s->w;
+    p.surfaceHeight = s->h;
+    return true;
+  }
+  // Only the changed rows go to the window.
+  SDL_Rect changed{frame.x, frame.y + top * layout.scale, frame.w, (bottom - top) * layout.scale};
   SDL_Rect visible;
   SDL_Rect all{0, 0, s->w, s->h};
-  if (!SDL_IntersectRect(&frame, &all, &visible)) return true;
+  if (!SDL_IntersectRect(&changed, &all, &visible)) return true;
   return SDL_UpdateWindowSurfaceRects(p.window, &visible, 1) == 0;
 }
 
 bool Show(SdlPresenter& p) {
   bool shown = p.kind == PresentRenderer ? ShowWithRenderer(p, true) : ShowOnSurface(p);
-  if (shown) p.stale = false;
+  // What failed to reach the window goes whole with the next frame.
+  p.stale = !shown;
   return shown;
 }
 
@@ -214,17 +232,33 @@ void StopPresenter(SdlPresenter& p) {
   p.window = nullptr;
   p.shown.clear();
   p.stale = true;
-  p.surfaceFormat = 0;
-  p.lookup.clear();
-  p.lookup.shrink_to_fit();
+  p.surfacePixels = nullptr;
+  p.surfaceWidth = p.surfaceHeight = 0;
+  p.row.clear();
 }
 
 bool PresentToWindow(SdlPresenter& p, const uint16_t* frame) {
   if (!p.window) return false;
-  const size_t count = size_t(p.frameWidth) * p.frameHeight;
-  if (!p.stale && p.shown.size() == count && std::memcmp(p.shown.data(), frame, count * 2) == 0) return false;
-  p.shown.resize(count);
-  std::memcpy(p.shown.data(), frame, count * 2);
+  const int32_t width = p.frameWidth, height = p.frameHeight;
+  const size_t count = size_t(width) * height, rowBytes = size_t(width) * 2;
+  if (p.shown.size() != count) {
+    p.shown.assign(frame, frame + count);
+    p.stale = true;
+    return Show(p);
+  }
+  // One pass: a row that differs from the one on the window takes its place.
+  int32_t top = height, bottom = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    uint16_t* row = p.shown.data() + size_t(y) * width;
+    const uint16_t* in = frame + size_t(y) * width;
+    if (std::memcmp(row, in, rowBytes) == 0) continue;
+    std::memcpy(row, in, rowBytes);
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  if (bottom == 0 && !p.stale) return false;
+  p.changedTop = top;
+  p.changedBottom = std::max(top, bottom);
   return Show(p);
 }
 

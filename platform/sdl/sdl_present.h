@@ -2,7 +2,8 @@
 // number and centred between black bars. Without a real GPU our own loop
 // writes the pixels into the window's surface, so no renderer runs and
 // nothing of OpenGL is loaded; on a GPU an SDL renderer draws a streaming
-// texture. A frame equal to the one on the window is not sent again.
+// texture. A frame equal to the one on the window is not sent again; of
+// one that differs, the surface gets only the band of rows that changed.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +44,14 @@ struct SdlPresenter {
   int32_t frameWidth = 0, frameHeight = 0;
   std::vector<uint16_t> shown;  // the frame on the window (5-6-5); empty before the first
   bool stale = true;            // the window needs the frame again whatever it holds
-  // The surface's 32-bit pixel for every 5-6-5 pixel, built for
-  // surfaceFormat (0: none yet).
-  uint32_t surfaceFormat = 0;
-  std::vector<uint32_t> lookup;
+  // The rows of shown that changed since the frame before, [changedTop,
+  // changedBottom): on the surface only those are written again.
+  int32_t changedTop = 0, changedBottom = 0;
+  // The surface painted whole last; SDL may make a new one (a resize), which
+  // then gets all of the frame.
+  const void* surfacePixels = nullptr;
+  int32_t surfaceWidth = 0, surfaceHeight = 0;
+  std::vector<uint32_t> row;  // one frame row in the surface's pixels, at scales above 2
 };
 
 // Sets up the presentation for the window: choice Software takes the

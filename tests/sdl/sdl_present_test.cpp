@@ -137,6 +137,53 @@ TEST_F(PresenterTest, AnEqualFrameIsNotSentAgainButARepaintIs) {
   EXPECT_EQ(area[0] & 0xFFFFFF, topLeft);
 }
 
+// 0xRRGGBB of a 5-6-5 pixel, each channel widened by repeating its top bits.
+uint32_t Widened(uint16_t v) {
+  const uint32_t red = v >> 11, green = (v >> 5) & 63, blue = v & 31;
+  return (red << 3 | red >> 2) << 16 | (green << 2 | green >> 4) << 8 | (blue << 3 | blue >> 2);
+}
+
+TEST_F(PresenterTest, OnlyChangedRowsAreWrittenAndTheSurfaceHoldsTheWholeFrame) {
+  struct Case {
+    int32_t width, height;
+  };
+  // Scales 1, 2 (one centred between bars) and 3.
+  const Case cases[] = {{240, 320}, {480, 640}, {800, 700}, {720, 960}};
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(window, c.width, c.height);
+    Start(RendererSoftware);
+    ASSERT_TRUE(PresentToWindow(presenter, frame.data()));
+    const FrameLayout layout = LayoutFrame(c.width, c.height, FrameWidth, FrameHeight);
+    // A mark on the surface in the last row above the band: written again,
+    // it would be gone.
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    const int32_t markY = layout.top + 100 * layout.scale - 1;
+    const uint32_t mark = SDL_MapRGB(s->format, 1, 2, 3);
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(markY) * s->pitch + size_t(layout.left) * 4, &mark, 4);
+    // Rows 100 to 102 change, and the frame's last pixel: the band runs from
+    // row 100 to the end.
+    std::vector<uint16_t> next = frame;
+    for (int32_t y = 100; y < 103; ++y)
+      for (int32_t x = 0; x < FrameWidth; ++x) next[size_t(y) * FrameWidth + x] ^= uint16_t(0x5A5A + x);
+    next[size_t(319) * FrameWidth + 239] ^= 0xFFFF;
+    ASSERT_TRUE(PresentToWindow(presenter, next.data()));
+    EXPECT_EQ(presenter.changedTop, 100) << c.width;
+    EXPECT_EQ(presenter.changedBottom, 320) << c.width;
+    EXPECT_EQ(WindowPixel(layout.left, markY), 0x010203u) << c.width << "x" << c.height;
+    for (int32_t y = 0; y < FrameHeight * layout.scale; ++y)
+      for (int32_t x = 0; x < FrameWidth * layout.scale; ++x) {
+        if (x == 0 && layout.top + y == markY) continue;
+        const uint16_t v = next[size_t(y / layout.scale) * FrameWidth + x / layout.scale];
+        ASSERT_EQ(WindowPixel(layout.left + x, layout.top + y), Widened(v))
+            << c.width << "x" << c.height << " at " << x << "," << y;
+      }
+    if (layout.left > 0) {
+      EXPECT_EQ(WindowPixel(layout.left - 1, layout.top), 0u);
+    }
+    StopPresenter(presenter);
+  }
+}
+
 TEST_F(PresenterTest, AskedForTheGpuTheRendererServesEvenInSoftware) {
   // The dummy driver has no accelerated renderer: SDL's own software one.
   Start(RendererGpu);
