@@ -72,6 +72,19 @@ build_fuzzers() {
   cmake --build build-fuzz -j"$(nproc)"
 }
 
+# The test command's closing line counts what passed: every test of both
+# CTest runs (the skipped ones said apart), each fuzzer, the soak. A failure
+# ends the command before it, with CTest's or the fuzzer's own report last.
+passed=0 skipped=0
+run_ctest() {
+  (cd "$1" && ctest -j"$(nproc)" --output-on-failure) | tee "$1/ctest-output.log"
+  local total skip
+  total=$(grep -oE 'tests failed out of [0-9]+' "$1/ctest-output.log" | grep -oE '[0-9]+$' | tail -n 1)
+  skip=$(grep -cE '\(Skipped\)$' "$1/ctest-output.log" || true)
+  passed=$((passed + ${total:-0} - skip))
+  skipped=$((skipped + skip))
+}
+
 # The soak; the long one must also reach every screen of the game.
 soak() {
   build-asan/tests/vemra-soak --frames "$1" --seed "${VEMRA_SOAK_SEED:-1}" ${2:+--every-screen}
@@ -89,12 +102,16 @@ case "$command" in
     install_missing "${packages[@]}"
     install_web_test_tools
     build
-    (cd build && ctest -j"$(nproc)" --output-on-failure)
+    run_ctest build
     build_sanitized
-    (cd build-asan && ctest -j"$(nproc)" --output-on-failure)
+    run_ctest build-asan
     build_fuzzers
     fuzz/run_fuzzers.sh build-fuzz "$smoke_seconds"
+    passed=$((passed + $(ls fuzz/targets/*.cpp | wc -l)))
     soak "$smoke_frames"
+    passed=$((passed + 1))
+    echo "$skipped skipped"
+    echo "$passed passed, 0 failed"
     ;;
   fuzz)
     install_missing "${packages[@]}"
