@@ -70,6 +70,13 @@ constexpr InverseTables sealInverse = MakeInverse();
 
 }  // namespace
 
+bool MakeSealTrailer(const void* body, uint32_t size, uint8_t trailer[SealTrailerSize]) {
+  char text[SealTrailerSize + 1];
+  if (!SealDigestText(body, size, text)) return false;
+  ScrambleSealText(text, trailer);
+  return true;
+}
+
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]) {
   uint8_t digest[Md5DigestSize];
   Md5Digest(body, size, digest);
@@ -94,18 +101,6 @@ void UnscrambleSealTrailer(const uint8_t trailer[SealTrailerSize], char text[Sea
   }
   text[SealTrailerSize] = '\0';
 }
-
-namespace {
-
-// The trailer that seals a body.
-bool MakeSealTrailer(const void* body, uint32_t size, uint8_t trailer[SealTrailerSize]) {
-  char text[SealTrailerSize + 1];
-  if (!SealDigestText(body, size, text)) return false;
-  ScrambleSealText(text, trailer);
-  return true;
-}
-
-}  // namespace
 
 void SealFile(const char* dataPath) {
   void* body = LoadFile(dataPath);

@@ -29,6 +29,8 @@ bool SealImage(FileImage& image);
 // The digest is our own (support/md5) and always computed, so this gives
 // true; the result stays for the callers that test it.
 bool SealDigestText(const void* body, uint32_t size, char text[SealTrailerSize + 1]);
+// The trailer, in file order, that seals a body of size bytes.
+bool MakeSealTrailer(const void* body, uint32_t size, uint8_t trailer[SealTrailerSize]);
 // The trailer bytes, in file order, that carry a 32-character text.
 void ScrambleSealText(const char text[SealTrailerSize], uint8_t trailer[SealTrailerSize]);
 // The text carried by trailer bytes given in file order, terminated after

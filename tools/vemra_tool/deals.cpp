@@ -109,13 +109,11 @@ int RunGenerate(int argc, char** argv) {
   // Body and seal are written as one new file, so a failed write leaves the
   // old game data file whole.
   std::vector<uint8_t> file = body;
-  char digest[SealTrailerSize + 1];
-  if (!SealDigestText(body.data(), static_cast<uint32_t>(body.size()), digest)) {
+  file.resize(body.size() + SealTrailerSize);
+  if (!MakeSealTrailer(body.data(), static_cast<uint32_t>(body.size()), file.data() + body.size())) {
     ToolError("deals", "cannot compute the seal");
     return ToolFailed;
   }
-  file.resize(body.size() + SealTrailerSize);
-  ScrambleSealText(digest, file.data() + body.size());
   std::string error;
   if (!WriteOutputFile(out, file, error)) {
     ToolError("deals", error);

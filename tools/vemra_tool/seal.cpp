@@ -80,13 +80,12 @@ int RunSeal(int argc, char** argv) {
     bytes.assign(start, start + BlockSize(body));
     FreeBlock(body);
   }
-  char digest[SealTrailerSize + 1];
-  if (bytes.size() != size || !SealDigestText(bytes.data(), size, digest)) {
+  const bool whole = bytes.size() == size;
+  bytes.resize(size + SealTrailerSize);
+  if (!whole || !MakeSealTrailer(bytes.data(), size, bytes.data() + size)) {
     ToolError("seal", (std::string("cannot read ") + path).c_str());
     return ToolUsage;
   }
-  bytes.resize(size + SealTrailerSize);
-  ScrambleSealText(digest, bytes.data() + size);
   std::string error;
   if (!WriteOutputFile(path, bytes, error) || !VerifyFileSeal(path)) {
     ToolError("seal", error.empty() ? std::string("could not append the seal to ") + path : error);
