@@ -48,6 +48,10 @@ uint16_t FaceCountOfSet(uint16_t set) {
   return tileSetState.tileSetFaceCount;
 }
 
+void ChooseBoard(uint16_t board) { gameState.currentBoard = board; }
+
+void ChooseBoardGroup(uint16_t group) { gameState.chooserPage = group; }
+
 void StartGame() {
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   // The loader falls back to another set when the special sheet holds too

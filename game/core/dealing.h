@@ -20,6 +20,11 @@ struct DealingState {
 
 extern DealingState dealingState;
 
+// The board the next game is dealt on, 0 to 29 (the chooser's pick).
+void ChooseBoard(uint16_t board);
+// The difficulty group 1 to 3 the chooser shows; it also picks the wood the
+// game is played on.
+void ChooseBoardGroup(uint16_t group);
 // A new game on gameState.currentBoard with tileSetState.tilesetChoice.
 void StartGame();
 // Clears the grid, lays a fresh deal and resets the counters.

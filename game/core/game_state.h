@@ -16,6 +16,16 @@ struct TilePlace {
   uint16_t layer = 0;
 };
 
+// How a game ends, or that it goes on: what the rules report to the play
+// controller, which then ends the game.
+enum class GameEnd : uint8_t {
+  None,          // the game goes on
+  BoardCleared,  // the last pair is gone
+  OutOfTime,     // the score, which is the clock, reached 0
+  NoMoves,       // Help found no pair left
+  Quit,          // the player gave up
+};
+
 // Entries of a board's deal history that hold no deal yet.
 constexpr uint8_t DealHistoryEmpty = 250;
 constexpr int DealHistoryLength = 20;
@@ -52,7 +62,6 @@ struct GameState {
   uint8_t dealHistory[BoardCount][DealHistoryLength] = {};
   uint8_t helpAvailable = 0;
   uint8_t helpNagging = 0;
-  uint8_t helpFlashPhase = 0;
   uint32_t helpTimerStart = 0;
   uint32_t lastActionTime = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/touch.h"
+#include "engine/sound/playback.h"
 #include "game/core/board_renderer.h"
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
@@ -12,6 +13,53 @@
 #include "game/core/taps.h"
 #include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
+
+void EndGame(GameEnd end) {
+  if (end == GameEnd::None) return;
+  PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
+  HideMenuBar();
+  // With no pair left the game is over once the sound has been heard out.
+  if (end == GameEnd::NoMoves && tapState.soundOn) WaitSample(SoundGameOver);
+  switch (end) {
+    case GameEnd::BoardCleared:
+      ChangeScreen(ScreenState::BoardCompleted);
+      break;
+    case GameEnd::OutOfTime:
+      ChangeScreen(ScreenState::OutOfTime);
+      break;
+    case GameEnd::NoMoves:
+      ChangeScreen(ScreenState::NoMoves);
+      break;
+    default:
+      ChangeScreen(ScreenState::GameAborted);
+      break;
+  }
+  tileSetState.wallReloadPending = 1;
+}
+
+void ResumeGame(uint32_t now) {
+  ChangeScreen(ScreenState::Playing);
+  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
+  playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
+  playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
+  playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
+  playFlags.barVisible = 1;
+  RebuildTouchRegions();
+  // The time spent paused is not played time.
+  gameState.segmentStart = now;
+}
+
+bool TakePauseEntry() {
+  const bool entering = gameState.pauseEntry != 0;
+  gameState.pauseEntry = 0;
+  return entering;
+}
+
+void AwaitNextGame() {
+  playFlags.gameSetUp = 0;
+  gameState.flashMode = FlashOff;
+  gameState.flashLevel = 0;
+}
 
 namespace {
 
@@ -46,21 +94,22 @@ void UseHelp(uint32_t now) {
   gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(gameState.tilesLeft));
   playFlags.barHelpEnabled = 0;
   PlayEffect(SoundTicks);
-  FindMove(FindMoveHelp);
+  const MoveSearch search = FindMove(FindMoveHelp);
+  if (search.found) {
+    gameState.sel1 = search.first;
+    gameState.sel2 = search.second;
+    gameState.sel1Set = gameState.sel2Set = 1;
+    gameState.hintShowing = 1;
+  } else {
+    EndGame(search.end);
+  }
   gameState.hintStart = now;
   gameState.blinkStart = now - BlinkPlainMs;  // the hint lights up at once
 }
 
-void Quit() {
-  frontEnd.screenState = ScreenState::GameAborted;
-  PlayEffect(SoundGameOver);
-  tileSetState.wallReloadPending = 1;
-  HideMenuBar();
-}
-
 void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
-  frontEnd.screenState = ScreenState::Paused;
+  ChangeScreen(ScreenState::Paused);
   gameState.elapsedMs += now - gameState.segmentStart;
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
@@ -85,7 +134,12 @@ void RemovePair(const TilePlace& second, uint32_t now) {
   gameState.lastActionTime = now;
   gameState.helpNagging = 0;
   RebuildTouchRegions();
-  if (gameState.tilesLeft > 0) FindMove(FindMoveCheck);
+  // No pair left is only a warning, once a game: the player may still quit,
+  // or ask for Help, which then ends the game.
+  if (gameState.tilesLeft > 0 && !FindMove(FindMoveCheck).found && !playFlags.nothingLeftPlayed) {
+    PlayEffect(SoundNothingLeft);
+    playFlags.nothingLeftPlayed = 1;
+  }
 }
 
 void TapTile(const TilePlace& tile, uint32_t now) {
@@ -110,6 +164,12 @@ void TapTile(const TilePlace& tile, uint32_t now) {
   }
 }
 
+void StartFlash(uint32_t now) {
+  gameState.flashLevel = 0;
+  gameState.flashMode = FlashBrightening;
+  gameState.flashStepTime = now;
+}
+
 void StepFlash(uint32_t now) {
   if (gameState.flashMode == FlashOff || now - gameState.flashStepTime <= FlashStepMs) return;
   if (gameState.flashMode == FlashBrightening && ++gameState.flashLevel > FlashTopLevel) {
@@ -130,7 +190,11 @@ void PlayFrame() {
   if (!playFlags.gameSetUp) StartGame();
   UpdatePlayTimers();
   DrawBoard();
-  if (CheckGameEnd()) return;
+  const GameEnd end = CheckGameEnd();
+  if (end != GameEnd::None) {
+    EndGame(end);
+    return;
+  }
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
 
@@ -146,15 +210,13 @@ void PlayFrame() {
       UseHelp(now);
       return;
     case RegionQuit:
-      Quit();
+      EndGame(GameEnd::Quit);
       return;
     case RegionPause:
       Pause(now);
       return;
     case RegionFlash:
-      gameState.flashLevel = 0;
-      gameState.flashMode = FlashBrightening;
-      gameState.flashStepTime = now;
+      StartFlash(now);
       return;
     default:
       break;

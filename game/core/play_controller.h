@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/core/game_state.h"
+
 constexpr uint32_t FlashStepMs = 30;       // the flash steps when more than this has passed
 constexpr int16_t FlashTopLevel = 17;
 constexpr uint32_t BlinkPeriodMs = 900;
@@ -23,6 +25,18 @@ enum : uint16_t {
 };
 
 void PlayFrame();
+// The one end of a game, whatever ended it: its sound (heard out first when
+// no pair is left), the menu bar hidden, the result screen, and the tile wall
+// loaded again before the menus show it. None does nothing.
+void EndGame(GameEnd end);
+// Back from the pause screen: the bar as it was, and the play time running
+// again from now.
+void ResumeGame(uint32_t now);
+// True once after a pause began, for the pause screen's first frame.
+bool TakePauseEntry();
+// The next game is dealt on the play screen's first frame, with no flash
+// running.
+void AwaitNextGame();
 void UpdatePlayTimers();
 // Lets a stylus press end the hint on show.
 void DismissHint();

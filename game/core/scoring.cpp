@@ -4,9 +4,7 @@
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
-#include "game/core/screen_state.h"
 #include "game/core/taps.h"
-#include "game/core/tile_sets.h"
 
 namespace {
 
@@ -21,13 +19,6 @@ void StepTowardsPending(uint32_t now, uint32_t stepMs) {
     ++gameState.pendingPoints;
     gameState.lastScoreStep = now;
   }
-}
-
-void EndGame(ScreenState screen, uint32_t sound) {
-  PlayEffect(sound);
-  frontEnd.screenState = screen;
-  tileSetState.wallReloadPending = 1;
-  HideMenuBar();
 }
 
 }  // namespace
@@ -58,20 +49,16 @@ void ApplyTimePenalty() {
   }
 }
 
-bool CheckGameEnd() {
+GameEnd CheckGameEnd() {
   // Time is tested first: a score that reaches 0 just after the last pair
   // still loses the game.
-  if (gameState.score == 0) {
-    EndGame(ScreenState::OutOfTime, SoundGameOver);
-    return true;
-  }
+  if (gameState.score == 0) return GameEnd::OutOfTime;
   if (gameState.tilesLeft == 0) {
-    EndGame(ScreenState::BoardCompleted, SoundHooray);
     gameState.score = static_cast<int16_t>(gameState.score + gameState.pendingPoints);
     gameState.pendingPoints = 0;
-    return true;
+    return GameEnd::BoardCleared;
   }
-  return false;
+  return GameEnd::None;
 }
 
 void ComputeTotals() {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/core/game_state.h"
+
 constexpr int16_t PointsPerTile = 3;    // a game starts with this many a tile
 constexpr int16_t PointsPerPair = 15;
 constexpr uint32_t SlowStepMs = 250;    // one point per step until the first point is lost
@@ -25,7 +27,9 @@ void StepScore();
 // Takes a point every two seconds once more than eight have passed since the
 // last pair, with a tick that grows louder.
 void ApplyTimePenalty();
-// True when the time ran out or the board was cleared in this frame.
-bool CheckGameEnd();
+// Whether the time ran out (OutOfTime) or the board was cleared
+// (BoardCleared, its pending points then counted into the score at once) in
+// this frame; None while the game goes on. The play controller ends the game.
+GameEnd CheckGameEnd();
 // Once per cleared board: the last stretch of play time, bonus and total.
 void ComputeTotals();

@@ -2,6 +2,8 @@
 
 FrontEndState frontEnd;
 
+void ChangeScreen(ScreenState next) { frontEnd.screenState = next; }
+
 const char* ScreenStateName(ScreenState screen) {
   switch (screen) {
     case ScreenState::Start: return "Start";

@@ -25,6 +25,9 @@ struct FrontEndState {
 
 extern FrontEndState frontEnd;
 
+// The one way the screen changes: the new screen runs from the next frame on.
+void ChangeScreen(ScreenState next);
+
 // The state's name as the code spells it ("Playing"); "Unknown" for a value
 // that names no screen.
 const char* ScreenStateName(ScreenState screen);

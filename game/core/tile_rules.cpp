@@ -1,13 +1,7 @@
 #include "game/core/tile_rules.h"
 
-#include "engine/core/clock.h"
 #include "engine/core/touch.h"
 #include "engine/graphics/font.h"
-#include "engine/sound/playback.h"
-#include "game/core/game_resources.h"
-#include "game/core/screen_state.h"
-#include "game/core/taps.h"
-#include "game/core/tile_sets.h"
 
 FreeTileList freeTileList;
 
@@ -49,35 +43,20 @@ void RebuildTouchRegions() {
   if (gameState.helpAvailable) SetTouchRegion(RegionHelp, HelpLabelX, BarLabelY, helpWidth, BarLabelHeight);
 }
 
-bool FindMove(uint16_t mode) {
-  // The first listed tile that has a partner, with its first partner.
+MoveSearch FindMove(uint16_t mode) {
+  MoveSearch search;
   for (uint16_t i = FirstFreeTileEntry; i < freeTileList.count; ++i) {
     const TilePlace first = FreeTile(i);
     for (uint16_t j = FirstFreeTileEntry; j < freeTileList.count; ++j) {
       if (j == i) continue;
       const TilePlace second = FreeTile(j);
       if (FaceAt(first) != FaceAt(second)) continue;
-      if (mode == FindMoveHelp) {
-        gameState.sel1 = first;
-        gameState.sel2 = second;
-        gameState.sel1Set = gameState.sel2Set = 1;
-        gameState.blinkStart = TicksSinceStart();
-        gameState.hintShowing = 1;
-      }
-      return true;
+      search.found = true;
+      search.first = first;
+      search.second = second;
+      return search;
     }
   }
-
-  if (mode == FindMoveHelp) {
-    PlayEffect(SoundGameOver);
-    HideMenuBar();
-    // The game is over once the sound has been heard out.
-    if (tapState.soundOn) WaitSample(SoundGameOver);
-    frontEnd.screenState = ScreenState::NoMoves;
-    tileSetState.wallReloadPending = 1;
-  } else if (!playFlags.nothingLeftPlayed) {
-    PlayEffect(SoundNothingLeft);
-    playFlags.nothingLeftPlayed = 1;
-  }
-  return false;
+  if (mode == FindMoveHelp) search.end = GameEnd::NoMoves;
+  return search;
 }

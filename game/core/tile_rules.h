@@ -44,8 +44,16 @@ constexpr int16_t TileScreenX(int x, int layer) { return static_cast<int16_t>(22
 constexpr int16_t TileScreenY(int y, int layer) { return static_cast<int16_t>(28 * y - 14 - 2 * layer); }
 
 enum : uint16_t {
-  FindMoveHelp = 0,   // show the pair as a hint, or end the game when there is none
-  FindMoveCheck = 1,  // warn once a game when no pair is left
+  FindMoveHelp = 0,   // for Help: no pair left ends the game
+  FindMoveCheck = 1,  // after a removal: no pair left is only a warning
+};
+
+// What a search for a pair found: the pair, when there is one, and in help
+// mode whether the game ends for want of one.
+struct MoveSearch {
+  bool found = false;
+  TilePlace first, second;  // the first listed tile that has a partner, and its first partner
+  GameEnd end = GameEnd::None;
 };
 
 // The free tile of list entry k, and its face.
@@ -55,6 +63,6 @@ int16_t FaceAt(const TilePlace& tile);
 // Lists the free tiles row by row, left to right, and registers their touch
 // regions with the menu bar's (Help's only while it is available).
 void RebuildTouchRegions();
-// Looks for two free tiles of one face in list order and acts on the result
-// as the mode says; true when a pair was found.
-bool FindMove(uint16_t mode);
+// Looks for two free tiles of one face in list order. It changes nothing:
+// the play controller shows the hint, warns or ends the game.
+MoveSearch FindMove(uint16_t mode);

@@ -7,6 +7,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "game/core/board_renderer.h"
+#include "game/core/dealing.h"
 #include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
@@ -83,7 +84,7 @@ void TurnPage(int delta) {
   int page = gameState.chooserPage + delta;
   if (page > 3) page = 1;
   if (page < 1) page = 3;
-  gameState.chooserPage = static_cast<uint16_t>(page);
+  ChooseBoardGroup(static_cast<uint16_t>(page));
   PlayEffect(SoundSplosh);
   ClearTouchRegions();
   SetPageButtons();
@@ -99,7 +100,7 @@ void BrowsingTap() {
     TurnPage(-1);
   } else if (region > 0) {
     PlayEffect(SoundPop);
-    gameState.currentBoard = static_cast<uint16_t>(region - 1);
+    ChooseBoard(static_cast<uint16_t>(region - 1));
     chooser.boardSelected = 1;
     ClearTouchRegions();
   }
@@ -110,7 +111,7 @@ void DetailTap() {
   if (!PollTap()) return;
   const int32_t region = UnderStylus();
   if (region == ChooserPreviousRegion) {
-    frontEnd.screenState = ScreenState::Playing;
+    ChangeScreen(ScreenState::Playing);
     chooser.boardSelected = 0;
     // The play controller deals the board on its first frame.
     FillPicture(BackBuffer, ColourBlack, 0);

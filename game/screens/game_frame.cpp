@@ -26,7 +26,7 @@ void GameFrame() {
         PlaySample(SoundWelcome, 100);
         frontEnd.startJinglePending = 0;
       }
-      frontEnd.screenState = ScreenState::Title;
+      ChangeScreen(ScreenState::Title);
       break;
     case ScreenState::Title:
       TitleFrame();

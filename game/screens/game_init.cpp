@@ -13,6 +13,7 @@
 #include "game/screens/game_functions.h"
 #include "game/screens/info_panel.h"
 #include "game/screens/loading_screen.h"
+#include "game/screens/menu_bar.h"
 #include "game/screens/name_entry.h"
 #include "game/screens/next_game.h"
 #include "game/rules/score_file.h"
@@ -26,11 +27,11 @@ namespace {
 // Straight into a game on the board asked for, as if it had been chosen.
 void ApplyStartOption() {
   if (gameStartOption.board < 0 || gameStartOption.board >= BoardCount) return;
-  gameState.currentBoard = static_cast<uint16_t>(gameStartOption.board);
-  gameState.chooserPage = BoardGroup(gameState.currentBoard);
+  ChooseBoard(static_cast<uint16_t>(gameStartOption.board));
+  ChooseBoardGroup(BoardGroup(gameState.currentBoard));
   if (gameStartOption.tileSet >= 0 && gameStartOption.tileSet < TileSetChoices)
     tileSetState.tilesetChoice = static_cast<uint16_t>(gameStartOption.tileSet);
-  frontEnd.screenState = ScreenState::Playing;
+  ChangeScreen(ScreenState::Playing);
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ bool GameInit() {
   infoPanel = InfoPanelState();
   chooser = ChooserState();
   gameState = GameState();
+  menuBar = MenuBarState();
   gameResult = GameResult();
   dealingState = DealingState();
   tileSetState = TileSetState();
@@ -67,9 +69,8 @@ bool GameInit() {
   BuildInfoPage(1);
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   MakeGameColours();
-  gameState.chooserPage = 1;
+  ChooseBoardGroup(1);
   PrepareNextGame();  // reads the score file
-  playFlags.barVisible = 0;
   MakeFlashRamp();
   FillBoardCatalogue();
   LoadGameData();

@@ -9,6 +9,8 @@
 #include "game/core/game_state.h"
 #include "game/core/tile_rules.h"
 
+MenuBarState menuBar;
+
 namespace {
 
 constexpr int32_t BarY = 301;
@@ -36,8 +38,8 @@ void DrawMenuBar() {
   if (gameState.helpAvailable && gameState.helpNagging) {
     // Painted solid, red and blue on alternate frames.
     DrawString(HelpLabelX, BarLabelY, "Help", StyleShadow | StyleTint,
-               gameState.helpFlashPhase ? ColourRed : ColourBlue, 100);
-    gameState.helpFlashPhase = !gameState.helpFlashPhase;
+               menuBar.helpFlashPhase ? ColourRed : ColourBlue, 100);
+    menuBar.helpFlashPhase = !menuBar.helpFlashPhase;
   }
 }
 

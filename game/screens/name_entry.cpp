@@ -98,7 +98,7 @@ void DrawLines(uint16_t y0, const NameEntryLine (&lines)[N]) {
 }  // namespace
 
 void StartNameEntry() {
-  frontEnd.screenState = ScreenState::NameEntry;
+  ChangeScreen(ScreenState::NameEntry);
   nameEntry.cursorTime = TicksSinceStart();
   ClearKeyQueue();
   ResetInputQueues();
@@ -171,7 +171,7 @@ void NameEntryFrame() {
   if (hover == EnterNameRegion && tapped && key == KeyCodeNone) {
     PlayEffect(SoundSaveScore);
     InsertResult(nameEntry.playerName);
-    frontEnd.screenState = ScreenState::Title;
+    ChangeScreen(ScreenState::Title);
     PrepareNextGame();
     ClearKeyQueue();
   }

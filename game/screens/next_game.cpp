@@ -2,6 +2,7 @@
 
 #include "engine/core/input.h"
 #include "game/core/game_state.h"
+#include "game/core/play_controller.h"
 #include "game/screens/board_chooser.h"
 #include "game/screens/info_panel.h"
 #include "game/screens/score_tables.h"
@@ -9,11 +10,9 @@
 void PrepareNextGame() {
   infoPanel.infoPanelPage = 0;  // the title starts its panel again at page 1
   LoadScoreTables();
-  playFlags.gameSetUp = 0;
+  AwaitNextGame();
   gameResult.resultsPending = 1;
   chooser.boardSelected = 0;
-  gameState.flashMode = 0;
-  gameState.flashLevel = 0;
   ClearStylusQueue();
   ClearKeyQueue();
 }

@@ -7,10 +7,8 @@
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
 #include "game/core/game_resources.h"
-#include "game/core/game_state.h"
-#include "game/core/screen_state.h"
+#include "game/core/play_controller.h"
 #include "game/core/taps.h"
-#include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/menu_bar.h"
 
@@ -67,28 +65,14 @@ void MoveTile(DriftingTile& tile, int16_t width, int16_t height) {
   }
 }
 
-void Resume() {
-  const uint32_t now = TicksSinceStart();
-  frontEnd.screenState = ScreenState::Playing;
-  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
-  playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
-  playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
-  playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
-  playFlags.barVisible = 1;
-  RebuildTouchRegions();
-  // The time spent paused is not played time.
-  gameState.segmentStart = now;
-}
-
 }  // namespace
 
 void PauseFrame() {
   const int16_t width = static_cast<int16_t>(screenSettings.width);
   const int16_t height = static_cast<int16_t>(screenSettings.height);
-  if (gameState.pauseEntry) {
+  if (TakePauseEntry()) {
     SeedRandom(static_cast<int32_t>(TicksSinceStart()));
     pauseScreen = PauseScreenState();
-    gameState.pauseEntry = 0;
   }
   SpawnTile(width, height);
   DrawPlayBackground();
@@ -101,5 +85,5 @@ void PauseFrame() {
   for (DriftingTile& tile : pauseScreen.tiles)
     if (tile.active) MoveTile(tile, width, height);
   DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
-  if (PollTap()) Resume();
+  if (PollTap()) ResumeGame(TicksSinceStart());
 }

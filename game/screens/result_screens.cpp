@@ -62,7 +62,7 @@ void DrawResultFrame() {
 void ResultTap() {
   if (!PollTap()) return;
   PlayEffect(SoundPop);
-  frontEnd.screenState = ScreenState::Title;
+  ChangeScreen(ScreenState::Title);
   PrepareNextGame();
 }
 

@@ -79,7 +79,7 @@ void TitleHandleTap() {
       HitTest(static_cast<uint16_t>(tapState.lastTapX), static_cast<uint16_t>(tapState.lastTapY), false);
   switch (region) {
     case TitleStartRegion:
-      frontEnd.screenState = ScreenState::BoardChooser;
+      ChangeScreen(ScreenState::BoardChooser);
       ClearTouchRegions();
       break;
     case TitleTileSetRegion:

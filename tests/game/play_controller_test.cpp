@@ -278,3 +278,56 @@ TEST_F(PlayController, TheLastPairEndsTheGameOnTheNextFrame) {
   EXPECT_EQ(gameState.score, 6 + 15);
   EXPECT_EQ(gameState.pendingPoints, 0);
 }
+
+TEST_F(PlayController, EveryEndHasItsSoundScreenAndHiddenBar) {
+  struct Case {
+    GameEnd end;
+    ScreenState screen;
+    uint32_t sound;
+  } cases[] = {
+      {GameEnd::Quit, ScreenState::GameAborted, SoundGameOver},
+      {GameEnd::OutOfTime, ScreenState::OutOfTime, SoundGameOver},
+      {GameEnd::BoardCleared, ScreenState::BoardCompleted, SoundHooray},
+      {GameEnd::NoMoves, ScreenState::NoMoves, SoundGameOver},
+  };
+  for (const Case& c : cases) {
+    LaySmallBoard();
+    tileSetState.wallReloadPending = 0;
+    const uint32_t before = Now();
+    EndGame(c.end);
+    EXPECT_EQ(frontEnd.screenState, c.screen);
+    EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{c.sound});
+    EXPECT_FALSE(playFlags.barVisible || playFlags.barHelpEnabled || playFlags.barPauseEnabled ||
+                 playFlags.barQuitEnabled);
+    EXPECT_EQ(tileSetState.wallReloadPending, 1);
+    // Only the end without moves waits for its sound to be heard out.
+    EXPECT_EQ(Now() - before > 100, c.end == GameEnd::NoMoves) << static_cast<int>(c.end);
+  }
+  LaySmallBoard();
+  EndGame(GameEnd::None);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_TRUE(TakeSounds().empty());
+}
+
+TEST_F(PlayController, WithNoPairLeftARemovalWarnsOnceAndHelpEndsTheGame) {
+  // After the pair of 7s only a 5 on a buried 5 and a lone 9 are left.
+  At(Now() + 1000);
+  Lay({{2, 2, 1, 7}, {4, 2, 1, 7}, {6, 2, 1, 5}, {6, 2, 2, 5}, {8, 2, 1, 9}, {8, 6, 1, 9}, {8, 6, 2, 3}});
+  TapAndPlay(2, 2);
+  TakeSounds();
+  TapAndPlay(4, 2);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBlip, SoundMatte, SoundNothingLeft}));
+  EXPECT_EQ(playFlags.nothingLeftPlayed, 1);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+
+  gameState.hintEnd = Now() - 5000;
+  gameState.helpTimerStart = Now() - 20000;
+  Frames(1);
+  ASSERT_TRUE(gameState.helpAvailable);
+  TakeSounds();
+  TapPointAndPlay(180, 310);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBeamer, SoundTicks, SoundGameOver}));
+  EXPECT_EQ(frontEnd.screenState, ScreenState::NoMoves);
+  EXPECT_FALSE(gameState.hintShowing || gameState.sel1Set);
+  EXPECT_EQ(gameState.helpsUsed, 1);
+}

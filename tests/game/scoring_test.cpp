@@ -89,15 +89,14 @@ TEST_F(Scoring, AGameEndsOnTimeBeforeItEndsOnAClearedBoard) {
   struct Case {
     int16_t score, pending;
     uint16_t tilesLeft;
-    ScreenState end;
+    GameEnd end;
     int16_t finalScore;
-    uint32_t sound;
   } cases[] = {
-      {0, 15, 0, ScreenState::OutOfTime, 0, SoundGameOver},
-      {0, -3, 4, ScreenState::OutOfTime, 0, SoundGameOver},
-      {100, 15, 0, ScreenState::BoardCompleted, 115, SoundHooray},  // pending points count at once
-      {100, -7, 0, ScreenState::BoardCompleted, 93, SoundHooray},
-      {1, -7, 2, ScreenState::Playing, 1, 0},
+      {0, 15, 0, GameEnd::OutOfTime, 0},
+      {0, -3, 4, GameEnd::OutOfTime, 0},
+      {100, 15, 0, GameEnd::BoardCleared, 115},  // pending points count at once
+      {100, -7, 0, GameEnd::BoardCleared, 93},
+      {1, -7, 2, GameEnd::None, 1},
   };
   for (const Case& c : cases) {
     Lay({{2, 2, 1, 1}, {4, 2, 1, 1}});
@@ -105,14 +104,11 @@ TEST_F(Scoring, AGameEndsOnTimeBeforeItEndsOnAClearedBoard) {
     gameState.score = c.score;
     gameState.pendingPoints = c.pending;
     gameState.tilesLeft = c.tilesLeft;
-    const bool ended = CheckGameEnd();
-    EXPECT_EQ(ended, c.end != ScreenState::Playing);
-    EXPECT_EQ(frontEnd.screenState, c.end);
+    EXPECT_EQ(CheckGameEnd(), c.end) << c.score << " " << c.tilesLeft;
     EXPECT_EQ(gameState.score, c.finalScore);
-    if (ended) {
-      EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{c.sound});
-      EXPECT_FALSE(playFlags.barVisible);
-    }
+    // The play controller ends the game; the rules only report.
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+    EXPECT_TRUE(TakeSounds().empty());
   }
 }
 

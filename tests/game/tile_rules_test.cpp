@@ -93,39 +93,34 @@ TEST_F(TileRules, HelpLightsTheFirstListedTileWithAPartnerAndItsFirstPartner) {
     gameState.grid = TileGrid();
     for (const Tile& t : c.tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
     RebuildTouchRegions();
-    gameState.sel1Set = gameState.sel2Set = gameState.hintShowing = 0;
-    EXPECT_TRUE(FindMove(FindMoveHelp)) << c.what;
-    EXPECT_TRUE(gameState.sel1Set && gameState.sel2Set && gameState.hintShowing) << c.what;
-    EXPECT_EQ(std::vector<int>({gameState.sel1.x, gameState.sel1.y, gameState.sel1.layer}),
-              std::vector<int>({c.first.x, c.first.y, c.first.layer}))
-        << c.what;
-    EXPECT_EQ(std::vector<int>({gameState.sel2.x, gameState.sel2.y, gameState.sel2.layer}),
-              std::vector<int>({c.second.x, c.second.y, c.second.layer}))
-        << c.what;
+    for (uint16_t mode : {FindMoveHelp, FindMoveCheck}) {
+      const MoveSearch search = FindMove(mode);
+      EXPECT_TRUE(search.found) << c.what;
+      EXPECT_EQ(search.end, GameEnd::None) << c.what;
+      EXPECT_EQ(std::vector<int>({search.first.x, search.first.y, search.first.layer}),
+                std::vector<int>({c.first.x, c.first.y, c.first.layer}))
+          << c.what;
+      EXPECT_EQ(std::vector<int>({search.second.x, search.second.y, search.second.layer}),
+                std::vector<int>({c.second.x, c.second.y, c.second.layer}))
+          << c.what;
+    }
   }
-  // The check changes nothing when a pair is there.
-  gameState.sel1Set = gameState.sel2Set = gameState.hintShowing = 0;
-  EXPECT_TRUE(FindMove(FindMoveCheck));
-  EXPECT_FALSE(gameState.sel1Set || gameState.hintShowing);
+  // The search only reports: the play controller shows the hint.
+  EXPECT_FALSE(gameState.sel1Set || gameState.sel2Set || gameState.hintShowing);
   EXPECT_TRUE(TakeSounds().empty());
 }
 
-TEST_F(TileRules, WithNoPairLeftTheCheckWarnsOnceAndHelpEndsTheGame) {
+TEST_F(TileRules, WithNoPairLeftOnlyHelpsSearchEndsTheGame) {
   // A pair of one face, but one of its tiles is buried.
   Lay({{3, 3, 1, 5}, {3, 3, 2, 6}, {6, 3, 1, 5}, {8, 3, 1, 9}});
-  EXPECT_FALSE(FindMove(FindMoveCheck));
-  EXPECT_FALSE(FindMove(FindMoveCheck));
-  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundNothingLeft});
+  const MoveSearch check = FindMove(FindMoveCheck);
+  EXPECT_FALSE(check.found);
+  EXPECT_EQ(check.end, GameEnd::None);
+  const MoveSearch help = FindMove(FindMoveHelp);
+  EXPECT_FALSE(help.found);
+  EXPECT_EQ(help.end, GameEnd::NoMoves);
+  // Reported, not acted on.
+  EXPECT_TRUE(TakeSounds().empty());
   EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
-
-  tileSetState.wallReloadPending = 0;
-  const uint32_t before = Now();
-  EXPECT_FALSE(FindMove(FindMoveHelp));
-  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
-  EXPECT_EQ(frontEnd.screenState, ScreenState::NoMoves);
-  EXPECT_FALSE(playFlags.barVisible || playFlags.barHelpEnabled || playFlags.barPauseEnabled || playFlags.barQuitEnabled);
-  EXPECT_EQ(tileSetState.wallReloadPending, 1);
-  EXPECT_FALSE(gameState.hintShowing);
-  // The game waited for the sound to be heard out.
-  EXPECT_GT(Now() - before, 100u);
+  EXPECT_TRUE(playFlags.barVisible);
 }
