@@ -6,12 +6,11 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
-#include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
-#include "game/core/play_controller.h"
 #include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
+#include "game/rules/boards.h"
 
 namespace {
 

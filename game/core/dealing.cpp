@@ -3,9 +3,9 @@
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
-#include "game/rules/game_data.h"
 #include "game/core/game_state.h"
 #include "game/core/tile_rules.h"
+#include "game/rules/game_data.h"
 
 DealingState dealingState;
 

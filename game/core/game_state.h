@@ -30,40 +30,47 @@ enum class GameEnd : uint8_t {
 constexpr uint8_t DealHistoryEmpty = 250;
 constexpr int DealHistoryLength = 20;
 
+// The "?" flash of the free tiles: off, or its level running up, then down.
+enum FlashMode : uint16_t {
+  FlashOff = 0,
+  FlashBrightening = 1,
+  FlashDarkening = 2,
+};
+
 struct GameState {
   int16_t score = 0;          // the score as shown; also the clock
   int16_t pendingPoints = 0;  // won or lost, not yet counted into score
-  uint8_t slowCounting = 0;
+  uint8_t slowCounting = 0;   // points count in at the slow rate until the first point is lost
   uint8_t timeEntryEligible = 0;  // the game may enter the time lists
   uint16_t currentBoard = 0;      // 0 to 29, set by the board chooser
-  uint16_t flashMode = 0;         // 0 off, 1 brightening, 2 darkening
-  int16_t flashLevel = 0;         // 0 to 17
-  uint32_t flashStepTime = 0;
-  uint32_t elapsedMs = 0;     // play time, pauses excluded
-  uint32_t segmentStart = 0;  // start of the current unpaused stretch
-  TileGrid grid;
-  TilePlace sel1;  // first selected tile
-  TilePlace sel2;  // a tapped partner, or the hint's second tile
-  uint32_t blinkStart = 0;
-  uint32_t hintStart = 0;
-  uint32_t hintEnd = 0;
-  uint32_t lastMatchTime = 0;
-  uint16_t chooserPage = 1;  // difficulty group 1 to 3; also picks the play background
-  uint8_t sel1Set = 0;
-  uint8_t sel2Set = 0;
-  uint8_t hintShowing = 0;
-  uint16_t helpsUsed = 0;
-  uint8_t clockRunning = 0;  // the first pair is gone: the time penalty may run
-  uint32_t lastTockTime = 0;
-  uint32_t lastScoreStep = 0;
-  uint16_t tilesLeft = 0;
-  uint16_t hudOpaque = 0;  // 1 while the stylus is at y >= 30
-  uint8_t pauseEntry = 0;  // a pause has just begun
-  uint8_t dealHistory[BoardCount][DealHistoryLength] = {};
-  uint8_t helpAvailable = 0;
-  uint8_t helpNagging = 0;
-  uint32_t helpTimerStart = 0;
-  uint32_t lastActionTime = 0;
+  FlashMode flashMode = FlashOff;
+  int16_t flashLevel = 0;      // 0 to 17, how far the flash has brightened the free tiles
+  uint32_t flashStepTime = 0;  // when the flash last stepped
+  uint32_t elapsedMs = 0;      // play time, pauses excluded
+  uint32_t segmentStart = 0;   // start of the current unpaused stretch
+  TileGrid grid;               // the tiles on the board, faces given pictures
+  TilePlace sel1;              // first selected tile
+  TilePlace sel2;              // a tapped partner, or the hint's second tile
+  uint32_t blinkStart = 0;     // start of the selection's current blink period
+  uint32_t hintStart = 0;      // when the hint on show was shown
+  uint32_t hintEnd = 0;        // when the last hint ended; Help rests a second after it
+  uint32_t lastMatchTime = 0;  // when the last pair was removed; the penalty waits 8 s after it
+  uint16_t chooserPage = 1;    // difficulty group 1 to 3; also picks the play background
+  uint8_t sel1Set = 0;         // sel1 holds a selected tile
+  uint8_t sel2Set = 0;         // sel2 holds the hint's second tile
+  uint8_t hintShowing = 0;     // a Help pair is on show
+  uint16_t helpsUsed = 0;      // this game's helps; they lower the bonus
+  uint8_t clockRunning = 0;    // the first pair is gone: the time penalty may run
+  uint32_t lastTockTime = 0;   // when the last penalty point was taken
+  uint32_t lastScoreStep = 0;  // when the shown score last moved a point
+  uint16_t tilesLeft = 0;      // tiles still on the board
+  uint16_t hudOpaque = 0;      // 1 while the stylus is at y >= 30
+  uint8_t pauseEntry = 0;      // a pause has just begun
+  uint8_t dealHistory[BoardCount][DealHistoryLength] = {};  // each board's last 20 deals, oldest first
+  uint8_t helpAvailable = 0;    // Help may be used (its region is registered)
+  uint8_t helpNagging = 0;      // the player has been idle long enough for "Help" to flash
+  uint32_t helpTimerStart = 0;  // Help becomes available 15 s after this
+  uint32_t lastActionTime = 0;  // the player's last pair, Help or resume; nagging waits 30 s after it
 };
 
 // The values of play kept beside the game state, and the menu bar's flags.

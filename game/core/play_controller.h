@@ -18,12 +18,6 @@ constexpr uint32_t HelpWaitMs = 15000;     // Help becomes available this long a
 constexpr uint32_t NagIdleMs = 30000;      // and flashes once the player was idle this long
 constexpr int16_t HudTopStrip = 30;        // the score line is solid while the stylus is below it
 
-enum : uint16_t {
-  FlashOff = 0,
-  FlashBrightening = 1,
-  FlashDarkening = 2,
-};
-
 void PlayFrame();
 // The one end of a game, whatever ended it: its sound (heard out first when
 // no pair is left), the menu bar hidden, the result screen, and the tile wall

@@ -8,10 +8,10 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/board_renderer.h"
 #include "game/core/dealing.h"
-#include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
+#include "game/rules/boards.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
 

@@ -3,6 +3,9 @@
 // score line, and the chooser's board preview.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/blit.h"
@@ -15,7 +18,22 @@
 
 namespace {
 
-constexpr uint32_t Expected = 1500;  // a free slot for pictures the test composes
+// The cast shadows as they must look, by case name: rows of "#" (black) and
+// "." (transparent).
+std::map<std::string, std::vector<std::string>> ShadowFixture() {
+  std::map<std::string, std::vector<std::string>> shadows;
+  std::ifstream file(VEMRA_SOURCE_DIR "/tests/game/fixtures/cast_shadows.txt");
+  std::string line, name;
+  while (std::getline(file, line)) {
+    if (line.empty() || (line[0] == '#' && line.find_first_not_of("#.") != std::string::npos)) continue;
+    if (line.rfind("== ", 0) == 0) {
+      name = line.substr(3);
+    } else {
+      shadows[name].push_back(line);
+    }
+  }
+  return shadows;
+}
 
 class BoardRenderer : public PlayTest {
  protected:
@@ -23,7 +41,6 @@ class BoardRenderer : public PlayTest {
     PlayTest::SetUp();
     ground = MakeColour(120, 160, 200);
     LoadTileSet(false, TileSetPoker);
-    CreatePicture(Expected, 22, 28, 16);
   }
   void Clear() { FillPicture(BackBuffer, ground, 0); }
   uint16_t At(int x, int y) const { return PicturePixels(BackBuffer)[240 * y + x]; }
@@ -88,31 +105,40 @@ TEST_F(BoardRenderer, ALoneTileCastsShadowsOnSixTableCellsAroundIt) {
 }
 
 TEST_F(BoardRenderer, TheShadowIsComposedOfThePiecesItsNeighboursCallFor) {
+  const std::map<std::string, std::vector<std::string>> expected = ShadowFixture();
   struct Case {
     const char* what;
     std::vector<Tile> above;  // tiles of layer 2 around the cell (5, 5, 1)
-    std::vector<std::vector<int>> pieces;  // slot, x, y, mode
   } cases[] = {
-      {"north, west and north-west", {{5, 4, 2, 1}, {4, 5, 2, 1}, {4, 4, 2, 1}},
-       {{450, 0, 0, BlitOpaque}, {1000, 0, 0, BlitOpaque}}},
-      {"north-west alone", {{4, 4, 2, 1}}, {{456, 0, 0, BlitOpaque}}},
-      {"west alone", {{4, 5, 2, 1}}, {{451, 0, 0, BlitKeyed}, {1001, 0, 2, BlitOpaque}}},
-      {"south and east", {{5, 6, 2, 1}, {6, 5, 2, 1}}, {{660, 0, 22, BlitOpaque}, {1005, 17, 0, BlitOpaque}}},
-      {"east alone", {{6, 5, 2, 1}}, {{661, 17, 0, BlitOpaque}, {1006, 18, 24, BlitKeyed}}},
-      {"south-east alone", {{6, 6, 2, 1}}, {{665, 17, 22, BlitOpaque}}},
+      {"none", {}},
+      {"north, west and north-west", {{5, 4, 2, 1}, {4, 5, 2, 1}, {4, 4, 2, 1}}},
+      {"north and west", {{5, 4, 2, 1}, {4, 5, 2, 1}}},
+      {"north-west alone", {{4, 4, 2, 1}}},
+      {"west alone", {{4, 5, 2, 1}}},
+      {"north alone", {{5, 4, 2, 1}}},
+      {"south and east", {{5, 6, 2, 1}, {6, 5, 2, 1}}},
+      {"east alone", {{6, 5, 2, 1}}},
+      {"south alone", {{5, 6, 2, 1}}},
+      {"south-east alone", {{6, 6, 2, 1}}},
+      {"all around", {{5, 4, 2, 1}, {4, 5, 2, 1}, {4, 4, 2, 1}, {5, 6, 2, 1}, {6, 5, 2, 1}, {6, 6, 2, 1}}},
   };
   for (const Case& c : cases) {
     gameState.grid = TileGrid();
     gameState.grid.cells[1][5][5] = 2;
     for (const Tile& t : c.above) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
     DrawCastShadow(5, 5, 1, 100, 100);
-    CopyPicture(SlotShadowClean, Expected, 0);
-    SetDrawTarget(Expected);
-    for (const auto& p : c.pieces) DrawPicture(p[0], p[1], p[2], p[3], ColourWhite, 50);
-    SetDrawTarget(BackBuffer);
     const uint16_t* made = PicturePixels(SlotShadowScratch);
-    const uint16_t* want = PicturePixels(Expected);
-    EXPECT_EQ(std::vector<uint16_t>(made, made + 22 * 28), std::vector<uint16_t>(want, want + 22 * 28)) << c.what;
+    std::vector<std::string> rows;
+    for (int y = 0; y < 28; ++y) {
+      std::string row;
+      for (int x = 0; x < 22; ++x) {
+        const uint16_t pixel = made[22 * y + x];
+        row += pixel == GetColourKey() ? '.' : pixel == ColourBlack ? '#' : '?';
+      }
+      rows.push_back(row);
+    }
+    ASSERT_EQ(expected.count(c.what), 1u) << c.what;
+    EXPECT_EQ(rows, expected.at(c.what)) << c.what;
   }
 }
 

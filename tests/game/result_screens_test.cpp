@@ -139,7 +139,7 @@ TEST_F(ResultScreens, LeavingPreparesTheNextGame) {
   playFlags.gameSetUp = 1;
   chooser.boardSelected = 1;
   infoPanel.infoPanelPage = 3;
-  gameState.flashMode = 1;
+  gameState.flashMode = FlashBrightening;
   gameState.flashLevel = 9;
   Frames(1);
   Tap(120, 150);
@@ -151,7 +151,7 @@ TEST_F(ResultScreens, LeavingPreparesTheNextGame) {
   EXPECT_EQ(playFlags.gameSetUp, 0);
   EXPECT_EQ(chooser.boardSelected, 0);
   EXPECT_EQ(infoPanel.infoPanelPage, 0);
-  EXPECT_EQ(gameState.flashMode, 0);
+  EXPECT_EQ(gameState.flashMode, FlashOff);
   EXPECT_EQ(gameState.flashLevel, 0);
   EXPECT_EQ(PopStylusEvent().type, InputEmpty);
   EXPECT_EQ(PopInputEvent(inputState.keyQueue).type, InputEmpty);
