@@ -41,11 +41,15 @@ bool EngineStart(const GameFunctions& game) {
   WindowPlacement placement;
   if (LoadEngineSettings(placement)) ApplyWindowPlacement(placement);
   engineHost.saveSettingsOnClose = 1;
-  if (SoundWanted()) OpenSound();
+  if (SoundWanted()) {
+    OpenSound();
+    engineHost.soundStarted = 1;
+  }
   if (!StartGraphics()) {
     NoteStartFailure("cannot start the graphics");
     return false;
   }
+  engineHost.graphicsStarted = 1;
   if (game.init && !game.init()) {
     NoteStartFailure("the game's start-up failed");
     return false;
@@ -94,9 +98,10 @@ void RunFrame() {
 }
 
 void EngineClose() {
+  if (engineHost.graphicsStarted) StopGraphics();
+  if (engineHost.soundStarted) CloseSound();
+  engineHost.graphicsStarted = engineHost.soundStarted = 0;
   if (!engineHost.saveSettingsOnClose) return;
-  StopGraphics();
-  CloseSound();
   engineHost.saveSettingsOnClose = 0;
   SaveEngineSettings(CurrentWindowPlacement());
 }
@@ -110,8 +115,10 @@ void EngineShutdown() {
 bool EngineBegin(const GameFunctions& game) {
   engineHost.exitCode = 0;
   if (EngineStart(game)) return true;
-  // A failed start-up never writes the settings file.
+  // A failed start-up never writes the settings file, but what it started
+  // (the sound, the graphics) is stopped again.
   engineHost.saveSettingsOnClose = 0;
+  EngineClose();
   EngineShutdown();
   return false;
 }

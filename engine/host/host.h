@@ -16,9 +16,11 @@ struct GameFunctions {
 
 struct EngineHost {
   GameFunctions game;
-  // Set once the settings file was read (or found absent); closing does its
-  // work, and writes the settings file, only while it is set.
+  // Set once the settings file was read (or found absent); closing writes
+  // the settings file only while it is set, and never after a failed start.
   uint8_t saveSettingsOnClose = 0;
+  uint8_t soundStarted = 0;     // the sound output was opened; closing closes it
+  uint8_t graphicsStarted = 0;  // picture table, window and display are up; closing stops them
   int32_t exitCode = 0;
 };
 

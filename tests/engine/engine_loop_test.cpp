@@ -15,7 +15,9 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/pictures.h"
 #include "engine/host/host.h"
+#include "engine/sound/playback.h"
 #include "engine/storage/settings.h"
 #include "platform/headless/headless_platform.h"
 
@@ -188,6 +190,9 @@ TEST_F(EngineLoop, FailedStartUpLeavesTheSettingsFileAlone) {
   EXPECT_EQ(Run("wait 100"), 1);
   EXPECT_EQ(services->settingsWrites, 0);
   EXPECT_TRUE(game.frameTimes.empty());
+  // What the start-up had started is stopped again.
+  EXPECT_EQ(PicturePixels(BackBuffer), nullptr);
+  EXPECT_FALSE(soundState.open);
   std::ifstream in(SettingsFile());
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, "left as it was");
