@@ -1,6 +1,7 @@
 // The vemra program run headless on a copy of the game's data, as a user or a
 // script would run it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <filesystem>
@@ -164,7 +165,7 @@ TEST(HeadlessProgram, BadArgumentsGiveOneLineAndExitTwo) {
 }
 
 TEST(HeadlessProgram, BadScriptLineIsNamed) {
-  fs::path script = fs::path(testing::TempDir()) / "bad_script.txt";
+  fs::path script = fs::path(testing::TempDir()) / ("bad_script_" + std::to_string(getpid()) + ".txt");
   WriteFileText(script, "wait 100\njump 3\n");
   ProgramRun run = RunCommand(VemraProgram() + " --headless --script '" + script.string() + "'");
   EXPECT_EQ(run.exitCode, 2);

@@ -2,6 +2,7 @@
 #include "engine/sound/playback.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -268,7 +269,7 @@ TEST_F(PlaybackTest, CloseGivesTheDeviceBack) {
 }
 
 TEST_F(PlaybackTest, TheAudioLogHasALinePerSoundStarted) {
-  std::string path = (std::filesystem::temp_directory_path() / "vemra_audio_log_test.txt").string();
+  std::string path = (std::filesystem::temp_directory_path() / ("vemra_audio_log_test_" + std::to_string(getpid()) + ".txt")).string();
   Open();
   ASSERT_TRUE(LoadMs(5, 100));
   ASSERT_TRUE(StartAudioLog(path));

@@ -2,6 +2,7 @@
 // wood, icons and effects load through the engine as the game loads them, and
 // the generator reproduces every one of them byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -348,7 +349,7 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   const fs::path generator = fs::path(VEMRA_BINARY_DIR) / "vemra-generate";
   if (!fs::exists(generator) || !OnPath("sox") || !OnPath("espeak-ng"))
     GTEST_SKIP() << "vemra-generate, sox or espeak-ng is not available";
-  const fs::path base = fs::path(testing::TempDir()) / "vemra_assets_regenerated";
+  const fs::path base = fs::path(testing::TempDir()) / ("vemra_assets_regenerated_" + std::to_string(getpid()));
   fs::remove_all(base);
   // The generator makes its output folder, however deep.
   const fs::path out = base / "new" / "data";

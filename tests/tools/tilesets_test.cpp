@@ -2,6 +2,7 @@
 // grids of opaque faces that can all be told apart, and, where the generator
 // is built, it writes exactly the committed bytes. Also the contact-sheet tool.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,7 @@ TEST_P(TileSetTest, GeneratorReproducesCommittedFile) {
   const fs::path generator = fs::path(VEMRA_BINARY_DIR) / "vemra-generate";
   if (!fs::exists(generator)) GTEST_SKIP() << "vemra-generate is not built (FreeType missing)";
   const TileSet& set = GetParam();
-  fs::path dir = fs::temp_directory_path() / (std::string("vemra_tiles_") + set.generator);
+  fs::path dir = fs::temp_directory_path() / (std::string("vemra_tiles_") + set.generator + "_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   ASSERT_EQ(RunCommand(generator.string() + " " + dir.string() + " " + set.generator), 0);
