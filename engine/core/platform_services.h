@@ -1,7 +1,10 @@
 // The engine's way to the operating system: memory, files, time and paths.
 // One object exists for the whole run; every engine module reaches it through
-// Platform(). The portable base below works anywhere the C++ standard library
-// does; a backend installs a richer one before the engine starts.
+// Platform(). The base below is not a backend of its own: its memory and file
+// operations work anywhere the C++ standard library does, but its clock
+// always reads 0 and its sleep returns at once, so the main loop cannot pace
+// frames on it. Every backend installs its own before the engine starts and
+// gives at least a clock and a sleep (engine/core/porting.md).
 #pragma once
 
 #include <cstddef>

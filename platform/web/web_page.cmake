@@ -4,7 +4,7 @@
 set(VEMRA_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page is written")
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
 
-add_library(platform_web STATIC ${web}/web_services.cpp ${web}/web_window.cpp ${web}/web_wave.cpp
+add_library(platform_web STATIC ${web}/web_page.cpp ${web}/web_services.cpp ${web}/web_window.cpp ${web}/web_wave.cpp
             ${web}/web_input_map.cpp ${CMAKE_SOURCE_DIR}/platform/desktop/desktop_services.cpp
             ${CMAKE_SOURCE_DIR}/platform/desktop/user_files.cpp)
 target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
@@ -24,7 +24,7 @@ foreach(file ${page_data})
 endforeach()
 add_custom_target(page_data DEPENDS ${staged_files})
 
-add_executable(vemra ${web}/web_main.cpp)
+add_executable(vemra ${CMAKE_SOURCE_DIR}/programs/web_main.cpp)
 add_dependencies(vemra page_data)
 set_target_properties(vemra PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VEMRA_PAGE_DIR})
 target_link_libraries(vemra PRIVATE engine_host game_screens platform_web)

@@ -27,9 +27,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A record as the file holds it, built from the record table without the
-// game's writer. Fields 1 to 15 may be replaced; field 16 is then the sum of
-// what was written, unless it is replaced too.
+// A record as the file holds it, built here without the game's writer: its
+// sixteen fields in file order (the name's length, the name, its length
+// again; the same three for the owner tag; the player flag; board, helps,
+// score and time, each followed by its check, the value plus the name's
+// length; and the sum of the tag's length and the four checks). Fields 1 to
+// 15 may be replaced; field 16 is then the sum of what was written, unless it
+// is replaced too.
 struct Record {
   std::string name;
   uint32_t player = 0, board = 0, helps = 0, time = 350000;

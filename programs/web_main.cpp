@@ -9,8 +9,6 @@
 //   &tileset=K       tile set choice K (0 to 3)
 // The page's Module.vemraGameState() gives the game's state as the headless
 // runner's "state" command writes it.
-#include <emscripten.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,6 +23,7 @@
 #include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/script/script_player.h"
+#include "platform/web/web_page.h"
 #include "platform/web/web_services.h"
 #include "platform/web/web_wave.h"
 #include "platform/web/web_window.h"
@@ -36,20 +35,6 @@ const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
 // A scripted page plays its frames in batches of about this much of the
 // browser's time, so the page stays responsive while the script runs.
 constexpr double ScriptBatchMs = 12;
-
-// A parameter of the page's address, or null when it has none.
-EM_JS(char*, AddressParameter, (const char* name), {
-  var value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  return value === null ? 0 : allocateUTF8(value);
-});
-
-// What the page keeps for whoever watches it (the tests, the notice).
-EM_JS(void, PageSoundStarted, (uint32_t time, uint32_t slot, uint32_t volume), {
-  Module.vemraSounds.push([time, slot, volume]);
-});
-EM_JS(void, PageStarted, (), { Module.vemraRunning(); });
-EM_JS(void, PageError, (const char* text), { Module.vemraError(UTF8ToString(text)); });
-EM_JS(void, PageEnded, (int code), { Module.vemraEnd(code); });
 
 struct WebProgram {
   std::unique_ptr<WebPlatformServices> services;
@@ -68,7 +53,7 @@ void ReportSoundStart(uint32_t slot, uint32_t volumePercent) {
 }
 
 void End(int code) {
-  emscripten_cancel_main_loop();
+  StopPageLoop();
   if (const ScriptPlayer* script = program.window->Script()) {
     for (const std::string& error : script->Errors()) PageError(error.c_str());
     if (code == 0 && !script->Errors().empty()) code = 1;
@@ -88,21 +73,13 @@ void RealTimePass() {
 }
 
 void ScriptedPass() {
-  double until = emscripten_get_now() + ScriptBatchMs;
+  double until = PageNowMs() + ScriptBatchMs;
   do {
     if (!EngineLoopPass(true)) {
       End(engineHost.exitCode);
       return;
     }
-  } while (emscripten_get_now() < until);
-}
-
-bool Parameter(const char* name, std::string& value) {
-  char* text = AddressParameter(name);
-  if (!text) return false;
-  value = text;
-  free(text);
-  return true;
+  } while (PageNowMs() < until);
 }
 
 // A whole number from low to high; false when the text is anything else.
@@ -120,32 +97,33 @@ int AddressError(const std::string& what) {
   return 2;
 }
 
-}  // namespace
-
 // The game's state as JSON text, for the page (Module.vemraGameState) and a
 // script's "state" steps.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* VemraGameState() {
+const char* GameStateText() {
   if (DescribeGameState(program.stateText, sizeof program.stateText) == 0) program.stateText[0] = '\0';
   return program.stateText;
 }
 
+}  // namespace
+
 int main() {
   std::vector<ScriptStep> steps;
   std::string text, error;
-  program.scripted = Parameter("script", text);
+  program.scripted = PageParameter("script", text);
   if (program.scripted && !ParseScript(text, steps, error)) return AddressError("the script: " + error);
   long quitAfterMs = -1, board = -1, tileSet = -1;
-  if (Parameter("quit-after", text) && !ParseNumber(text, 0, 2000000000, quitAfterMs))
+  if (PageParameter("quit-after", text) && !ParseNumber(text, 0, 2000000000, quitAfterMs))
     return AddressError("quit-after needs milliseconds");
-  if (Parameter("board", text) && !ParseNumber(text, 0, 29, board))
+  if (PageParameter("board", text) && !ParseNumber(text, 0, 29, board))
     return AddressError("board needs a board from 0 to 29");
-  if (Parameter("tileset", text) && (!ParseNumber(text, 0, 3, tileSet) || board < 0))
+  if (PageParameter("tileset", text) && (!ParseNumber(text, 0, 3, tileSet) || board < 0))
     return AddressError("tileset needs a set from 0 to 3, and a board");
   gameStartOption.board = static_cast<int16_t>(board);
   gameStartOption.tileSet = static_cast<int16_t>(tileSet);
   program.services = std::make_unique<WebPlatformServices>(program.scripted);
   program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
-  program.window->SetStateHook(VemraGameState);
+  program.window->SetStateHook(GameStateText);
+  SetPageState(GameStateText);
   program.wave = std::make_unique<WebWaveOutput>();
   program.window->SetWaveOutput(program.wave.get());
   InstallPlatformServices(program.services.get());
@@ -161,6 +139,6 @@ int main() {
   }
   PageStarted();
   // Frames follow the browser's animation frames; the passes pace themselves.
-  emscripten_set_main_loop(program.scripted ? ScriptedPass : RealTimePass, 0, false);
+  RunPageLoop(program.scripted ? ScriptedPass : RealTimePass);
   return 0;
 }
