@@ -77,7 +77,9 @@ build_fuzzers() {
 # ends the command before it, with CTest's or the fuzzer's own report last.
 passed=0 skipped=0
 run_ctest() {
-  (cd "$1" && ctest -j"$(nproc)" --output-on-failure) | tee "$1/ctest-output.log"
+  # CTest takes its job count from CTEST_PARALLEL_LEVEL, and the tests that
+  # build something (the browser page) see it there too.
+  (cd "$1" && CTEST_PARALLEL_LEVEL=$(nproc) ctest --output-on-failure) | tee "$1/ctest-output.log"
   local total skip
   total=$(grep -oE 'tests failed out of [0-9]+' "$1/ctest-output.log" | grep -oE '[0-9]+$' | tail -n 1)
   skip=$(grep -cE '\(Skipped\)$' "$1/ctest-output.log" || true)

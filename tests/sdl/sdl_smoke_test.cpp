@@ -2,6 +2,7 @@
 // frames reach the window, the start-up sound reaches the audio output, and a
 // second copy on the same installation folder refuses to run.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,7 +80,11 @@ class SdlSmokeTest : public ::testing::Test {
     for (const char* own : {"hiscores.dat", "vemra.prefs", ".vemra.lock"}) fs::remove(root / "data" / own);
   }
   void TearDown() override {
-    if (!root.empty()) fs::remove_all(root);
+    if (root.empty()) return;
+    // A copy left running by a failed check is ended with the test.
+    const std::string pid = ReadText(root / "first.pid");
+    if (!pid.empty() && ReadText(root / "first.rc").empty()) ::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+    fs::remove_all(root);
   }
 
   // The shell command that runs the program on the test drivers; name tells
@@ -166,7 +171,14 @@ TEST_F(SdlSmokeTest, FramesArePresentedAndTheStartUpSoundIsPlayed) {
 }
 
 TEST_F(SdlSmokeTest, SecondCopyOnTheSameInstallationEndsItsStartUp) {
-  std::system(("(" + Command("first", "--quit-after 6000 --scale 1", false) + ") &").c_str());
+  // The first copy would run for a minute; it is told to close (SIGTERM, which
+  // SDL turns into a close request) as soon as the second has been refused.
+  // It writes its process id first, then becomes the program.
+  std::string first = Command("first", "--quit-after 60000 --scale 1", false);
+  const std::string program = "'" + Program.string() + "'";
+  first.replace(first.find(program), program.size(),
+                "sh -c 'echo $$ >\"$0\"; exec \"$@\"' '" + (root / "first.pid").string() + "' " + program);
+  std::system(("(" + first + ") &").c_str());
   // The first copy holds the lock from before its window opens.
   fs::path lock = root / "data" / ".vemra.lock";
   for (int i = 0; i < 200 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -179,9 +191,12 @@ TEST_F(SdlSmokeTest, SecondCopyOnTheSameInstallationEndsItsStartUp) {
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_FALSE(fs::exists(root / "second.png")) << "the second copy presented frames";
 
-  int first = -1;
-  ASSERT_TRUE(WaitForExit("first", first)) << "the first copy did not end";
-  EXPECT_EQ(first, 0) << ReadText(root / "first.err");
+  const pid_t firstPid = static_cast<pid_t>(std::stol("0" + ReadText(root / "first.pid")));
+  ASSERT_GT(firstPid, 0);
+  ::kill(firstPid, SIGTERM);
+  int firstCode = -1;
+  ASSERT_TRUE(WaitForExit("first", firstCode)) << "the first copy did not end";
+  EXPECT_EQ(firstCode, 0) << ReadText(root / "first.err");
   RgbaImage shot;
   std::string error;
   ASSERT_TRUE(ReadPng((root / "first.png").string(), shot, error)) << error;

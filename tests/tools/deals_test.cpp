@@ -289,26 +289,20 @@ class DealsToolTest : public testing::Test {
   static std::filesystem::path Committed() { return std::filesystem::path(VEMRA_SOURCE_DIR) / "data/data.bin"; }
 };
 
-TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
+TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFile) {
   std::string seed = ReadFileText(std::filesystem::path(VEMRA_SOURCE_DIR) / "data/data.bin.seed");
   while (!seed.empty() && (seed.back() == '\n' || seed.back() == '\r')) seed.pop_back();
   std::filesystem::path made = dir / "data.bin";
   ProgramRun generate = RunCommand(ToolProgram() + " deals generate '" + made.string() + "' --seed " + seed);
   ASSERT_EQ(generate.exitCode, 0) << generate.output;
   EXPECT_EQ(Bytes(made), Bytes(Committed())) << "the committed data/data.bin is not what seed " << seed << " makes";
-
-  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "'");
-  EXPECT_EQ(check.exitCode, 0) << check.output;
-  EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;
-  // Without --stats no deal is played: the line ends after the proof.
-  EXPECT_NE(check.output.find("board 29 The Pyramid          hard   212 tiles  50/50 proved\n"), std::string::npos)
-      << check.output;
-  EXPECT_EQ(check.output.find("stuck"), std::string::npos);
 }
 
-TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoard) {
+// The committed deals are proved once a test run, here, with the figures.
+TEST_F(DealsToolTest, CheckProvesEveryDealAndStatsShowTheGroupsApartBoardByBoard) {
   ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats");
   ASSERT_EQ(check.exitCode, 0) << check.output;
+  EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;
   // Every medium board gets stuck more often than every easy one, every hard
   // board more often than every medium one, five points apart at the least.
   const std::regex line(R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck +\d+ of 10000 play-throughs \( *([0-9.]+)%\))");
@@ -370,6 +364,10 @@ TEST_F(DealsToolTest, CheckFailsOnADamagedFile) {
   EXPECT_NE(check.output.find("seal: does not hold"), std::string::npos) << check.output;
   EXPECT_NE(check.output.find("board sum"), std::string::npos);
   EXPECT_NE(check.output.find("1499 of 1500"), std::string::npos);
+  // Without --stats no deal is played: a board's line ends after the proof.
+  EXPECT_NE(check.output.find("board 29 The Pyramid          hard   212 tiles  50/50 proved\n"), std::string::npos)
+      << check.output;
+  EXPECT_EQ(check.output.find("stuck"), std::string::npos);
 }
 
 TEST_F(DealsToolTest, SolvePrintsOneRemovalOrder) {

@@ -183,7 +183,9 @@ TEST_F(ToolOutputsTest, AFailedWriteLeavesTheTargetAsItWas) {
       "wav2raw {}a.wav {}target",
       "dar build {}target {}a.wav",
       "dar extract {}sounds.dar {}extracted",
-      "deals generate {}target",
+      // deals generate writes through the same WriteOutputFile; it is left
+      // out because it would make all 1,500 deals before its write fails,
+      // and the generator's own test makes them once already.
   };
   for (const char* command : commands) {
     std::string arguments = In(command);
