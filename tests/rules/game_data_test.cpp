@@ -1,5 +1,5 @@
 // Reading the game data file: the seal, the board sums, the layout of the
-// cells, and the close request with the loading text when the file is bad.
+// cells, and what a bad file's problem text says.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,61 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/window.h"
-#include "engine/graphics/font.h"
-#include "engine/graphics/picture_file.h"
-#include "engine/graphics/pictures.h"
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/rules/game_data.h"
-#include "game/screens/loading_screen.h"
-#include "platform/desktop/desktop_services.h"
-
-namespace fs = std::filesystem;
+#include "tests/rules/game_data_files.h"
 
 namespace {
-
-using Body = std::vector<uint8_t>;
-
-// A body of empty deals with correct sums.
-Body EmptyBody() { return Body(GameDataBodyBytes, 0); }
-
-void SetSum(Body& body, uint32_t board, uint32_t sum) {
-  for (int i = 0; i < 4; ++i) body[board * BoardBlockBytes + BoardDealBytes + i] = static_cast<uint8_t>(sum >> (8 * i));
-}
-
-uint32_t SumOf(const Body& body, uint32_t board) {
-  uint32_t sum = 0;
-  for (uint32_t i = 0; i < BoardDealBytes; ++i) sum += body[board * BoardBlockBytes + i];
-  return sum;
-}
-
-class GameDataTest : public testing::Test {
- protected:
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::path(testing::TempDir()) /
-          ("vemra_game_data_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    ClearDataRoot();
-  }
-  void TearDown() override {
-    ClearDataRoot();
-    fs::remove_all(dir);
-  }
-  // Writes the body and, when asked, seals it; gives the plain path.
-  std::string Write(const Body& body, bool seal = true) {
-    std::string path = (dir / "data" / "data.bin").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(body.data()), body.size());
-    // The plain path is sealed with no data root in front of it.
-    std::string root = dataRoot;
-    ClearDataRoot();
-    if (seal) SealFile(path.c_str());
-    if (!root.empty()) SetDataRoot(root.c_str());
-    return path;
-  }
-};
 
 TEST_F(GameDataTest, ReadsEveryCellIntoItsPlace) {
   Body body = EmptyBody();
@@ -215,75 +166,6 @@ TEST(DealPlayableTest, AnyRejectionMarkRejects) {
     deal.cells[layer][9][9] = DealRejectMark;
     EXPECT_FALSE(DealPlayable(deal)) << layer;
   }
-}
-
-// LoadGameData in a small engine: the picture table, a back buffer and the
-// game's font, with data paths below a data root as on the desktop.
-class LoadGameDataTest : public GameDataTest {
- protected:
-  RunOptions options;
-  std::unique_ptr<DesktopPlatformServices> services;
-  void SetUp() override {
-    GameDataTest::SetUp();
-    services = std::make_unique<DesktopPlatformServices>(options);
-    InstallPlatformServices(services.get());
-    ResetPlatformState();
-    pictureTable = PictureTable();
-    ASSERT_TRUE(CreatePictureTable(1200));
-    SetPixelFormat(Rgb565);
-    ASSERT_TRUE(CreatePicture(BackBuffer, 240, 320, 16));
-    CreateFontTable();
-    // The loader lower-cases data paths, not the root: the checkout's folder
-    // may hold capitals.
-    SetDataRoot(VEMRA_SOURCE_DIR "/");
-    ASSERT_TRUE(LoadPicture(2, "data/font24.qpf"));
-    BuildFont(2, 1, 1, 12, 15, 16, 33, 126);
-    ReleasePicture(2);
-    SetDataRoot((dir.string() + "/").c_str());
-  }
-  void TearDown() override {
-    DestroyFontTable();
-    ReleaseAllPictures();
-    ResetPlatformState();
-    InstallPlatformServices(nullptr);
-    GameDataTest::TearDown();
-  }
-  bool ClosePosted() {
-    for (uint32_t i = 0; i < platformState.queueCount; ++i)
-      if (platformState.queue[(platformState.queueRead + i) % MessageQueueSize].message == MessageClose) return true;
-    return false;
-  }
-  // White pixels in the rows of y0 to y1.
-  int WhiteIn(int y0, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < 240; ++x) n += PicturePixels(BackBuffer)[240 * y + x] == ColourWhite;
-    return n;
-  }
-};
-
-TEST_F(LoadGameDataTest, GoodFileLoadsBehindTheLoadingText) {
-  FillPicture(BackBuffer, ColourWhite, 0);
-  Write(EmptyBody());
-  LoadGameData();
-  EXPECT_FALSE(ClosePosted());
-  EXPECT_EQ(WhiteIn(0, 135), 0);  // the rest of the screen is black
-  EXPECT_GT(WhiteIn(140, 155), 20);
-  EXPECT_GT(WhiteIn(155, 172), 20);
-  EXPECT_EQ(WhiteIn(175, 320), 0);
-}
-
-TEST_F(LoadGameDataTest, BadOrMissingFileRequestsTheClose) {
-  LoadGameData();  // no file at all
-  EXPECT_TRUE(ClosePosted());
-  EXPECT_GT(WhiteIn(140, 172), 40);
-
-  ResetPlatformState();
-  Body body = EmptyBody();
-  SetSum(body, 0, 1);
-  Write(body);
-  LoadGameData();
-  EXPECT_TRUE(ClosePosted());
 }
 
 }  // namespace
