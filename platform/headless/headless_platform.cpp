@@ -21,7 +21,7 @@ void HeadlessWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
   height = Height;
 }
 
-bool HeadlessWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
+bool HeadlessWindow::AnotherCopyRuns(const char* dataRoot) { return InstallationLockRefused(dataRoot); }
 
 bool HeadlessWindow::CreateWindow(uint16_t, uint16_t, const char*) {
   windowOpen = true;

@@ -331,7 +331,7 @@ struct EndlessFilesPlatform : PlatformServices {
   int closed = 0;
   FileHandle FileOpen(const char*, uint8_t) override { return reinterpret_cast<FileHandle>(next += 16); }
   void FileClose(FileHandle) override { ++closed; }
-  uint32_t FileSize(FileHandle) override { return 0; }
+  uint64_t FileSize(FileHandle) override { return 0; }
 };
 
 TEST(StreamTable, RefusesTheThousandAndFirstStream) {
