@@ -83,6 +83,11 @@ std::string MissingDataRootMessage(const RunOptions& options) {
       return std::string(named) + " " + folder +
              " is the data folder itself; name the folder above it, which holds data/data.bin";
     }
+    if (std::filesystem::exists(folder + "data/data.bin", error)) {
+      const bool isFolder = std::filesystem::is_directory(folder + "data/data.bin", error);
+      return std::string(named) + " " + folder + ": data/data.bin is " + (isFolder ? "a folder" : "not a regular file") +
+             ", not the game data file";
+    }
     return std::string(named) + " " + folder + " holds no data/data.bin";
   }
   std::string looked;

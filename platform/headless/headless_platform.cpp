@@ -92,8 +92,15 @@ bool HeadlessWindow::WriteState(const std::string& path, std::string& error) con
     error = "this program describes no state";
     return false;
   }
+  // A report that did not fit comes back empty: an empty file would pass
+  // for a state.
+  const std::string state = stateHook();
+  if (state.empty()) {
+    error = "the state does not fit its report; " + path + " not written";
+    return false;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << stateHook();
+  out << state;
   out.close();
   if (!out) {
     error = "cannot write the state to " + path;
