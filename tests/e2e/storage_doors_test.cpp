@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -270,5 +271,52 @@ TEST_F(StorageDoorsTest, ToolInputsThatAreNotFilesAreRefusedInOneLine) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     EXPECT_FALSE(fs::exists(root / "out.raw") || fs::exists(root / "out.png") || fs::exists(root / "out.qpf"));
     fs::remove_all(odd);
+  }
+}
+
+namespace {
+
+// A PNG whose header says width x height (8-bit RGBA, interlaced), followed
+// by pixel data that is not valid: only a reader that decodes finds out.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+  auto be = [](std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+    be(out, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    be(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+  };
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  be(header, width);
+  be(header, height);
+  header += std::string("\x08\x06\x00\x00\x01", 5);
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", "not deflate data");
+  chunk(png, "IEND", "");
+  return png;
+}
+
+}  // namespace
+
+TEST_F(StorageDoorsTest, ATileSheetsSizeIsCheckedBeforeItsPixelsAreDecoded) {
+  struct Case {
+    uint32_t width, height;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {4096, 4096, 1, "not a whole number of faces"},
+      {22 * 100, 28 * 100, 1, "the sheet holds 10000 faces"},
+      {22 * 10, 28 * 10, 2, ""},  // the size of a sheet: its pixels are decoded, and fail
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    WriteFileText(root / "sheet.png", PngHeaderOnly(c.width, c.height));
+    ProgramRun run = RunCommand("cd " + Quoted(root) + " && " + ToolProgram() + " png2qpf sheet.png out.qpf --tileset");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    if (c.exitCode == 1) EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(root / "out.qpf"));
   }
 }
