@@ -43,11 +43,14 @@ void DotsFace(RgbaImage& f, int n) {
     }
     return;
   }
-  // Colours per pip, in the order of the layout.
+  // Colours per pip, in the order of the layout. The green is dark and the
+  // red bright, so the two stay apart for eyes that do not tell them by hue,
+  // and 6 to 9 differ in colour as well as in layout: 6 blue over red, 7
+  // green over red, 8 all blue, 9 in rows of blue, red and green.
   static const std::vector<std::vector<int>> colours = {
-      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {1, 0, 2, 0, 1}, {1, 1, 2, 2, 2, 2},
+      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {1, 0, 2, 0, 1}, {0, 0, 2, 2, 2, 2},
       {1, 1, 1, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 2, 2, 2, 1, 1, 1}};
-  const Colour palette[3] = {Blue, Green, Red};
+  const Colour palette[3] = {Blue, {16, 104, 44, 255}, {230, 62, 40, 255}};
   std::vector<Point> pips = PipLayout(n);
   double r = n <= 3 ? 3.6 : n <= 6 ? 3.3 : 2.75;
   double x0 = n == 2 ? 11 : n == 3 ? 5.5 : 6.5, x1 = n == 2 ? 11 : n == 3 ? 16.5 : 15.5;
