@@ -101,8 +101,9 @@ struct RankLayout {
   Setting setting;
 };
 RankLayout LayoutOf(int rank) {
-  // A, 2 ... K as a letter each: a b c the top, d e f the bottom; a and d
-  // plain, b and e framed, c and f on a block.
+  // A letter a rank: a b c at the top, d e f at the bottom; a and d plain,
+  // b and e framed, c and f on a block.
+  //                               A23456789TJQK
   static const char layouts[] = "-adafbccdeaaad";
   char c = layouts[rank];
   return {c >= 'd', Setting((c - 'a') % 3)};
