@@ -256,6 +256,8 @@ TEST_F(StorageDoorsTest, ToolInputsThatAreNotFilesAreRefusedInOneLine) {
       {"dar list ODD", Door::Sparse3G, 2, "more than the"},
       {"wav2raw ODD out.raw", Door::Folder, 2, "is a folder"},
       {"qpf2png ODD out.png", Door::Fifo, 2, "is not a regular file"},
+      {"faces ODD", Door::Fifo, 2, "is not a regular file"},
+      {"sheet ODD out.png", Door::Fifo, 1, "is missing or not a picture file the engine loads"},
       {"png2qpf ODD out.qpf", Door::Fifo, 2, "is not a regular file"},
       {"png2qpf ODD out.qpf", Door::Sparse3G, 2, "more than the"},
       {"scale ODD out.png 2", Door::Folder, 2, "is a folder"},
