@@ -14,53 +14,6 @@
 #include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
 
-void EndGame(GameEnd end) {
-  if (end == GameEnd::None) return;
-  PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
-  HideMenuBar();
-  // With no pair left the game is over once the sound has been heard out.
-  if (end == GameEnd::NoMoves && tapState.soundOn) WaitSample(SoundGameOver);
-  switch (end) {
-    case GameEnd::BoardCleared:
-      ChangeScreen(ScreenState::BoardCompleted);
-      break;
-    case GameEnd::OutOfTime:
-      ChangeScreen(ScreenState::OutOfTime);
-      break;
-    case GameEnd::NoMoves:
-      ChangeScreen(ScreenState::NoMoves);
-      break;
-    default:
-      ChangeScreen(ScreenState::GameAborted);
-      break;
-  }
-  tileSetState.wallReloadPending = 1;
-}
-
-void ResumeGame(uint32_t now) {
-  ChangeScreen(ScreenState::Playing);
-  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
-  playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
-  playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
-  playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
-  playFlags.barVisible = 1;
-  RebuildTouchRegions();
-  // The time spent paused is not played time.
-  gameState.segmentStart = now;
-}
-
-bool TakePauseEntry() {
-  const bool entering = gameState.pauseEntry != 0;
-  gameState.pauseEntry = 0;
-  return entering;
-}
-
-void AwaitNextGame() {
-  playFlags.gameSetUp = 0;
-  gameState.flashMode = FlashOff;
-  gameState.flashLevel = 0;
-}
-
 namespace {
 
 int32_t RegionUnderStylus() {
@@ -185,6 +138,53 @@ void StepFlash(uint32_t now) {
 }
 
 }  // namespace
+
+void EndGame(GameEnd end) {
+  if (end == GameEnd::None) return;
+  PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
+  HideMenuBar();
+  // With no pair left the game is over once the sound has been heard out.
+  if (end == GameEnd::NoMoves && tapState.soundOn) WaitSample(SoundGameOver);
+  switch (end) {
+    case GameEnd::BoardCleared:
+      ChangeScreen(ScreenState::BoardCompleted);
+      break;
+    case GameEnd::OutOfTime:
+      ChangeScreen(ScreenState::OutOfTime);
+      break;
+    case GameEnd::NoMoves:
+      ChangeScreen(ScreenState::NoMoves);
+      break;
+    default:
+      ChangeScreen(ScreenState::GameAborted);
+      break;
+  }
+  tileSetState.wallReloadPending = 1;
+}
+
+void ResumeGame(uint32_t now) {
+  ChangeScreen(ScreenState::Playing);
+  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
+  playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
+  playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
+  playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
+  playFlags.barVisible = 1;
+  RebuildTouchRegions();
+  // The time spent paused is not played time.
+  gameState.segmentStart = now;
+}
+
+bool TakePauseEntry() {
+  const bool entering = gameState.pauseEntry != 0;
+  gameState.pauseEntry = 0;
+  return entering;
+}
+
+void AwaitNextGame() {
+  playFlags.gameSetUp = 0;
+  gameState.flashMode = FlashOff;
+  gameState.flashLevel = 0;
+}
 
 void PlayFrame() {
   if (!playFlags.gameSetUp) StartGame();

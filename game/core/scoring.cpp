@@ -61,6 +61,8 @@ GameEnd CheckGameEnd() {
   return GameEnd::None;
 }
 
+void AwaitTotals() { gameResult.resultsPending = 1; }
+
 void ComputeTotals() {
   if (!gameResult.resultsPending) return;
   gameState.elapsedMs += TicksSinceStart() - gameState.segmentStart;

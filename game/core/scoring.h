@@ -33,3 +33,6 @@ void ApplyTimePenalty();
 GameEnd CheckGameEnd();
 // Once per cleared board: the last stretch of play time, bonus and total.
 void ComputeTotals();
+// The next cleared board's totals are still to be computed (ComputeTotals
+// acts only after this).
+void AwaitTotals();

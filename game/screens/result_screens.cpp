@@ -47,7 +47,7 @@ void BoardCompletedFrame() {
   ResultTap();
   if (frontEnd.screenState != ScreenState::Title) return;
   // Tapped in this frame: a result that makes a list is named first.
-  gameResult.resultsPending = 1;
+  AwaitTotals();
   if (QualifiesForLists()) StartNameEntry();
 }
 
