@@ -43,7 +43,7 @@ struct GameState {
   uint8_t slowCounting = 0;   // points count in at the slow rate until the first point is lost
   uint8_t timeEntryEligible = 0;  // the game may enter the time lists
   uint16_t currentBoard = 0;      // 0 to 29, set by the board chooser
-  FlashMode flashMode = FlashOff;
+  FlashMode flashMode = FlashOff;  // the "?" flash: off, brightening or darkening
   int16_t flashLevel = 0;      // 0 to 17, how far the flash has brightened the free tiles
   uint32_t flashStepTime = 0;  // when the flash last stepped
   uint32_t elapsedMs = 0;      // play time, pauses excluded
