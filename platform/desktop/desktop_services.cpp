@@ -42,6 +42,28 @@ std::string ExecutableFolder() {
   return buffer;
 }
 
+DocumentFiles FindDocumentFiles(const std::string& executableDir) {
+  std::error_code error;
+  auto both = [&](const std::string& readme, const std::string& guide) {
+    return std::filesystem::is_regular_file(readme, error) && std::filesystem::is_regular_file(guide, error);
+  };
+  std::vector<DocumentFiles> places;
+  if (!executableDir.empty()) {
+    std::string exe = WithSlash(executableDir);
+    std::string installed = Tidy(exe + "../share/doc/vemra/");
+    places.push_back({installed + "README.md", installed + "guide.md"});
+    for (const char* up : {"../", "../../"}) {
+      std::string checkout = Tidy(exe + up);
+      places.push_back({checkout + "README.md", checkout + "docs/guide.md"});
+    }
+  }
+  places.push_back({VEMRA_INSTALL_PREFIX "/share/doc/vemra/README.md", VEMRA_INSTALL_PREFIX "/share/doc/vemra/guide.md"});
+  for (const DocumentFiles& place : places) {
+    if (both(place.readme, place.guide)) return place;
+  }
+  return {};
+}
+
 unsigned UsableProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
