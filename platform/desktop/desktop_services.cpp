@@ -120,9 +120,22 @@ std::string DesktopPlatformServices::UserPath(const char* path) const {
 }
 
 FileHandle DesktopPlatformServices::FileOpen(const char* path, uint8_t flags) {
+  bool writes = flags & (OpenWrite | OpenReadWrite | OpenAppend | OpenKeep);
+  // A file the game only reads (a tile sheet, a picture, a sound) that the
+  // player put into their own folder replaces the installation's, in a
+  // checkout or an installation they can write too. Only a file the
+  // installation itself holds is replaced, so the folder probe still finds
+  // the installation's own data. The settings and the scores (the settings
+  // flag) are read where they are written.
+  if (!writes && !(flags & OpenSettings)) {
+    std::string mine = UserFilePath(path, installationRoot, userFolder, true);
+    std::error_code error;
+    if (mine != path && std::filesystem::is_regular_file(path, error)) {
+      if (FileHandle file = PlatformServices::FileOpen(mine.c_str(), flags)) return file;
+    }
+  }
   std::string own = UserPath(path);
   if (own == path) return PlatformServices::FileOpen(path, flags);
-  bool writes = flags & (OpenWrite | OpenReadWrite | OpenAppend | OpenKeep);
   if (!writes) {
     // The user's copy first, then the installation's.
     if (FileHandle file = PlatformServices::FileOpen(own.c_str(), flags)) return file;
