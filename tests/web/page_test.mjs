@@ -132,7 +132,7 @@ test('on a phone the home screen answers taps, with sound from the first touch o
 });
 
 // The removal order that clears a deal, as vemra-tool's solver gives it:
-// pairs of places, each { x, y, layer } counted from 0.
+// pairs of places, each { x, y, layer } as the game's state has them.
 function solverOrder(board, deal) {
   const tool = path.join(path.dirname(vemraProgram), 'vemra-tool');
   const text = execFileSync(tool, ['deals', 'solve', path.join(sourceDir, 'data', 'data.bin'), String(board), String(deal)],
@@ -155,8 +155,7 @@ test('on a phone a whole game is played by taps alone', async () => {
   for (const [number, pair] of order.entries()) {
     const before = await state();
     for (const tile of pair) {
-      // The state's places count from 1.
-      const free = before.free.find((f) => f.x === tile.x + 1 && f.y === tile.y + 1 && f.layer === tile.layer + 1);
+      const free = before.free.find((f) => f.x === tile.x && f.y === tile.y && f.layer === tile.layer);
       assert.ok(free, `pair ${number + 1}: ${JSON.stringify(tile)} is free`);
       await tapFrame(page, [free.tapX, free.tapY]);
     }

@@ -10,3 +10,7 @@
 // Empty when image is such a sheet; otherwise the first thing wrong, in one
 // line that says where.
 std::string TileSheetProblem(const RgbaImage& image);
+
+// What a sheet that passed holds, for the line that reports it: "a tile set
+// of 63 faces (9 x 7 faces of 22 x 28 pixels)".
+std::string TileSheetSummary(const RgbaImage& image);
