@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Vemra's one entry for players and developers:
 #   ./build.sh play [vemra options]   install what the game needs, build the game alone
-#                                     (into build-play/, no tests), start it
+#                                     (build/, without tests where it is new), start it
 #   ./build.sh test                   install what is missing, build, run every test;
 #                                     then the tests again under AddressSanitizer and
 #                                     UBSan, every fuzzer for a short while and a short soak
@@ -30,9 +30,8 @@ smoke_frames=100000
 
 # Parallel jobs of every build (VEMRA_JOBS where the machine is shared).
 jobs=${VEMRA_JOBS:-$(nproc)}
-# The game's own build: no tests, benchmarks or fuzzers (VEMRA_PLAY_BUILD
-# names another folder for it).
-play_build=${VEMRA_PLAY_BUILD:-build-play}
+# The folder play and install build in (VEMRA_PLAY_BUILD names another).
+play_build=${VEMRA_PLAY_BUILD:-build}
 
 install_missing() {
   local missing=()
@@ -63,17 +62,18 @@ build_web() {
 }
 
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_WITH_TESTS=ON -DVEMRA_WITH_BENCH=ON >/dev/null
   cmake --build build -j"$jobs"
 }
 
-# The game alone, then its targets (all of them when none is named).
+# Only the targets named. A new folder is configured for the game alone (no
+# tests, benchmarks or fuzzers, so none of their tools are needed); one
+# configured before, by the test command too, is built as it is.
 build_play() {
-  cmake -S . -B "$play_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_WITH_TESTS=OFF \
-    -DVEMRA_WITH_BENCH=OFF -DVEMRA_FUZZ=OFF -DVEMRA_SANITIZE=OFF >/dev/null
-  local targets=()
-  [ $# -eq 0 ] || targets=(--target "$@")
-  cmake --build "$play_build" -j"$jobs" "${targets[@]}"
+  if [ ! -f "$play_build/CMakeCache.txt" ]; then
+    cmake -S . -B "$play_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_WITH_TESTS=OFF -DVEMRA_WITH_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$play_build" -j"$jobs" --target "$@"
 }
 
 # The tests built with AddressSanitizer and UBSan: any report ends the
@@ -177,7 +177,8 @@ case "$command" in
     ;;
   web)
     build_web
-    echo "The page is in build-web/: ./build.sh serve shows it on http://127.0.0.1:8000/"
+    echo "The page is in build-web/ (what is published, each file with .br and .gz copies);"
+    echo "./build.sh serve shows it on http://127.0.0.1:8000/"
     ;;
   serve)
     build_web

@@ -61,8 +61,8 @@ std::string MissingDataRootMessage(const RunOptions& options);
 // Where the README and the player's guide of this program are: those of an
 // installation ("<exe>/../share/doc/vemra/README.md" and "guide.md"), else
 // those of the checkout the program was built in (README.md and
-// docs/guide.md, one or two folders above build-play/vemra), else the ones
-// of the prefix it was built for. Empty when none is there.
+// docs/guide.md, one or two folders above the program, as for build/vemra),
+// else the ones of the prefix it was built for. Empty when none is there.
 struct DocumentFiles {
   std::string readme;
   std::string guide;

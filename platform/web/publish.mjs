@@ -33,7 +33,7 @@ export function publish(folder) {
   fs.writeFileSync(path.join(folder, workerFile), workerText(digest.digest('hex').slice(0, 16)));
 
   const published = new Set([...pageFiles, workerFile]);
-  for (const name of published) {
+  for (const name of [...published]) {
     if (!compressed(name)) continue;
     const body = fs.readFileSync(path.join(folder, name));
     const brotli = zlib.brotliCompressSync(body, {

@@ -42,3 +42,12 @@ endforeach()
 foreach(size 48 256)
   configure_file(${CMAKE_SOURCE_DIR}/desktop/icons/vemra-${size}.png ${VEMRA_PAGE_DIR}/icon-${size}.png COPYONLY)
 endforeach()
+
+# The modules whose code runs at start-up, on a tap or a file, not in every
+# frame, are built for size; the drawing, the frame and the screens keep the
+# build's speed (-O3), where -Os would cost a fifth of the frame time.
+set(VEMRA_PAGE_SIZE_MODULES game_rules engine_storage engine_sound engine_host platform_script platform_web
+    support_md5 CACHE STRING "The page's modules built with -Os")
+foreach(module ${VEMRA_PAGE_SIZE_MODULES})
+  target_compile_options(${module} PRIVATE -Os)
+endforeach()
