@@ -105,6 +105,8 @@ TEST_F(InstalledTree, ItTellsItsVersionAndWhereItsDocumentsAre) {
   EXPECT_GE(options, 13);  // the pattern found them all
   for (const char* section : {".SH KEYS", ".SH FILES", "share/doc/vemra/guide.md"})
     EXPECT_NE(page.find(section), std::string::npos) << section;
+  std::string metadata = ReadFileText(prefix / "share/metainfo/org.vemra.Vemra.metainfo.xml");
+  EXPECT_NE(metadata.find("<release version=\"" VEMRA_VERSION "\""), std::string::npos);
 }
 
 // The menu entry starts the installed program whatever the prefix: by name
