@@ -13,6 +13,11 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(PlayPath, AFreshFolderBuildsTheGameAloneAndStartsIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The play path builds an ordinary program whatever builds this test;
+  // the ordinary run of the tests has built and started it already.
+  GTEST_SKIP() << "the play path is the same in every build; the ordinary test run covers it";
+#endif
   fs::path folder = fs::path(MakeTempFolder("vemra_play")) / "build";
   ProgramRun run = RunCommand("cd '" VEMRA_SOURCE_DIR "' && VEMRA_PLAY_BUILD='" + folder.string() +
                               "' VEMRA_JOBS=2 bash build.sh play --headless --quit-after 1000");
