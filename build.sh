@@ -58,7 +58,7 @@ install_web_test_tools() {
 
 build_web() {
   install_missing "${web_packages[@]}"
-  platform/web/build_page.sh build-web
+  platform/web/build_page.sh build-web "$jobs"
 }
 
 build() {
