@@ -49,8 +49,10 @@ endforeach()
 # frame's own code (the drawing, the screens, the free-tile rule, the loop,
 # the sound, putting the frame on the canvas) keeps -O3; the whole page at
 # -Os would be 14 KB smaller with brotli and cost a fifth of a frame's time.
-set(VEMRA_PAGE_SIZE_MODULES engine_storage platform_script support_md5 CACHE STRING
-    "The page's modules built with -Os")
+# (-DVEMRA_PAGE_SIZE_MODULES=... names others, to measure them.)
+if(NOT DEFINED VEMRA_PAGE_SIZE_MODULES)
+  set(VEMRA_PAGE_SIZE_MODULES engine_storage platform_script support_md5)
+endif()
 foreach(module ${VEMRA_PAGE_SIZE_MODULES})
   target_compile_options(${module} PRIVATE -Os)
 endforeach()
