@@ -37,7 +37,11 @@ void RebuildTouchRegions() {
     }
   freeTileList.count = count;
 
+  // The speaker icon's region was set after the last screen; the rebuild
+  // keeps it, so a tap on the icon in this frame still reaches the switch.
+  const TouchRegion speaker = touchTable.regions[SpeakerRegion];
   ClearTouchRegions();
+  touchTable.regions[SpeakerRegion] = speaker;
   for (uint16_t k = FirstFreeTileEntry; k < count; ++k) {
     const int layer = freeTileList.layer[k];
     SetTouchRegion(k, TileScreenX(freeTileList.x[k], layer), TileScreenY(freeTileList.y[k], layer), TileWidth,

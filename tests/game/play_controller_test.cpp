@@ -102,6 +102,21 @@ TEST_F(PlayController, AReleaseTakenWhileTheStylusRestsOnTheSpeakerIsNoTile) {
   EXPECT_EQ(tapState.soundOn, 1);
 }
 
+TEST_F(PlayController, TheSpeakerSwitchesWhileHelpIsOffered) {
+  // While Help is offered the regions are rebuilt every frame; the icon's
+  // stays, so its tap is the switch's and no tile's or the board's.
+  LaySmallBoard();
+  gameState.hintEnd = Now() - 5000;
+  Frames(500);
+  ASSERT_TRUE(gameState.helpAvailable);
+  TakeSounds();
+  TapPointAndPlay(230, 310);
+  EXPECT_EQ(tapState.soundOn, 0);
+  EXPECT_TRUE(TakeSounds().empty());
+  TapPointAndPlay(230, 310);
+  EXPECT_EQ(tapState.soundOn, 1);
+}
+
 TEST_F(PlayController, HelpCostsAQuarterOfTheTilesLeft) {
   struct Case {
     uint16_t tilesLeft;
