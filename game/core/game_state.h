@@ -52,7 +52,7 @@ struct GameState {
   uint8_t dealHistory[BoardCount][DealHistoryLength] = {};
   uint8_t helpAvailable = 0;
   uint8_t helpNagging = 0;
-  uint8_t helpFlashPhase = 0;
+  uint8_t helpFlashPhase = 0;  // frames into the nagging "Help"'s cycle of colours
   uint32_t helpTimerStart = 0;
   uint32_t lastActionTime = 0;
 };
