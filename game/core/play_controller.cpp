@@ -60,6 +60,7 @@ void Quit() {
 
 void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
+  gameState.pauseStart = now;
   frontEnd.screenState = ScreenState::Paused;
   gameState.elapsedMs += now - gameState.segmentStart;
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;

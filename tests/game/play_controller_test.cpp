@@ -259,6 +259,32 @@ TEST_F(PlayController, PauseHidesTheBarAndTheClockUntilATapResumes) {
   EXPECT_EQ(gameState.elapsedMs, played);
 }
 
+TEST_F(PlayController, APauseIsNoIdleTime) {
+  LaySmallBoard();
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);  // the first pair starts the clock
+  Frames(64);        // two seconds go by
+  TapPointAndPlay(40, 310);
+  ASSERT_EQ(frontEnd.screenState, ScreenState::Paused);
+  Frames(645);  // twenty seconds paused
+  TapPointAndPlay(120, 150);
+  ASSERT_EQ(frontEnd.screenState, ScreenState::Playing);
+  const uint32_t resumed = Now() - 31;
+  TakeSounds();
+  // The eight quiet seconds after the pair go on where they stopped: the
+  // first tick comes six seconds after the resume, not on its frame; Help's
+  // fifteen seconds too are not used up by the pause.
+  EXPECT_FALSE(gameState.helpAvailable);
+  uint32_t firstTock = 0;
+  while (!firstTock && Now() - resumed < 10000) {
+    Frames(1);
+    for (uint32_t slot : TakeSounds())
+      if (slot == SoundTock) firstTock = Now() - 31;
+  }
+  EXPECT_NEAR(static_cast<double>(firstTock - resumed), 6000, 100);
+  EXPECT_FALSE(gameState.helpAvailable);
+}
+
 TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {
   LaySmallBoard();
   TapAndPlay(2, 2);
