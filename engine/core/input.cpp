@@ -174,6 +174,8 @@ void InputStylusMove(int16_t x, int16_t y) {
 
 InputEvent PopStylusEvent() { return PopInputEvent(inputState.stylusQueue); }
 
+InputEvent PeekStylusEvent() { return inputState.stylusQueue.slots[inputState.stylusQueue.readIndex]; }
+
 InputEvent PopCharEvent() { return PopInputEvent(inputState.charQueue); }
 
 void ClearStylusQueue() { ClearEventQueue(inputState.stylusQueue); }

@@ -110,6 +110,8 @@ void ClearEventQueue(EventQueue& queue);
 
 // Used by the game.
 InputEvent PopStylusEvent();
+// The oldest stylus event left where it is (type InputEmpty when there is none).
+InputEvent PeekStylusEvent();
 InputEvent PopCharEvent();  // a typed character: its code, type InputPressed
 void ClearStylusQueue();
 void ClearKeyQueue();

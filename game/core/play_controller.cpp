@@ -198,6 +198,10 @@ void UpdatePlayTimers() {
 }
 
 void DismissHint() {
+  // Only a press is taken here. A release stays for the tap reader, so a tap
+  // whose release comes frames after its press acts as one whose press and
+  // release came together.
+  if (PeekStylusEvent().type != InputPressed) return;
   const InputEvent event = PopStylusEvent();
   const uint32_t now = TicksSinceStart();
   if (event.type != InputPressed || event.code != 0 || now - gameState.hintStart <= HintFirmMs) return;

@@ -11,6 +11,7 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
 #include "game/core/screen_state.h"
+#include "game/core/taps.h"
 #include "game/screens/next_game.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
@@ -81,6 +82,21 @@ void TypeFromKeyboard() {
   }
 }
 
+// The keyboard's key at a screen position, or -1.
+int32_t KeyAt(int16_t x, int16_t y) {
+  int32_t k = HitTest(static_cast<uint16_t>(x), static_cast<uint16_t>(y), false) - KeyboardFirstRegion;
+  return k >= 0 && k < static_cast<int32_t>(KeyboardKeyCount) ? k : -1;
+}
+
+// A tap on key k: the shift key turns the shift over and types nothing.
+int32_t PressKey(int32_t k) {
+  if (k == KeyShift) {
+    nameEntry.keyboardShift = !nameEntry.keyboardShift;
+    return KeyCodeNone;
+  }
+  return k == KeyBackspace ? KeyCodeBackspace : k;
+}
+
 void DrawNameLine(uint16_t y) {
   char text[PlayerNameLength + 2];
   std::strcpy(text, nameEntry.playerName);
@@ -125,9 +141,8 @@ void DrawKeyboard(int32_t highlighted) {
 }
 
 int32_t KeyboardFrame() {
-  int32_t r = HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
-  int32_t k = r - KeyboardFirstRegion;
-  if (k < 0 || k >= static_cast<int32_t>(KeyboardKeyCount)) {
+  int32_t k = KeyAt(inputState.stylusX, inputState.stylusY);
+  if (k < 0) {
     DrawKeyboard(-1);
     return KeyCodeNone;  // no stylus event is taken
   }
@@ -135,13 +150,11 @@ int32_t KeyboardFrame() {
     DrawKeyboard(k);
     return KeyCodeNone;
   }
-  if (k == KeyShift) {
-    nameEntry.keyboardShift = !nameEntry.keyboardShift;
-    DrawKeyboard(k);
-    return KeyCodeNone;
-  }
+  // The key where the stylus was lifted: a tap still queued behind others
+  // types its own key, not the one the stylus has gone on to since.
+  int32_t tapped = KeyAt(tapState.lastTapX, tapState.lastTapY);
   DrawKeyboard(k);
-  return k == KeyBackspace ? KeyCodeBackspace : k;
+  return tapped < 0 ? KeyCodeNone : PressKey(tapped);
 }
 
 void NameEntryFrame() {
@@ -161,6 +174,16 @@ void NameEntryFrame() {
 
   int32_t key = KeyboardFrame();
   bool tapped = PollTap();
+  // A tap whose press and release came before the same frame: the keyboard
+  // took the press, so the release reaches this reader; it types its key as
+  // a slower tap would.
+  if (tapped && key == KeyCodeNone) {
+    int32_t k = KeyAt(tapState.lastTapX, tapState.lastTapY);
+    if (k >= 0) {
+      key = PressKey(k);
+      tapped = false;
+    }
+  }
   if (key == KeyCodeBackspace) {
     Backspace();
   } else if (key != KeyCodeNone) {

@@ -67,6 +67,16 @@ class NameEntryTest : public RunningGame {
     Send(MessageChar, c);
     Frames(1);
   }
+  // Touched and lifted before the same frame, as a quick click, a laptop's
+  // tap-to-click or a quick finger makes it.
+  void QuickTapKey(int k) {
+    Cap cap = KeyCapAt(k);
+    int32_t at = PointParam(cap.x + 9, cap.y + 9);
+    Send(MessageMouseMove, 0, at);
+    Send(MessageButtonDown, 1, at);
+    Send(MessageButtonUp, 0, at);
+    Frames(2);
+  }
   void TapEnter() { Tap(120, static_cast<int16_t>(PictureHeight(SlotTitleBanner) + 30 + 60 + 7)); }
   std::string Name() const { return nameEntry.playerName; }
 };
@@ -79,6 +89,22 @@ TEST_F(NameEntryTest, KeysTypeTheirCharactersShiftedOrNot) {
   // Every key typed or deleted with the same click; the shift key is silent.
   EXPECT_EQ(played, std::vector<uint32_t>(7, SoundMatte));
   EXPECT_EQ(frontEnd.screenState, ScreenState::NameEntry);
+}
+
+TEST_F(NameEntryTest, AQuickTapTypesItsKeyOnce) {
+  for (int k : {12, 39, 12, 39, 38, 0, 22}) QuickTapKey(k);  // q, shift, Q, shift, space, backspace, a
+  EXPECT_EQ(Name(), "qQa");
+  EXPECT_EQ(played, std::vector<uint32_t>(5, SoundMatte));
+  // Taps queued behind each other each type the key they were made on.
+  for (int k : {23, 24}) {  // s, d
+    Cap cap = KeyCapAt(k);
+    int32_t at = PointParam(cap.x + 9, cap.y + 9);
+    Send(MessageMouseMove, 0, at);
+    Send(MessageButtonDown, 1, at);
+    Send(MessageButtonUp, 0, at);
+  }
+  Frames(4);
+  EXPECT_EQ(Name(), "qQasd");
 }
 
 TEST_F(NameEntryTest, TheSixteenthCharacterIsRefusedAndAnEmptyNameDeletesNothing) {

@@ -181,6 +181,31 @@ TEST_F(PlayController, AHintEndsAfterSixSecondsOrAtAFirmPressAndHelpThenRests) {
   EXPECT_TRUE(playFlags.barHelpEnabled);
 }
 
+TEST_F(PlayController, ATapOnANewHintActsTheSameQuickOrSlow) {
+  for (bool quick : {true, false}) {
+    LaySmallBoard();
+    gameState.hintEnd = Now() - 5000;
+    Frames(500);
+    TapPointAndPlay(180, 310);
+    ASSERT_TRUE(gameState.hintShowing);
+    TakeSounds();
+    // Within half a second of the hint the press ends nothing, and the tap
+    // on the hint's first tile lets that tile go.
+    if (quick) {
+      TapAndPlay(2, 2);
+    } else {
+      InputStylusMove(static_cast<int16_t>(TileScreenX(2, 1) + TileWidth / 2),
+                      static_cast<int16_t>(TileScreenY(2, 1) + TileHeight / 2));
+      InputStylusDown(0);
+      Frames(2);
+      InputStylusUp(0);
+      Frames(2);
+    }
+    EXPECT_FALSE(gameState.sel1Set) << quick;
+    EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundPop}) << quick;
+  }
+}
+
 TEST_F(PlayController, HelpIsNeverOfferedWhileATileIsSelected) {
   LaySmallBoard();
   TapAndPlay(7, 7);
