@@ -31,6 +31,8 @@ constexpr int16_t KeyPitch = 19;
 constexpr int16_t LabelOffsetX = 9;  // the label's centre from the cap's corner
 constexpr int16_t LabelOffsetY = 3;
 constexpr uint8_t CharBackspace = 8;
+constexpr uint8_t CharReturn = 13;
+constexpr uint8_t CharEscape = 27;
 constexpr uint8_t CharSpace = ' ';
 
 struct KeyPlace {
@@ -67,13 +69,27 @@ void AddCharacter(char c) {
   nameEntry.playerName[n + 1] = '\0';
 }
 
+void EnterName() {
+  PlayEffect(SoundSaveScore);
+  InsertResult(nameEntry.playerName);
+  frontEnd.screenState = ScreenState::Title;
+  SetInputMode(GameInputMode);  // the device's buttons tap again
+  PrepareNextGame();
+  ClearKeyQueue();
+}
+
 // One character from the physical keyboard, as the matching key would type
-// it. A character the font cannot show is refused.
+// it: Return enters the name as the button does, and Escape leaves it as it
+// is. A character the font cannot show is refused.
 void TypeFromKeyboard() {
   InputEvent event = PopCharEvent();
   if (event.type == InputEmpty) return;
   uint8_t c = static_cast<uint8_t>(event.code);
-  if (c == CharBackspace) {
+  if (c == CharReturn) {
+    EnterName();
+  } else if (c == CharEscape) {
+    // nothing: there is no way out but entering a name
+  } else if (c == CharBackspace) {
     Backspace();
   } else if (c == CharSpace || FontHasGlyph(c)) {
     AddCharacter(static_cast<char>(c));
@@ -116,6 +132,9 @@ void DrawLines(uint16_t y0, const NameEntryLine (&lines)[N]) {
 void StartNameEntry() {
   frontEnd.screenState = ScreenState::NameEntry;
   nameEntry.cursorTime = TicksSinceStart();
+  // Space and Return type here: the device's buttons stop tapping where the
+  // stylus rests (which would click a key or the button under it).
+  SetInputMode(InputModeTrackMoves);
   ClearKeyQueue();
   ResetInputQueues();
   // The play screen's menu-bar regions lie over the keyboard's last row and
@@ -191,11 +210,7 @@ void NameEntryFrame() {
   }
   TypeFromKeyboard();
 
-  if (hover == EnterNameRegion && tapped && key == KeyCodeNone) {
-    PlayEffect(SoundSaveScore);
-    InsertResult(nameEntry.playerName);
-    frontEnd.screenState = ScreenState::Title;
-    PrepareNextGame();
-    ClearKeyQueue();
-  }
+  // Return may have entered the name already.
+  if (frontEnd.screenState == ScreenState::NameEntry && hover == EnterNameRegion && tapped && key == KeyCodeNone)
+    EnterName();
 }

@@ -49,7 +49,7 @@ uint32_t VirtualKeyForBrowserKey(uint32_t keyCode) {
 }
 
 uint32_t CharacterForBrowserKey(uint32_t keyCode) {
-  return keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
+  return keyCode == KeyEnter || keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
 }
 
 uint32_t CharacterForTypedCode(uint32_t charCode) { return charCode >= 32 && charCode <= 255 ? charCode : 0; }

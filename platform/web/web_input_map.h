@@ -36,7 +36,8 @@ void PagePointToFrame(double pageX, double pageY, const CanvasBox& box, uint16_t
 uint32_t VirtualKeyForBrowserKey(uint32_t keyCode);
 
 // The character message a key sends from its key-down (the keys that type no
-// text: backspace, tab and escape), 0 for none.
+// text: enter, backspace, tab and escape), 0 for none. Enter's 13 is what
+// tells it from Space where both are the button.
 uint32_t CharacterForBrowserKey(uint32_t keyCode);
 
 // The character message for typed text (KeyboardEvent charCode), 0 when it

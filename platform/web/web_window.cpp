@@ -93,7 +93,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   uint32_t character = type == EMSCRIPTEN_EVENT_KEYDOWN ? CharacterForBrowserKey(keyCode) : 0;
   if (character) PostWindowMessage(MessageChar, character, 0);
   // The keys that type text keep their default, which sends the keypress
-  // with the character; backspace, tab and escape do their work here only.
+  // with the character; enter, backspace, tab and escape do their work here
+  // only.
   return character != 0;
 }
 

@@ -77,6 +77,14 @@ class NameEntryTest : public RunningGame {
     Send(MessageButtonUp, 0, at);
     Frames(2);
   }
+  // A key pressed and released on the physical keyboard, with the character
+  // the window sends between (0: none), and the frames that read them.
+  void PressKey(uint32_t code, uint8_t character) {
+    Send(MessageKeyDown, code);
+    if (character) Send(MessageChar, character);
+    Send(MessageKeyUp, code);
+    Frames(2);
+  }
   void TapEnter() { Tap(120, static_cast<int16_t>(PictureHeight(SlotTitleBanner) + 30 + 60 + 7)); }
   std::string Name() const { return nameEntry.playerName; }
 };
@@ -123,10 +131,47 @@ TEST_F(NameEntryTest, TheSixteenthCharacterIsRefusedAndAnEmptyNameDeletesNothing
 }
 
 TEST_F(NameEntryTest, TheKeyboardTypesWhatTheFontCanShow) {
+  // Escape (27) does nothing here: there is no way out but entering.
   for (uint8_t c : std::vector<uint8_t>{'M', 'r', '.', ' ', '~', '\t', 27, 200, 'X', 8}) Type(c);
   EXPECT_EQ(Name(), "Mr. ~");
   EXPECT_EQ(played, (std::vector<uint32_t>{SoundMatte, SoundMatte, SoundMatte, SoundMatte, SoundMatte, SoundBadSelect,
-                                           SoundBadSelect, SoundBadSelect, SoundMatte, SoundMatte}));
+                                           SoundBadSelect, SoundMatte, SoundMatte}));
+  EXPECT_EQ(frontEnd.screenState, ScreenState::NameEntry);
+}
+
+TEST_F(NameEntryTest, SpaceAndReturnTypeAndEnterWhereverTheStylusRests) {
+  const int16_t buttonY = static_cast<int16_t>(PictureHeight(SlotTitleBanner) + 30 + 60 + 7);
+  struct Case {
+    const char* where;
+    int16_t x, y;
+  } cases[] = {{"on the u key", 7 + 19 * 7 + 9, 240 + 9}, {"on the button", 120, buttonY}, {"off both", 120, 100}};
+  int16_t score = 1630;
+  for (const Case& c : cases) {
+    gameState.score = score += 10;  // each result heads the board's list
+    StartNameEntry();
+    nameEntry.playerName[0] = '\0';
+    Send(MessageMouseMove, 0, PointParam(c.x, c.y));
+    Frames(1);
+    played.clear();
+    Type('a');
+    Type('b');
+    PressKey(HardwareButtonCode, ' ');  // Space: the device's button, and a space
+    Type('c');
+    PressKey(HardwareButtonCode, 0);  // the button alone clicks nothing here
+    PressKey(27, 27);                 // nor does Escape
+    EXPECT_EQ(Name(), "ab c") << c.where;
+    EXPECT_EQ(frontEnd.screenState, ScreenState::NameEntry) << c.where;
+    PressKey(HardwareButtonCode, 13);  // Return
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Title) << c.where;
+    EXPECT_STREQ(scoreTables.boardScores[4][0].name, "ab c") << c.where;
+    EXPECT_EQ(scoreTables.boardScores[4][0].score, score) << c.where;
+    EXPECT_EQ(played, (std::vector<uint32_t>{SoundMatte, SoundMatte, SoundMatte, SoundMatte, SoundSaveScore}))
+        << c.where;
+  }
+  // Back on the title the button taps where the stylus is again.
+  Send(MessageMouseMove, 0, PointParam(120, 260));  // "Start Game"
+  PressKey(HardwareButtonCode, 0);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::BoardChooser);
 }
 
 TEST_F(NameEntryTest, ShiftChangesTheLabelsOfDigitsAndLettersOnly) {

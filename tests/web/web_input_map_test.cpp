@@ -52,7 +52,7 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
   struct Case {
     uint32_t keyCode, virtualKey, character;
   } cases[] = {
-      {13, 193, 0},  // Enter: the device's button
+      {13, 193, 13},  // Enter: the device's button, and a 13 that tells it from Space
       {32, 193, 0},  // Space: the same; its character comes as typed text
       {65, 65, 0},   {90, 90, 0}, {48, 48, 0}, {112, 112, 0}, {123, 123, 0}, {37, 37, 0},
       {8, 8, 8},     // Backspace, Tab and Escape type no text: the key sends it
