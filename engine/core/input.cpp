@@ -178,6 +178,8 @@ InputEvent PeekStylusEvent() { return inputState.stylusQueue.slots[inputState.st
 
 InputEvent PopCharEvent() { return PopInputEvent(inputState.charQueue); }
 
+InputEvent PopKeyEvent() { return PopInputEvent(inputState.keyQueue); }
+
 void ClearStylusQueue() { ClearEventQueue(inputState.stylusQueue); }
 
 void ClearKeyQueue() { ClearEventQueue(inputState.keyQueue); }

@@ -7,6 +7,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
@@ -67,6 +68,30 @@ void Pause(uint32_t now) {
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
   playFlags.savedBarQuitEnabled = playFlags.barQuitEnabled;
   HideMenuBar();
+}
+
+void StartFlash(uint32_t now) {
+  gameState.flashLevel = 0;
+  gameState.flashMode = FlashBrightening;
+  gameState.flashStepTime = now;
+}
+
+// A desktop's keys for the bar's items; true when the game was paused.
+bool HandleKeyCommand(uint32_t now) {
+  switch (TakeKeyCommand()) {
+    case KeyCommand::Back:
+    case KeyCommand::Pause:
+      Pause(now);
+      return true;
+    case KeyCommand::Help:
+      UseHelp(now);  // only when Help is offered, as its item
+      return false;
+    case KeyCommand::Flash:
+      StartFlash(now);
+      return false;
+    default:
+      return false;
+  }
 }
 
 void RemovePair(const TilePlace& second, uint32_t now) {
@@ -134,6 +159,7 @@ void PlayFrame() {
   if (CheckGameEnd()) return;
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
+  if (HandleKeyCommand(TicksSinceStart())) return;
 
   const int32_t region = RegionUnderStylus();
   if (!PollTap()) return;
@@ -153,9 +179,7 @@ void PlayFrame() {
       Pause(now);
       return;
     case RegionFlash:
-      gameState.flashLevel = 0;
-      gameState.flashMode = FlashBrightening;
-      gameState.flashStepTime = now;
+      StartFlash(now);
       return;
     default:
       break;

@@ -10,6 +10,7 @@
 #include "engine/graphics/screen_settings.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_rules.h"
@@ -115,5 +116,8 @@ void PauseFrame() {
   for (DriftingTile& tile : pauseScreen.tiles)
     if (tile.active) MoveTile(tile, width, height);
   DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
-  if (PollTap()) ResumeGame(TicksSinceStart());
+  // A tap resumes, and so do Escape and P.
+  const bool tapped = PollTap();
+  const KeyCommand key = TakeKeyCommand();
+  if (tapped || key == KeyCommand::Back || key == KeyCommand::Pause) ResumeGame(TicksSinceStart());
 }

@@ -40,6 +40,10 @@ uint32_t VirtualKeyForBrowserKey(uint32_t keyCode);
 // tells it from Space where both are the button.
 uint32_t CharacterForBrowserKey(uint32_t keyCode);
 
+// Whether the browser keeps a key from the game: in fullscreen Escape only
+// leaves fullscreen, as browsers require.
+bool BrowserKeepsKey(uint32_t keyCode, bool fullscreen);
+
 // The character message for typed text (KeyboardEvent charCode), 0 when it
 // has none: control characters, Enter and anything beyond 8 bits.
 uint32_t CharacterForTypedCode(uint32_t charCode);

@@ -223,6 +223,28 @@ TEST_F(PlayController, HelpIsNeverOfferedWhileATileIsSelected) {
   EXPECT_FALSE(gameState.helpNagging);
 }
 
+TEST_F(PlayController, HIsHelpWhenOfferedAndFOrQuestionMarkTheFlash) {
+  LaySmallBoard();
+  auto key = [&](uint32_t code) {
+    InputKeyDown(code);
+    InputKeyUp(code);
+    Frames(1);
+  };
+  key('H');  // not offered yet
+  EXPECT_EQ(gameState.helpsUsed, 0);
+  gameState.hintEnd = Now() - 5000;
+  Frames(500);
+  ASSERT_TRUE(gameState.helpAvailable);
+  key('H');
+  EXPECT_EQ(gameState.helpsUsed, 1);
+  EXPECT_TRUE(gameState.hintShowing);
+  for (uint32_t code : {uint32_t{'F'}, uint32_t{191}}) {  // F, and the key of "/" and "?"
+    gameState.flashMode = FlashOff;
+    key(code);
+    EXPECT_EQ(gameState.flashMode, FlashBrightening) << code;
+  }
+}
+
 TEST_F(PlayController, TheFlashRunsUpToSeventeenAndDownOnceAStep) {
   LaySmallBoard();
   TapPointAndPlay(15, 310);

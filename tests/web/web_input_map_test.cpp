@@ -71,4 +71,10 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
   for (const Typed& t : typed) EXPECT_EQ(CharacterForTypedCode(t.charCode), t.character) << t.charCode;
 }
 
+TEST(BrowserKeys, InFullscreenEscapeIsTheBrowsers) {
+  EXPECT_TRUE(BrowserKeepsKey(27, true));
+  EXPECT_FALSE(BrowserKeepsKey(27, false));
+  for (uint32_t keyCode : {13u, 32u, 80u, 122u}) EXPECT_FALSE(BrowserKeepsKey(keyCode, true)) << keyCode;
+}
+
 }  // namespace
