@@ -22,6 +22,11 @@ constexpr uint8_t GameInputMode = InputModeTrackMoves | InputModeHardwareStylus;
 // The speaker icon's touch region, set on every screen.
 constexpr int32_t SpeakerRegion = 450;
 
+// Clears every touch region but the speaker icon's. A screen that builds a
+// fresh set of regions before it takes its tap keeps the icon's, which the
+// last frame set, so a tap on the icon in this frame still reaches the
+// switch and never the screen.
+void ClearScreenRegions();
 // Takes one stylus event; true when it was a tap for the calling screen (its
 // position then in lastTapX, lastTapY). A tap on the speaker icon switches
 // sound and is used up here.

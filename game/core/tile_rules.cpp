@@ -37,11 +37,8 @@ void RebuildTouchRegions() {
     }
   freeTileList.count = count;
 
-  // The speaker icon's region was set after the last screen; the rebuild
-  // keeps it, so a tap on the icon in this frame still reaches the switch.
-  const TouchRegion speaker = touchTable.regions[SpeakerRegion];
-  ClearTouchRegions();
-  touchTable.regions[SpeakerRegion] = speaker;
+  // Rebuilt every frame while Help is offered, before the tap is taken.
+  ClearScreenRegions();
   for (uint16_t k = FirstFreeTileEntry; k < count; ++k) {
     const int layer = freeTileList.layer[k];
     SetTouchRegion(k, TileScreenX(freeTileList.x[k], layer), TileScreenY(freeTileList.y[k], layer), TileWidth,

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/clock.h"
-#include "engine/core/touch.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
+#include "game/core/taps.h"
 #include "game/screens/score_tables.h"
 
 InfoPanelState infoPanel;
@@ -69,7 +69,7 @@ void SetListLines(const ScoreEntry (&list)[ScoreListLength], bool times) {
 }  // namespace
 
 void BuildInfoPage(uint16_t page) {
-  ClearTouchRegions();
+  ClearScreenRegions();  // the title's first frame, before its tap is taken
   FillInfoPage(page);
 }
 
