@@ -66,6 +66,7 @@ struct GameState {
   uint16_t tilesLeft = 0;      // tiles still on the board
   uint16_t hudOpaque = 0;      // 1 while the stylus is at y >= 30
   uint8_t pauseEntry = 0;      // a pause has just begun
+  uint32_t pauseStart = 0;     // when the game was last paused
   uint8_t dealHistory[BoardCount][DealHistoryLength] = {};  // each board's last 20 deals, oldest first
   uint8_t helpAvailable = 0;    // Help may be used (its region is registered)
   uint8_t helpNagging = 0;      // the player has been idle long enough for "Help" to flash

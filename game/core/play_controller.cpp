@@ -1,5 +1,7 @@
 #include "game/core/play_controller.h"
 
+#include <initializer_list>
+
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/touch.h"
@@ -8,6 +10,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
@@ -62,12 +65,37 @@ void UseHelp(uint32_t now) {
 
 void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
+  gameState.pauseStart = now;
   ChangeScreen(ScreenState::Paused);
   gameState.elapsedMs += now - gameState.segmentStart;
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
   playFlags.savedBarQuitEnabled = playFlags.barQuitEnabled;
   HideMenuBar();
+}
+
+void StartFlash(uint32_t now) {
+  gameState.flashLevel = 0;
+  gameState.flashMode = FlashBrightening;
+  gameState.flashStepTime = now;
+}
+
+// A desktop's keys for the bar's items; true when the game was paused.
+bool HandleKeyCommand(uint32_t now) {
+  switch (TakeKeyCommand()) {
+    case KeyCommand::Back:
+    case KeyCommand::Pause:
+      Pause(now);
+      return true;
+    case KeyCommand::Help:
+      UseHelp(now);  // only when Help is offered, as its item
+      return false;
+    case KeyCommand::Flash:
+      StartFlash(now);
+      return false;
+    default:
+      return false;
+  }
 }
 
 void RemovePair(const TilePlace& second, uint32_t now) {
@@ -117,12 +145,6 @@ void TapTile(const TilePlace& tile, uint32_t now) {
   }
 }
 
-void StartFlash(uint32_t now) {
-  gameState.flashLevel = 0;
-  gameState.flashMode = FlashBrightening;
-  gameState.flashStepTime = now;
-}
-
 void StepFlash(uint32_t now) {
   if (gameState.flashMode == FlashOff || now - gameState.flashStepTime <= FlashStepMs) return;
   if (gameState.flashMode == FlashBrightening && ++gameState.flashLevel > FlashTopLevel) {
@@ -164,7 +186,20 @@ void EndGame(GameEnd end) {
 
 void ResumeGame(uint32_t now) {
   ChangeScreen(ScreenState::Playing);
-  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
+  // A pause is no idle time: every time the play rules compare with now
+  // moves on by the time spent paused, so each wait goes on where it stopped
+  // (the eight seconds before the ticks, the score's counting, the hint, the
+  // blink, Help's wait).
+  const uint32_t paused = now - gameState.pauseStart;
+  for (uint32_t* time : {&gameState.lastMatchTime, &gameState.lastTockTime, &gameState.lastScoreStep,
+                         &gameState.hintStart, &gameState.hintEnd, &gameState.blinkStart})
+    *time += paused;
+  if (gameState.helpAvailable) {
+    gameState.helpTimerStart = gameState.lastActionTime = now;
+  } else {
+    gameState.helpTimerStart += paused;
+    gameState.lastActionTime += paused;
+  }
   playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
   playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
   playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
@@ -197,6 +232,7 @@ void PlayFrame() {
   }
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
+  if (HandleKeyCommand(TicksSinceStart())) return;
 
   const int32_t region = RegionUnderStylus();
   if (!PollTap()) return;
@@ -259,6 +295,10 @@ void UpdatePlayTimers() {
 }
 
 void DismissHint() {
+  // Only a press is taken here. A release stays for the tap reader, so a tap
+  // whose release comes frames after its press acts as one whose press and
+  // release came together.
+  if (PeekStylusEvent().type != InputPressed) return;
   const InputEvent event = PopStylusEvent();
   const uint32_t now = TicksSinceStart();
   if (event.type != InputPressed || event.code != 0 || now - gameState.hintStart <= HintFirmMs) return;

@@ -23,8 +23,9 @@ void PlayFrame();
 // no pair is left), the menu bar hidden, the result screen, and the tile wall
 // loaded again before the menus show it. None does nothing.
 void EndGame(GameEnd end);
-// Back from the pause screen: the bar as it was, and the play time running
-// again from now.
+// Back from the pause screen to play: the bar as it was, the touch regions
+// rebuilt, the play time running again from now and the play rules' times
+// moved on by the time spent paused.
 void ResumeGame(uint32_t now);
 // True once after a pause began, for the pause screen's first frame.
 bool TakePauseEntry();
@@ -32,5 +33,5 @@ bool TakePauseEntry();
 // running.
 void AwaitNextGame();
 void UpdatePlayTimers();
-// Lets a stylus press end the hint on show.
+// Lets a stylus press end the hint on show; takes only a press.
 void DismissHint();

@@ -1,5 +1,6 @@
 #include "game/screens/pause_screen.h"
 
+
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/graphics/blit.h"
@@ -7,6 +8,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
 #include "game/core/game_resources.h"
+#include "game/core/key_commands.h"
 #include "game/core/play_controller.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
@@ -85,5 +87,8 @@ void PauseFrame() {
   for (DriftingTile& tile : pauseScreen.tiles)
     if (tile.active) MoveTile(tile, width, height);
   DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
-  if (PollTap()) ResumeGame(TicksSinceStart());
+  // A tap resumes, and so do Escape and P.
+  const bool tapped = PollTap();
+  const KeyCommand key = TakeKeyCommand();
+  if (tapped || key == KeyCommand::Back || key == KeyCommand::Pause) ResumeGame(TicksSinceStart());
 }
