@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct MenuBarState {
-  uint8_t helpFlashPhase = 0;  // a nagging "Help" is red, else blue, this frame; flips every frame
+  uint8_t helpFlashPhase = 0;  // frames into the nagging "Help"'s cycle of colours
 };
 
 extern MenuBarState menuBar;
