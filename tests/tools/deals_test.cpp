@@ -308,6 +308,26 @@ TEST(DealPlayTest, RandomPlayOnlyGetsStuckWhereFacesRepeat) {
   EXPECT_LT(stuck, 140);
 }
 
+TEST(DealPlayTest, CarefulPoliciesTakeThePairThatUncoversATile) {
+  // In the trap the top 1 of the left stack uncovers a free 2 and lies a
+  // layer higher; the loose pair uncovers nothing. Either careful player
+  // takes the top 1 first and never gets stuck; the uniform one sometimes does.
+  Cells trap = Trap();
+  DealRandom random{11};
+  int stuck[PolicyCount] = {};
+  for (int k = 0; k < 100; ++k)
+    for (int p = 0; p < PolicyCount; ++p)
+      stuck[p] += !PolicyPlayThrough(trap.cell, static_cast<PlayPolicy>(p), random).cleared;
+  EXPECT_GT(stuck[PolicyUniform], 10);
+  EXPECT_EQ(stuck[PolicyFreeingFirst], 0);
+  EXPECT_EQ(stuck[PolicyTopLayerFirst], 0);
+  // The uniform policy is the random play-through, number for number.
+  DealRandom a{5}, b{5};
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(PolicyPlayThrough(trap.cell, PolicyUniform, a).cleared, RandomPlayThrough(trap.cell, b).cleared);
+  EXPECT_EQ(NextRandom(a), NextRandom(b));
+}
+
 TEST(DealPlayTest, AStuckOrderIsPlayableAndEndsWithNoOpenPair) {
   Cells trap = Trap();
   std::vector<DealPair> order = StuckOrder(trap.cell);
@@ -365,27 +385,42 @@ TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
   EXPECT_EQ(check.output.find("stuck"), std::string::npos);
 }
 
-TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoard) {
-  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats");
-  ASSERT_EQ(check.exitCode, 0) << check.output;
-  // Every medium board gets stuck more often than every easy one, every hard
-  // board more often than every medium one, five points apart at the least.
-  const std::regex line(R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck +\d+ of 10000 play-throughs \( *([0-9.]+)%\))");
-  double lowest[3] = {100, 100, 100}, highest[3] = {0, 0, 0};
-  int boards = 0;
-  std::istringstream lines(check.output);
-  for (std::string text; std::getline(lines, text);) {
-    std::smatch m;
-    if (!std::regex_search(text, m, line)) continue;
-    int group = m[1] == "easy" ? 0 : m[1] == "medium" ? 1 : 2;
-    double stuck = std::stod(m[2]);
-    lowest[group] = std::min(lowest[group], stuck);
-    highest[group] = std::max(highest[group], stuck);
-    ++boards;
+TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoardUnderEveryPolicy) {
+  // Under each way of playing, every medium board gets stuck more often than
+  // every easy one, every hard board more often than every medium one, five
+  // points apart at the least; and so with other games played (seed 1).
+  const std::regex line(
+      R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck of 10000 play-throughs: uniform +([0-9.]+)% )"
+      R"(freeing-first +([0-9.]+)% top-layer-first +([0-9.]+)%)");
+  for (const char* seed : {"0", "1"}) {
+    ProgramRun check =
+        RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats --seed " + seed);
+    ASSERT_EQ(check.exitCode, 0) << check.output;
+    double lowest[PolicyCount][3], highest[PolicyCount][3];
+    for (int p = 0; p < PolicyCount; ++p)
+      for (int g = 0; g < 3; ++g) {
+        lowest[p][g] = 100;
+        highest[p][g] = 0;
+      }
+    int boards = 0;
+    std::istringstream lines(check.output);
+    for (std::string text; std::getline(lines, text);) {
+      std::smatch m;
+      if (!std::regex_search(text, m, line)) continue;
+      int group = m[1] == "easy" ? 0 : m[1] == "medium" ? 1 : 2;
+      for (int p = 0; p < PolicyCount; ++p) {
+        double stuck = std::stod(m[2 + p]);
+        lowest[p][group] = std::min(lowest[p][group], stuck);
+        highest[p][group] = std::max(highest[p][group], stuck);
+      }
+      ++boards;
+    }
+    ASSERT_EQ(boards, BoardCount) << check.output;
+    for (int p = 0; p < PolicyCount; ++p) {
+      EXPECT_GE(lowest[p][1] - highest[p][0], 5.0) << PolicyNames[p] << ", seed " << seed << "\n" << check.output;
+      EXPECT_GE(lowest[p][2] - highest[p][1], 5.0) << PolicyNames[p] << ", seed " << seed << "\n" << check.output;
+    }
   }
-  ASSERT_EQ(boards, BoardCount) << check.output;
-  EXPECT_GE(lowest[1] - highest[0], 5.0) << check.output;
-  EXPECT_GE(lowest[2] - highest[1], 5.0) << check.output;
 }
 
 TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {
@@ -411,7 +446,8 @@ TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {
       BoardReport alone = CheckBoardBlock(b, body.data() + b * BoardBlockBytes, 3);
       EXPECT_EQ(r.positions, alone.positions) << b;
       EXPECT_EQ(r.difficulty.plays, DealsPerBoard * 3) << b;
-      EXPECT_EQ(r.difficulty.stuck, alone.difficulty.stuck) << b;
+      for (int policy = 0; policy < PolicyCount; ++policy)
+        EXPECT_EQ(r.difficulty.stuck[policy], alone.difficulty.stuck[policy]) << b;
       EXPECT_EQ(r.difficulty.movesWithChoice, alone.difficulty.movesWithChoice) << b;
     }
   }
