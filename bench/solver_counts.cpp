@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "game/core/game_data.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/game_data.h"
+#include "game/rules/deal_solver.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

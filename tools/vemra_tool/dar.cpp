@@ -1,5 +1,7 @@
 // vemra-tool dar: build, list and extract sound archives; vemra-tool wav2raw:
 // the playable samples of a WAVE file as the engine's loader reads them.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "engine/sound/wave.h"
 #include "engine/storage/streams.h"
 #include "tools/common/dar_writer.h"
+#include "tools/common/loudness.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
@@ -127,11 +130,37 @@ int Extract(const char* path, const char* dir) {
   return result;
 }
 
+// One line an entry: its name, the loudest 400 ms (K-weighted, dB to full
+// scale), the playing time and the peak (dB to full scale).
+int Loudness(const char* path) {
+  const char* name = "dar loudness";
+  SoundArchive archive;
+  if (int code = LoadArchive(name, path, archive)) return code;
+  int result = ToolOk;
+  for (uint32_t i = 0; i < archive.count && result == ToolOk; ++i) {
+    const SoundArchiveEntry& e = archive.entries[i];
+    std::vector<double> samples;
+    double rate = 0;
+    std::string error;
+    if (!WaveSamples(archive.data + e.offset, e.size, samples, rate, error)) {
+      result = Fail(name, std::string(e.name) + ": " + error);
+      break;
+    }
+    double peak = 0;
+    for (double s : samples) peak = std::max(peak, std::fabs(s));
+    std::printf("%s %.1f %.0f %.1f\n", e.name, MaxMomentaryLoudness(samples, rate), 1000.0 * double(samples.size()) / rate,
+                20.0 * std::log10(std::max(peak, 1e-9)));
+  }
+  if (archive.data) FreeBlock(archive.data);
+  return result;
+}
+
 int RunDar(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "build") == 0) return Build(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "list") == 0) return List(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
-  ToolError("dar", "usage: dar build OUT.dar FILE.wav... | dar list IN.dar | dar extract IN.dar DIR");
+  if (argc == 3 && std::strcmp(argv[1], "loudness") == 0) return Loudness(argv[2]);
+  ToolError("dar", "usage: dar build OUT.dar FILE.wav... | dar list IN.dar | dar extract IN.dar DIR | dar loudness IN.dar");
   return ToolUsage;
 }
 
@@ -151,10 +180,11 @@ int RunWav2Raw(int argc, char** argv) {
 }
 
 const ToolCommand darCommand(
-    "dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR  sound archives",
+    "dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR | loudness IN.dar  sound archives",
     "usage: vemra-tool dar build OUT.dar FILE.wav...\n"
     "       vemra-tool dar list IN.dar\n"
     "       vemra-tool dar extract IN.dar DIR\n"
+    "       vemra-tool dar loudness IN.dar\n"
     "\n"
     "build    writes the WAVE files into one sound archive, each under its file\n"
     "         name (at most 40 files, names under 64 characters); every file\n"
@@ -162,6 +192,9 @@ const ToolCommand darCommand(
     "list     prints one line an entry: its name, its size and its offset in\n"
     "         the archive, in bytes\n"
     "extract  writes every entry into DIR (made when missing) under its name\n"
+    "loudness prints one line an entry: its name, its loudest 400 ms (K-weighted\n"
+    "         mean square, silence around a short sound, in dB to full scale:\n"
+    "         LUFS), its playing time in ms and its peak in dB to full scale\n"
     "\n"
     "exit: 0 done; 1 an input is refused (not a WAVE image, not an archive);\n"
     "      2 wrong arguments, a file not readable or writable, OUT is an input\n",
