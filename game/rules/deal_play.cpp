@@ -107,6 +107,11 @@ struct PlayBoard {
       }
   }
 
+  DealTile TopTile(int s) const {
+    return DealTile{static_cast<uint8_t>(StackColumn(s)), static_cast<uint8_t>(StackRow(s)),
+                    static_cast<uint8_t>(position.height[s] - 1)};
+  }
+
   // The open pair a policy other than the uniform one picks.
   void PolicyPair(PlayPolicy policy, DealRandom& random, int& a, int& b) {
     uint8_t stacks[BoardStacks];
@@ -156,8 +161,9 @@ struct PlayBoard {
 
 const char* const PolicyNames[PolicyCount] = {"uniform", "freeing-first", "top-layer-first"};
 
-PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random) {
-  if (policy == PolicyUniform) return RandomPlayThrough(cells, random);
+PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random,
+                              std::vector<DealPair>* order) {
+  if (policy == PolicyUniform) return RandomPlayThrough(cells, random, order);
   PlayThrough play;
   PlayBoard board;
   if (!StartPosition(cells, board.position)) return play;
@@ -167,6 +173,7 @@ PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRando
     if (board.pairs > 1) ++play.movesWithChoice;
     int a = 0, b = 0;
     board.PolicyPair(policy, random, a, b);
+    if (order) order->push_back({board.TopTile(a), board.TopTile(b)});
     board.Take(a, b);
     ++play.moves;
   }
@@ -184,13 +191,7 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vec
     if (board.pairs > 1) ++play.movesWithChoice;
     int a = 0, b = 0;
     board.PickPair(RandomBelow(random, board.pairs), a, b);
-    if (order) {
-      auto tile = [&board](int s) {
-        return DealTile{static_cast<uint8_t>(StackColumn(s)), static_cast<uint8_t>(StackRow(s)),
-                        static_cast<uint8_t>(board.position.height[s] - 1)};
-      };
-      order->push_back({tile(a), tile(b)});
-    }
+    if (order) order->push_back({board.TopTile(a), board.TopTile(b)});
     board.Take(a, b);
     ++play.moves;
   }

@@ -40,8 +40,10 @@ constexpr int PolicyCount = 3;
 extern const char* const PolicyNames[PolicyCount];  // "uniform", "freeing-first", "top-layer-first"
 
 // Plays the deal to its end under the policy; the uniform policy is
-// RandomPlayThrough, number for number.
-PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random);
+// RandomPlayThrough, number for number. With order given, the pairs removed
+// are appended to it.
+PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random,
+                              std::vector<DealPair>* order = nullptr);
 
 // A removal order that leaves tiles on the board and no open pair, found by
 // random play-throughs from a fixed seed; empty when none of tries gets stuck.

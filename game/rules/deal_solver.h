@@ -52,9 +52,10 @@ SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit = 0);
 //   grid           the TileGrid as the game holds it: faces at columns and
 //                  rows 1 to 10 and layers 1 to 5, inside its empty border.
 //   positionLimit  how many positions the search may expand before it
-//                  answers "unknown"; 0 is no bound. A position costs some
-//                  thousands of instructions on a full board (the game data
-//                  file's deals prove within 1,200), fewer as it empties.
+//                  answers "unknown"; 0 is no bound. A position costs about
+//                  ten thousand instructions on a full board, fewer as it
+//                  empties; every deal of the game data file proves within
+//                  1,000 (GeneratorProofLimit), most within 100.
 // The outcome:
 //   SolveSolved      proved: an order of pairs clears the grid; it is in
 //                    order, in the grid's coordinates (x and y 1 to 10, layer

@@ -328,6 +328,33 @@ TEST(DealPlayTest, CarefulPoliciesTakeThePairThatUncoversATile) {
   EXPECT_EQ(NextRandom(a), NextRandom(b));
 }
 
+TEST(DealPlayTest, FreeingFirstCountsFreedTilesBeforeLayers) {
+  // Three open 1s: the top of the stack at the left edge (layer 1), which
+  // uncovers a free 2 and frees the 4 beside it, and two lone ones on layer
+  // 2, each uncovering only the 6 beneath. Freeing-first takes the left 1
+  // with either lone one (three tiles freed against two); top-layer-first
+  // the two lone ones (layers 2 + 2 against 1 + 2).
+  Cells cells = Cells().Stack(0, 0, {2, 1}).Stack(1, 0, {3, 4}).Stack(2, 0, {4, 3}).Stack(5, 5, {5, 6, 1}).Stack(8, 5, {5, 6, 1});
+  auto first = [&](PlayPolicy policy, uint64_t seed) {
+    DealRandom random{seed};
+    std::vector<DealPair> order;
+    PolicyPlayThrough(cells.cell, policy, random, &order);
+    return order.empty() ? DealPair{} : order[0];
+  };
+  auto at = [](const DealTile& t, int x, int y, int layer) { return t.x == x && t.y == y && t.layer == layer; };
+  bool partners[2] = {false, false};
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    DealPair freeing = first(PolicyFreeingFirst, seed);
+    EXPECT_TRUE(at(freeing.first, 0, 0, 1)) << seed;
+    partners[0] = partners[0] || at(freeing.second, 5, 5, 2);
+    partners[1] = partners[1] || at(freeing.second, 8, 5, 2);
+    DealPair top = first(PolicyTopLayerFirst, seed);
+    EXPECT_TRUE(at(top.first, 5, 5, 2) && at(top.second, 8, 5, 2)) << seed;
+  }
+  // The tie between the two lone 1s goes either way.
+  EXPECT_TRUE(partners[0] && partners[1]);
+}
+
 TEST(DealPlayTest, AStuckOrderIsPlayableAndEndsWithNoOpenPair) {
   Cells trap = Trap();
   std::vector<DealPair> order = StuckOrder(trap.cell);
