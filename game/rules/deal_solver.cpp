@@ -52,7 +52,9 @@ struct PositionSet {
   std::vector<PackedPosition> slots;
   size_t used = 0;
 
-  PositionSet() { slots.assign(1 << 12, EmptyPacked()); }
+  // Small at first: a search the game bounds to a few positions should not
+  // pay for clearing a large table.
+  PositionSet() { slots.assign(1 << 8, EmptyPacked()); }
 
   static PackedPosition EmptyPacked() {
     PackedPosition packed{};
@@ -116,7 +118,17 @@ struct Search {
   uint64_t clearable[FaceSlots / 64] = {};  // faces whose remaining tiles are all free
   PackedPosition key{};                     // the heights, packed; kept with them
   uint16_t tilesLeft = 0;
-  std::vector<uint8_t> stacksOfFace[FaceSlots];  // the stacks holding the face, each once
+  // The stacks holding each face, each once, in stack order: face f's are
+  // faceStack[faceStart[f]] up to faceStack[faceStart[f + 1]].
+  uint16_t faceStart[FaceSlots + 1] = {};
+  uint8_t faceStack[BoardStacks * BoardLayers] = {};
+  struct StackSpan {
+    const uint8_t* first;
+    const uint8_t* last;
+    const uint8_t* begin() const { return first; }
+    const uint8_t* end() const { return last; }
+  };
+  StackSpan StacksOfFace(int face) const { return {faceStack + faceStart[face], faceStack + faceStart[face + 1]}; }
   std::vector<std::array<uint8_t, 2>> removed;   // stacks of each removed pair, in order
   // Positions whose every continuation was tried and failed. Only fully
   // explored positions go in, so the set stays true across restarts. A
@@ -155,16 +167,30 @@ struct Search {
     std::memcpy(startHeight, startHeights, sizeof startHeight);
     key = Pack(height);
     tilesLeft = 0;
+    // Counted first, then placed: each stack once for each face it holds.
+    uint16_t listed[FaceSlots] = {};
+    int lastStack[FaceSlots];
+    std::fill(lastStack, lastStack + FaceSlots, -1);
     for (int s = 0; s < BoardStacks; ++s) {
       tilesLeft = static_cast<uint16_t>(tilesLeft + height[s]);
       top[s] = TopFace(cells, height, s);
       for (int layer = 0; layer < height[s]; ++layer) {
         uint8_t face = cells[DealCellIndex(s, layer)];
-        std::vector<uint8_t>& stacks = stacksOfFace[face];
-        if (stacks.empty() || stacks.back() != s) stacks.push_back(static_cast<uint8_t>(s));
         ++remaining[face];
+        if (lastStack[face] != s) ++listed[face];
+        lastStack[face] = s;
       }
     }
+    for (int face = 0; face < FaceSlots; ++face) faceStart[face + 1] = static_cast<uint16_t>(faceStart[face] + listed[face]);
+    std::fill(lastStack, lastStack + FaceSlots, -1);
+    uint16_t next[FaceSlots];
+    std::memcpy(next, faceStart, sizeof next);
+    for (int s = 0; s < BoardStacks; ++s)
+      for (int layer = 0; layer < height[s]; ++layer) {
+        uint8_t face = cells[DealCellIndex(s, layer)];
+        if (lastStack[face] != s) faceStack[next[face]++] = static_cast<uint8_t>(s);
+        lastStack[face] = s;
+      }
     for (int s = 0; s < BoardStacks; ++s) padded[Padded(s)] = height[s];
     for (int s = 0; s < BoardStacks; ++s)
       if (FreeNow(s)) Count(s, true);
@@ -247,7 +273,7 @@ struct Search {
   bool Stranded(int face) const {
     int r = remaining[face];
     if (r == 0) return false;
-    for (uint8_t s : stacksOfFace[face]) {
+    for (uint8_t s : StacksOfFace(face)) {
       int onBoard = 0;
       for (int layer = 0; layer < height[s]; ++layer)
         if (cells[DealCellIndex(s, layer)] == face) ++onBoard;
@@ -277,7 +303,7 @@ struct Search {
       if (h != g && remaining[h] == 2) before[h >> 6] |= uint64_t{1} << (h & 63);
     };
     int tileStack[2] = {0, 0}, tileLayer[2] = {0, 0}, found = 0;
-    for (uint8_t st : stacksOfFace[g])
+    for (uint8_t st : StacksOfFace(g))
       for (int layer = 0; layer < height[st]; ++layer) {
         if (cells[DealCellIndex(st, layer)] != g) continue;
         if (found < 2) {
