@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,67 @@ TEST(DealSolverTest, GridWithoutAVerdictIsUnknown) {
   TileGrid large = GridOf(Cells().Row(3, "1........1").cell);
   large.cells[1][4][1] = large.cells[1][4][10] = 300;
   for (const TileGrid* grid : {&border, &negative, &large}) EXPECT_EQ(SolveGrid(*grid, 0).outcome, SolveGaveUp);
+}
+
+// Every order of pairs tried, each position once: slow, but with no rule of
+// the solver's own to get wrong.
+bool ClearsByPlainSearch(const uint8_t* cells, std::vector<uint8_t>& height, std::set<std::vector<uint8_t>>& dead) {
+  bool empty = true;
+  for (uint8_t h : height) empty = empty && h == 0;
+  if (empty) return true;
+  if (dead.count(height)) return false;
+  uint8_t free[BoardStacks];
+  const int n = ListFreeStacks(height.data(), free);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (TopFace(cells, height.data(), free[i]) != TopFace(cells, height.data(), free[j])) continue;
+      --height[free[i]];
+      --height[free[j]];
+      const bool clears = ClearsByPlainSearch(cells, height, dead);
+      ++height[free[i]];
+      ++height[free[j]];
+      if (clears) return true;
+    }
+  dead.insert(height);
+  return false;
+}
+
+TEST(DealSolverTest, AgreesWithAPlainSearchOnSmallRandomDeals) {
+  // Three crowded rows of stacks up to three high, faces of two tiles or more:
+  // small enough to try every order, varied enough to be won and lost.
+  DealRandom random{2024};
+  int solved = 0, refuted = 0;
+  for (int k = 0; k < 400; ++k) {
+    Cells cells;
+    std::vector<int> slots;  // (stack, layer) of every tile, bottom up
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const int h = static_cast<int>(RandomBelow(random, 4));
+        for (int layer = 0; layer < h; ++layer) slots.push_back(DealCellIndex(StackIndex(x, y), layer));
+      }
+    if (slots.size() % 2 != 0) slots.pop_back();  // the top tile of the last stack
+    std::vector<uint8_t> faces;
+    for (size_t t = 0; t < slots.size(); t += 2) {
+      const uint8_t face = static_cast<uint8_t>(1 + RandomBelow(random, static_cast<uint32_t>(slots.size() / 4 + 1)));
+      faces.push_back(face);
+      faces.push_back(face);
+    }
+    for (size_t i = faces.size(); i > 1; --i) std::swap(faces[i - 1], faces[RandomBelow(random, static_cast<uint32_t>(i))]);
+    for (size_t t = 0; t < slots.size(); ++t) cells.cell[slots[t]] = faces[t];
+    std::vector<uint8_t> height(BoardStacks);
+    ASSERT_TRUE(StackHeightsOf(cells.cell, height.data()));
+    std::set<std::vector<uint8_t>> dead;
+    const bool clears = ClearsByPlainSearch(cells.cell, height, dead);
+    const SolveResult result = SolveDeal(cells.cell);
+    ASSERT_EQ(result.outcome, clears ? SolveSolved : SolveUnsolvable) << "deal " << k;
+    if (clears) {
+      EXPECT_TRUE(CheckRemovalOrder(cells.cell, result.order)) << "deal " << k;
+    }
+    (clears ? solved : refuted) += 1;
+  }
+  // Both answers are well represented.
+  EXPECT_GT(solved, 40);
+  EXPECT_GT(refuted, 40);
 }
 
 TEST(DealSolverTest, PositionLimitGivesUp) {
