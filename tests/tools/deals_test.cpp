@@ -573,7 +573,7 @@ TEST_F(DealsToolTest, StuckPrintsAnOrderThatLeavesNoOpenPair) {
   ASSERT_EQ(stuck.exitCode, 0) << stuck.output;
   EXPECT_NE(stuck.output.find("then no open pair"), std::string::npos) << stuck.output;
   EXPECT_NE(stuck.output.find("\n  1  face"), std::string::npos) << stuck.output;
-  // The easy boards' deals never trap a player.
+  // Boards 0-4, where no face repeats, never trap a player.
   ProgramRun none = RunCommand(ToolProgram() + " deals stuck '" + Committed().string() + "' 0 7");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.output.find("no play-through got stuck"), std::string::npos) << none.output;
