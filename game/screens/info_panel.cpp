@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/clock.h"
-#include "engine/core/touch.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
+#include "game/core/taps.h"
 #include "game/screens/score_tables.h"
 
 InfoPanelState infoPanel;
@@ -36,11 +36,11 @@ constexpr PageLine ExtrasPage[] = {
     {1, "You Can Visit Us On The Web At"},
     {2, "The Project Page Named In The"},
     {3, "README That Comes With Vemra"},
-    {5, "On A Desktop: A Scalable Window"},
-    {6, "With Mouse, Keys And Fullscreen"},
-    {7, "vemra-tool: Your Own Tile Sets"},
-    {8, "From Pictures, And Deal Checks"},
-    {9, "Headless Runs: Scripted Replays"},
+    // The keys of a desktop or a browser; line 9 is left for one more.
+    {5, "Esc: Back, Pause Or Resume"},
+    {6, "P: Pause   H: Help   F / ?: Flash"},
+    {7, "Space / Return: Tap At The Stylus"},
+    {8, "F11: Fullscreen"},
 };
 
 void SetLine(uint32_t line, const char* text) {
@@ -69,7 +69,7 @@ void SetListLines(const ScoreEntry (&list)[ScoreListLength], bool times) {
 }  // namespace
 
 void BuildInfoPage(uint16_t page) {
-  ClearTouchRegions();
+  ClearScreenRegions();  // the title's first frame, before its tap is taken
   FillInfoPage(page);
 }
 

@@ -88,12 +88,12 @@ TEST_F(InfoPanel, BestResultsReadAsNameAndScoreOrSeconds) {
 }
 
 TEST_F(InfoPanel, TheGamesOwnLinesFitTheScreen) {
-  // The credit, where to look and the extras are ours to word; the fixed
+  // The credit, where to look and the keys are ours to word; the fixed
   // lines are as they are.
   const struct {
     uint16_t page;
     std::vector<uint32_t> lines;
-  } ours[] = {{1, {3, 9, 10}}, {4, {2, 3, 5, 6, 7, 8, 9}}};
+  } ours[] = {{1, {3, 9, 10}}, {4, {2, 3, 5, 6, 7, 8}}};
   for (const auto& page : ours) {
     FillInfoPage(page.page);
     for (uint32_t i : page.lines) {

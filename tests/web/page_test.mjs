@@ -171,6 +171,32 @@ test('on a phone a whole game is played by taps alone', async () => {
   // A tap goes on to the name entry: a fresh installation's lists take the result.
   await tapFrame(page, Title);
   await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
+  // A quick finger on the on-screen keyboard types each key once.
+  const shows = (name) => (s) => s.texts.some((t) => t.text === name || t.text === name + '-');
+  for (const key of [[43, 268], [62, 268]]) await tapFrame(page, key);  // q, w
+  await page.waitForTimeout(200);
+  assert.ok(shows('qw')(await state()), JSON.stringify((await state()).texts));
+  await context.close();
+});
+
+test("on a desktop page Escape and P pause and resume, but Escape in fullscreen is the browser's", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await openPage(context, '?board=0');
+  const screen = () => page.evaluate(() => Module.vemraGameState().screen);
+  const press = async (key, wanted) => {
+    await page.keyboard.press(key);
+    await page.waitForFunction((w) => Module.vemraGameState().screen === w, wanted, { timeout: 5000 });
+  };
+  assert.equal(await screen(), 'Playing');
+  await press('Escape', 'Paused');
+  await press('Escape', 'Playing');
+  await press('p', 'Paused');
+  await press('p', 'Playing');
+  // The page in fullscreen: the Escape that leaves it does nothing in the game.
+  await page.evaluate(() => Object.defineProperty(document, 'fullscreenElement', { get: () => document.body }));
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(400);
+  assert.equal(await screen(), 'Playing');
   await context.close();
 });
 

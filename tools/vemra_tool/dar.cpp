@@ -14,6 +14,7 @@
 #include "engine/sound/wave.h"
 #include "engine/storage/streams.h"
 #include "tools/common/dar_writer.h"
+#include "tools/common/input_file.h"
 #include "tools/common/loudness.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
@@ -21,16 +22,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+// The whole file, a regular one within the bound of a sound's files.
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  return ReadInputFile(path, SoundInputLargest, "a sound file", bytes, error);
 }
 
 int Fail(const char* name, const std::string& message, int code = ToolFailed) {
@@ -47,7 +41,8 @@ bool DecodeImage(const std::vector<uint8_t>& image, WaveSound& slot) {
 // Loads an archive through the engine's own loader: 0, or the exit code.
 int LoadArchive(const char* name, const std::string& path, SoundArchive& archive) {
   std::vector<uint8_t> probe;
-  if (!ReadWhole(path, probe)) return Fail(name, "cannot read " + path, ToolUsage);
+  std::string error;
+  if (!ReadWhole(path, probe, error)) return Fail(name, error, ToolUsage);
   ClearDataRoot();
   if (!LoadSoundArchive(archive, path.c_str())) return Fail(name, path + ": not a valid sound archive");
   return ToolOk;
@@ -71,7 +66,7 @@ int Build(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     DarEntry entry;
     entry.name = fs::path(argv[i]).filename().string();
-    if (!ReadWhole(argv[i], entry.data)) return Fail(name, std::string("cannot read ") + argv[i], ToolUsage);
+    if (std::string error; !ReadWhole(argv[i], entry.data, error)) return Fail(name, error, ToolUsage);
     WaveSound slot;
     if (!DecodeImage(entry.data, slot)) return Fail(name, std::string(argv[i]) + ": not a WAVE image the engine can load");
     FreeBlock(slot.buffer);
@@ -169,7 +164,7 @@ int RunWav2Raw(int argc, char** argv) {
   if (argc != 3) return Fail(name, "usage: wav2raw IN.wav OUT.raw", ToolUsage);
   if (!OutputSparesInputs(name, argv[2], {argv[1]})) return ToolUsage;
   std::vector<uint8_t> image;
-  if (!ReadWhole(argv[1], image)) return Fail(name, std::string("cannot read ") + argv[1], ToolUsage);
+  if (std::string error; !ReadWhole(argv[1], image, error)) return Fail(name, error, ToolUsage);
   WaveSound slot;
   if (!DecodeImage(image, slot)) return Fail(name, std::string(argv[1]) + ": not a WAVE image the engine can load");
   std::string error;

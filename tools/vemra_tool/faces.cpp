@@ -10,6 +10,7 @@
 #include "game/core/tile_sets.h"
 #include "support/png/png_io.h"
 #include "tools/common/face_distance.h"
+#include "tools/common/input_file.h"
 #include "tools/common/qpf_reader.h"
 #include "tools/vemra_tool/tool_command.h"
 
@@ -51,12 +52,10 @@ int RunFaces(int argc, char** argv) {
   int result = ToolOk;
   for (const char* path : paths) {
     RgbaImage sheet;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-      ToolError(Name, std::string("cannot read ") + path);
+    if (std::string error; !CheckInputFile(path, UINT32_MAX, "a picture file", error)) {
+      ToolError(Name, error);
       return ToolUsage;
     }
-    std::fclose(f);
     if (!LoadQpfThroughEngine(path, false, sheet) || sheet.width < TileFaceWidth ||
         sheet.height < TileFaceHeight) {
       ToolError(Name, std::string(path) + " is not a picture file of whole tile faces");
