@@ -28,14 +28,14 @@ constexpr PageLine CreditsPage[] = {
     {2, "Programmed by"},
     {3, "The Vemra Developers"},
     {8, "For Info, Support & Updates Go To"},
-    {9, "The README Beside The Game"},
-    {10, "And The Project Page It Names"},
+    {9, "README.md And The Player's Guide"},
+    {10, "(share/doc/vemra Or The Checkout)"},
 };
 constexpr PageLine ExtrasPage[] = {
     {0, "For The Latest Updates And Support"},
     {1, "You Can Visit Us On The Web At"},
-    {2, "The Project Page Named In The"},
-    {3, "README That Comes With Vemra"},
+    {2, "No Site Yet: See The README And"},
+    {3, "The Player's Guide, Or man vemra"},
     // The keys of a desktop or a browser; line 9 is left for one more.
     {5, "Esc: Back, Pause Or Resume"},
     {6, "P: Pause   H: Help   F / ?: Flash"},

@@ -52,9 +52,9 @@ TEST_F(InfoPanel, TheTitleShowsTheFourPagesInTurn) {
     // Each page's lines stand 15 pixels apart from y = 75.
     EXPECT_EQ(infoPanel.lines[11].y, 75 + 15 * 11);
   }
-  EXPECT_EQ(firstLines, (std::vector<std::string>{"Version V2.13 (Oct 20, 2002)", "Best Saved Scores",
+  EXPECT_EQ(firstLines, (std::vector<std::string>{std::string("Version ") + VEMRA_VERSION, "Best Saved Scores",
                                                   "Best Saved Times", "For The Latest Updates And Support",
-                                                  "Version V2.13 (Oct 20, 2002)"}));
+                                                  std::string("Version ") + VEMRA_VERSION}));
 }
 
 TEST_F(InfoPanel, BestResultsReadAsNameAndScoreOrSeconds) {

@@ -159,7 +159,7 @@ TEST_F(ResultScreens, LeavingPreparesTheNextGame) {
   At(Now() + 31);
   Frames(1);
   EXPECT_EQ(infoPanel.infoPanelPage, 1);
-  EXPECT_EQ(std::string(infoPanel.lines[0].text), "Version V2.13 (Oct 20, 2002)");
+  EXPECT_EQ(std::string(infoPanel.lines[0].text), std::string("Version ") + VEMRA_VERSION);
 }
 
 TEST_F(ResultScreens, TheSpeakerIconSwitchesSoundWithoutLeaving) {

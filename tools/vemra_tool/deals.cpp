@@ -210,12 +210,15 @@ const uint8_t* ReadNamedDeal(int argc, char** argv, const char* command, std::ve
   return cells;
 }
 
+// Each pair as the game's state names its tiles: the face number the game
+// has, and places on its grid (x and y from 1, the layer from 1 at the
+// bottom), one more than the deal's own places counted from 0.
 void PrintOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
   for (size_t k = 0; k < order.size(); ++k) {
     const DealPair& p = order[k];
     uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
-    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
-                p.second.x, p.second.y, p.second.layer);
+    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x + 1u, p.first.y + 1u,
+                p.first.layer + 1u, p.second.x + 1u, p.second.y + 1u, p.second.layer + 1u);
   }
 }
 
@@ -230,7 +233,8 @@ int RunSolve(int argc, char** argv) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": cannot be cleared\n", board, deal);
     return ToolFailed;
   }
-  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer)\n", board, deal, solved.order.size());
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer as the game's state has them)\n", board,
+              deal, solved.order.size());
   PrintOrder(cells, solved.order);
   return ToolOk;
 }
@@ -246,7 +250,7 @@ int RunStuck(int argc, char** argv) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": no play-through got stuck\n", board, deal);
     return ToolFailed;
   }
-  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer), then no open pair\n", board, deal,
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer as the game's state has them), then no open pair\n", board, deal,
               order.size());
   PrintOrder(cells, order);
   return ToolOk;
@@ -280,7 +284,9 @@ const ToolCommand dealsCommand(
     "          under three policies and adds the stuck and choice columns;\n"
     "          --seed N plays other games than the usual ones (seed 0)\n"
     "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
-    "          BOARD (0-29): each pair's face and its two tiles (x, y, layer)\n"
+    "          BOARD (0-29): each pair's face and its two tiles (x, y, layer),\n"
+    "          as the game's state names them: the game's face numbers, the\n"
+    "          grid from 1 (x and y 1-10) and the layer from 1 (1-5)\n"
     "stuck     prints, in the same form, an order of pairs after which tiles are\n"
     "          left and no pair is open, found by seeded random play; exit 1 when\n"
     "          none is found (boards 0-4, where no face repeats, never trap a\n"
