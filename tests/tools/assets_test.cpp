@@ -283,6 +283,7 @@ const char* const EffectNames[] = {
     "s-yeehaa.wav", "s-blip.wav",     "s-gameover.wav", "s-hooray.wav",        "s-matte.wav",       "s-oooooo.wav",
     "s-pop.wav",    "s-splosh.wav",   "s-ticks.wav",    "s-beamer.wav",        "s-tock.wav",        "s-bye.wav",
     "s-helpavailable.wav", "s-nothingleft.wav", "s-savescore.wav", "s-badmove.wav", "s-badselect.wav",
+    "s-undo.wav",
 };
 
 class SoundAssets : public SoundFixture {
@@ -306,7 +307,7 @@ class SoundAssets : public SoundFixture {
 
 TEST_F(SoundAssets, EveryEffectRegistersAndIsShortMonoAndUnclipped) {
   Open();
-  EXPECT_EQ(archive.count, 17u);
+  EXPECT_EQ(archive.count, 18u);
   int adpcm = 0;
   uint32_t slot = 0;
   for (const char* name : EffectNames) {

@@ -120,6 +120,22 @@ Wave Blip() {
   return w;
 }
 
+// A pair taken back: a soft chirp falling where the selection's rises, with a
+// gentle start and a warm second tone a step below.
+Wave Undo() {
+  Wave w(Frames(0.16));
+  double p = 0, q = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    double t = Time(i);
+    double f = 880 * std::pow(0.62, std::min(t / 0.05, 1.0));
+    p += 2 * Pi * f / Rate;
+    q += 2 * Pi * f * 0.75 / Rate;
+    w[i] = (std::sin(p) + 0.35 * std::sin(q)) * Pluck(t, 0.012, 0.05);
+  }
+  Finish(w);
+  return w;
+}
+
 // A bubble popping: a fast upward sweep with a tiny snap at its start.
 Wave Pop() {
   ArtRandom rng(0x90901);
@@ -496,6 +512,7 @@ bool MakeSounds(const std::string& outDir, std::string& error) {
     add("s-badselect.wav", BadSelect());
     add("s-beamer.wav", Beamer());
     add("s-matte.wav", Matte());
+    add("s-undo.wav", Undo());
   }
 
   std::vector<DarEntry> dar;
