@@ -155,6 +155,14 @@ void DrawPlayHud() {
   DrawString(static_cast<uint16_t>(x), 5, text, style, ColourWhite, 50);
 }
 
+void DrawPlayNotice() {
+  if (gameState.tilesLeft == 0) return;
+  const char* text = nullptr;
+  if (freeTileList.openPairs == 0) text = "No Moves Left - Undo Or Help";
+  if (!text) return;
+  DrawString(screenSettings.width / 2, NoticeY, text, StyleCentre | StyleShadow, ColourWhite, 50);
+}
+
 void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain) {
   constexpr int32_t CellW = 7, CellH = 6;
   CreatePicture(SlotBoardPreview, 70, 60, 16);

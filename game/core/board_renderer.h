@@ -19,6 +19,9 @@ void DrawTileEdges(int x, int y, int layer, int32_t sx, int32_t sy);
 // where tiles of the layer above stand beside it.
 void DrawCastShadow(int x, int y, int layer, int32_t sx, int32_t sy);
 void DrawPlayHud();
+// The line over the board that says the player is stuck: no pair is open.
+constexpr uint16_t NoticeY = 284;
+void DrawPlayNotice();
 // A 70 x 60 picture of the board's shape near (x, y); plain 0 highlights it
 // as the board under the stylus.
 void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain);

@@ -93,6 +93,7 @@ void NewDeal() {
   gameState.slowCounting = 1;
   gameState.helpsUsed = 0;
   gameState.pendingPoints = 0;
+  gameState.removed.count = 0;
   ClearKeyQueue();
 }
 

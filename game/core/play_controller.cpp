@@ -71,6 +71,8 @@ void Pause(uint32_t now) {
 void RemovePair(const TilePlace& second, uint32_t now) {
   PlayEffect(SoundBlip);
   gameState.sel1Set = gameState.sel2Set = 0;
+  RemovedPairs& removed = gameState.removed;
+  if (removed.count < RemovedPairCapacity) removed.pairs[removed.count++] = {gameState.sel1, second, FaceAt(second)};
   gameState.grid.cells[gameState.sel1.layer][gameState.sel1.y][gameState.sel1.x] = 0;
   gameState.grid.cells[second.layer][second.y][second.x] = 0;
   gameState.lastMatchTime = now;
@@ -86,6 +88,48 @@ void RemovePair(const TilePlace& second, uint32_t now) {
   gameState.helpNagging = 0;
   RebuildTouchRegions();
   if (gameState.tilesLeft > 0) FindMove(FindMoveCheck);
+}
+
+// Takes the pair's points back off: the points still to be counted in first,
+// then the score, which never ends lower than 1 with what is still to be
+// taken from it, so an Undo never ends a game.
+void TakeBackPoints() {
+  int32_t owed = PointsPerPair;
+  if (gameState.pendingPoints > 0) {
+    const int32_t fromPending = gameState.pendingPoints < owed ? gameState.pendingPoints : owed;
+    gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - fromPending);
+    owed -= fromPending;
+  }
+  const int32_t willBe = gameState.score + (gameState.pendingPoints < 0 ? gameState.pendingPoints : 0);
+  const int32_t spare = willBe > 1 ? willBe - 1 : 0;
+  gameState.score = static_cast<int16_t>(gameState.score - (owed < spare ? owed : spare));
+}
+
+void UndoPair(uint32_t now) {
+  if (!UndoAvailable()) return;
+  // A hint ends as a press ends it, the flash and the selection with it.
+  if (gameState.hintShowing) EndHint(now);
+  gameState.sel1Set = gameState.sel2Set = 0;
+  gameState.flashMode = FlashOff;
+  gameState.flashLevel = 0;
+
+  const RemovedPair pair = gameState.removed.pairs[--gameState.removed.count];
+  gameState.grid.cells[pair.first.layer][pair.first.y][pair.first.x] = pair.face;
+  gameState.grid.cells[pair.second.layer][pair.second.y][pair.second.x] = pair.face;
+  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft + 2);
+  TakeBackPoints();
+  // An Undo is a help, and an action; the clocks run on.
+  ++gameState.helpsUsed;
+  gameState.lastActionTime = now;
+  gameState.helpNagging = 0;
+  PlayEffect(SoundUndo);
+  RebuildTouchRegions();
+}
+
+// U, or Ctrl+Z (which the backends send as U): one key press a frame.
+void TakeUndoKey(uint32_t now) {
+  const InputEvent event = PopInputEvent(inputState.keyQueue);
+  if (event.type == InputPressed && static_cast<int32_t>(event.code) == EngineKeyOf(UndoKeyCode)) UndoPair(now);
 }
 
 void TapTile(const TilePlace& tile, uint32_t now) {
@@ -133,10 +177,17 @@ void PlayFrame() {
   if (CheckGameEnd()) return;
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
+  DrawPlayNotice();
 
   const int32_t region = RegionUnderStylus();
-  if (!PollTap()) return;
+  const bool tapped = PollTap();
   const uint32_t now = TicksSinceStart();
+  // A key waits for a frame without a tap: the region was found on the board
+  // as it is before the tap.
+  if (!tapped) {
+    TakeUndoKey(now);
+    return;
+  }
   if (region <= 0) {
     PlayEffect(SoundBadSelect);
     return;
@@ -150,6 +201,9 @@ void PlayFrame() {
       return;
     case RegionPause:
       Pause(now);
+      return;
+    case RegionUndo:
+      UndoPair(now);
       return;
     case RegionFlash:
       gameState.flashLevel = 0;
@@ -194,6 +248,11 @@ void UpdatePlayTimers() {
     }
     RebuildTouchRegions();
   }
+}
+
+bool UndoAvailable() {
+  return playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing && gameState.tilesLeft > 0 &&
+         gameState.removed.count > 0;
 }
 
 void DismissHint() {

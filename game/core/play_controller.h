@@ -22,7 +22,14 @@ enum : uint16_t {
   FlashDarkening = 2,
 };
 
+// The platform key code of U, which takes the last pair back; the backends
+// send it for Ctrl+Z too.
+constexpr uint32_t UndoKeyCode = 85;
+
 void PlayFrame();
 void UpdatePlayTimers();
+// Whether a pair can be taken back now: in play, with tiles on the board
+// and a pair removed since the deal.
+bool UndoAvailable();
 // Lets a stylus press end the hint on show.
 void DismissHint();

@@ -1,6 +1,7 @@
 #include "game/screens/pause_screen.h"
 
 #include "engine/core/clock.h"
+#include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/font.h"
@@ -78,6 +79,8 @@ void Resume() {
   RebuildTouchRegions();
   // The time spent paused is not played time.
   gameState.segmentStart = now;
+  // A key pressed while the board was hidden does not act on it afterwards.
+  ClearKeyQueue();
 }
 
 }  // namespace

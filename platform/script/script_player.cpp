@@ -21,7 +21,7 @@ constexpr KeyName KeyNames[] = {
     {"Button", HardwareButtonCode}, {"Backspace", 8},  {"Tab", 9},       {"Escape", 27},
     {"PageUp", 33},                  {"PageDown", 34},  {"End", 35},     {"Home", 36},
     {"Left", 37},                    {"Up", 38},        {"Right", 39},   {"Down", 40},
-    {"Delete", 46},
+    {"Delete", 46},                  {"U", 85},
 };
 
 bool ParseKey(const std::string& word, int64_t& code) {
@@ -142,7 +142,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       steps.push_back(step);
     } else if (command == "key") {
       if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a)))
-        return fail("key takes a key code or a key name (Return, Space, Left, Escape, F1, ...)");
+        return fail("key takes a key code or a key name (Return, Space, Left, Escape, F1, U, ...)");
       step.message = MessageKeyDown;
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);

@@ -17,7 +17,7 @@ TEST(Script, KeysByNameOrCode) {
   } cases[] = {
       {"key Return", 193}, {"key Space", 193}, {"key Enter", 193}, {"key 193", 193}, {"key Left", 37},
       {"key Right", 39},   {"key Up", 38},     {"key Down", 40},   {"key Escape", 27}, {"key F1", 112},
-      {"key F12", 123},    {"key 65", 65},
+      {"key F12", 123},    {"key 65", 65},     {"key U", 85},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
