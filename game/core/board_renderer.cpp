@@ -7,6 +7,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
 #include "game/rules/boards.h"
+#include "game/core/dead_end.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
@@ -157,10 +158,21 @@ void DrawPlayHud() {
 
 void DrawPlayNotice() {
   if (gameState.tilesLeft == 0) return;
-  const char* text = nullptr;
-  if (freeTileList.openPairs == 0) text = "No Moves Left - Undo Or Help";
-  if (!text) return;
-  DrawString(screenSettings.width / 2, NoticeY, text, StyleCentre | StyleShadow, ColourWhite, 50);
+  constexpr uint32_t style = StyleCentre | StyleShadow;
+  const uint16_t centre = screenSettings.width / 2;
+  uint16_t y = NoticeY;
+  if (freeTileList.openPairs == 0) {
+    DrawString(centre, y, "No Moves Left - Undo Or Help", style, ColourWhite, 50);
+    y = static_cast<uint16_t>(y - NoticeStep);
+  }
+  if (deadEndState.deadEnd < 0) return;
+  char text[32];
+  if (deadEndState.settled) {
+    std::snprintf(text, sizeof text, "Dead End - Undo %d", deadEndState.deadEnd);
+  } else {
+    std::snprintf(text, sizeof text, "Dead End");
+  }
+  DrawString(centre, y, text, style, ColourWhite, 50);
 }
 
 void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain) {

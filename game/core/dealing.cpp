@@ -4,6 +4,7 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "game/rules/game_data.h"
+#include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/tile_rules.h"
 
@@ -69,6 +70,7 @@ void StartGame() {
         if (cell > 0) cell = static_cast<int16_t>(dealingState.faceMap[cell < FacesForADeal ? cell : 0]);
 
   playFlags.gameSetUp = 1;
+  ResetDeadEndCheck();
   RebuildTouchRegions();
   playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
   gameState.timeEntryEligible = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/input.h"
 #include "engine/core/touch.h"
 #include "game/core/board_renderer.h"
+#include "game/core/dead_end.h"
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
@@ -73,6 +74,7 @@ void RemovePair(const TilePlace& second, uint32_t now) {
   gameState.sel1Set = gameState.sel2Set = 0;
   RemovedPairs& removed = gameState.removed;
   if (removed.count < RemovedPairCapacity) removed.pairs[removed.count++] = {gameState.sel1, second, FaceAt(second)};
+  NotePairRemoved();
   gameState.grid.cells[gameState.sel1.layer][gameState.sel1.y][gameState.sel1.x] = 0;
   gameState.grid.cells[second.layer][second.y][second.x] = 0;
   gameState.lastMatchTime = now;
@@ -177,6 +179,7 @@ void PlayFrame() {
   if (CheckGameEnd()) return;
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
+  StepDeadEndCheck();
   DrawPlayNotice();
 
   const int32_t region = RegionUnderStylus();

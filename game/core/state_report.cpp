@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/graphics/blit.h"
+#include "game/core/dead_end.h"
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
@@ -83,6 +84,10 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
         tapState.soundOn ? "true" : "false");
   w.Add("\"undoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",
         playFlags.gameSetUp ? freeTileList.openPairs : 0);
+  // The warning lasts while the game does.
+  const bool inGame = playFlags.gameSetUp &&
+                      (frontEnd.screenState == ScreenState::Playing || frontEnd.screenState == ScreenState::Paused);
+  w.NumberOrNull("deadEnd", inGame ? deadEndState.deadEnd : -1);
   w.Add("\"selection\":[");
   if (g.sel1Set) AddPlace(w, g.sel1);
   if (g.sel2Set) {
