@@ -1,5 +1,7 @@
 #include "game/core/dead_end.h"
 
+#include <cstddef>
+
 #include "game/core/screen_state.h"
 #include "game/core/tile_rules.h"
 #include "game/rules/deal_solver.h"
@@ -53,16 +55,74 @@ struct Known {
 };
 
 void Search(uint16_t removed) {
-  ++deadEndState.searches;
-  deadEndState.verdict[removed] = ProveClearable(PositionAfter(removed), DeadEndSearchBound);
+  DeadEndState& s = deadEndState;
+  ++s.searches;
+  s.verdict[removed] = ProveClearable(PositionAfter(removed), DeadEndSearchBound, &s.plan);
+  s.planFor = s.verdict[removed] == VerdictClearable ? removed : -1;
+}
+
+DealTile DealTileOf(const TilePlace& t) {
+  return {static_cast<uint8_t>(t.x - 1), static_cast<uint8_t>(t.y - 1), static_cast<uint8_t>(t.layer - 1)};
+}
+
+bool SameTile(const DealTile& a, const DealTile& b) { return a.x == b.x && a.y == b.y && a.layer == b.layer; }
+
+// Where tile t stands in the plan: the pair's index and which of its two.
+bool FindInPlan(const std::vector<DealPair>& plan, const DealTile& t, std::size_t& pair, bool& first) {
+  for (pair = 0; pair < plan.size(); ++pair) {
+    if (SameTile(plan[pair].first, t)) return first = true;
+    if (SameTile(plan[pair].second, t)) return !(first = false);
+  }
+  return false;
+}
+
+// The plan for the position before the last pair, mended for that pair: true
+// with the plan for the position now when a mended order replays on it.
+bool MendPlan(uint16_t count) {
+  DeadEndState& s = deadEndState;
+  if (count == 0 || s.planFor != count - 1) return false;
+  const RemovedPair& taken = gameState.removed.pairs[count - 1];
+  const DealTile a = DealTileOf(taken.first), b = DealTileOf(taken.second);
+  std::size_t ia = 0, ib = 0;
+  bool aFirst = false, bFirst = false;
+  if (!FindInPlan(s.plan, a, ia, aFirst) || !FindInPlan(s.plan, b, ib, bFirst)) return false;
+
+  uint8_t cells[BoardStacks * BoardLayers];
+  DealCellsOf(gameState.grid, cells);
+  if (ia == ib) {
+    // The plan's own pair, only sooner: what follows can only be freer.
+    s.plan.erase(s.plan.begin() + static_cast<std::ptrdiff_t>(ia));
+  } else {
+    // The partners of the two tiles go together instead, in the place of
+    // the earlier of their pairs or of the later one.
+    const DealTile c = aFirst ? s.plan[ia].second : s.plan[ia].first;
+    const DealTile d = bFirst ? s.plan[ib].second : s.plan[ib].first;
+    const std::size_t early = ia < ib ? ia : ib, late = ia < ib ? ib : ia;
+    std::vector<DealPair> mended = s.plan;
+    mended[early] = {c, d};
+    mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(late));
+    if (!CheckRemovalOrder(cells, mended)) {
+      mended = s.plan;
+      mended[late] = {c, d};
+      mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(early));
+    }
+    s.plan.swap(mended);
+  }
+  if (!CheckRemovalOrder(cells, s.plan)) {
+    s.planFor = -1;
+    return false;
+  }
+  s.planFor = count;
+  return true;
 }
 
 }  // namespace
 
-uint8_t ProveClearable(const TileGrid& grid, uint64_t bound) {
+uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPair>* order) {
   uint8_t cells[BoardStacks * BoardLayers];
   DealCellsOf(grid, cells);
-  const SolveResult result = SolveDeal(cells, bound);
+  SolveResult result = SolveDeal(cells, bound);
+  if (order) order->swap(result.order);
   if (result.outcome == SolveSolved) return VerdictClearable;
   if (result.outcome == SolveUnsolvable) return VerdictDeadEnd;
   return VerdictUnknown;
@@ -88,6 +148,9 @@ void StepDeadEndCheck() {
     // With no pair open the board is stuck as it stands: no search needed.
     if (freeTileList.openPairs == 0) {
       s.verdict[count] = VerdictDeadEnd;
+    } else if (MendPlan(count)) {
+      s.verdict[count] = VerdictClearable;
+      return;
     } else {
       Search(count);
       return;  // one search a frame

@@ -14,14 +14,21 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/core/game_state.h"
+#include "game/rules/deal_solver.h"
 #include "game/rules/free_tiles.h"
 
+// Most positions need no search: the order that clears the position before
+// is mended for the pair the player took instead (the pair dropped, or the
+// two partners of its tiles paired with each other) and replayed, and an
+// order that replays proves the position.
+//
 // Positions one search may expand. One search runs in a frame; its worst
 // case, with the heaviest play frame, stays under the frame's instruction
 // budget (bench/dead_end_counts.sh measures it).
-constexpr uint64_t DeadEndSearchBound = 20;
+constexpr uint64_t DeadEndSearchBound = 10;
 
 enum : uint8_t {
   VerdictNotAsked = 0,
@@ -30,8 +37,9 @@ enum : uint8_t {
   VerdictUnknown = 3,  // the search ran past its bound
 };
 
-// The solver's answer for a board: clearable, a dead end, or unknown.
-uint8_t ProveClearable(const TileGrid& grid, uint64_t bound);
+// The solver's answer for a board: clearable, a dead end, or unknown. When
+// clearable and order is given, the order that clears it.
+uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPair>* order = nullptr);
 
 struct DeadEndState {
   // By pairs removed: the verdict on the position after that many.
@@ -43,6 +51,10 @@ struct DeadEndState {
   int16_t deadEnd = -1;
   uint8_t settled = 0;     // deadEnd is the fewest pairs back to a proved position
   uint32_t searches = 0;   // searches run in this game, for tests and measures
+  // An order that clears the position after planFor pairs (-1: none), in the
+  // deal's coordinates (the grid's less one).
+  std::vector<DealPair> plan;
+  int32_t planFor = -1;
 };
 
 extern DeadEndState deadEndState;
