@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -59,10 +58,15 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+// Decimal digits only: no sign, no space, no other base.
 bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < low || v > high) return false;
+  if (!*text || std::strlen(text) > 10) return false;
+  int64_t v = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + (*p - '0');
+  }
+  if (v < low || v > high) return false;
   value = static_cast<int32_t>(v);
   return true;
 }
@@ -178,10 +182,13 @@ int RunHeadless(const RunOptions& options) {
       std::fprintf(stderr, "vemra: cannot read the script %s\n", options.script.c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // At most one byte past the largest script is read: /dev/zero or a huge
+    // file is refused without being held.
+    std::string text(ScriptLargest + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     std::string error;
-    if (!ParseScript(text.str(), steps, error)) {
+    if (!ParseScript(text, steps, error)) {
       std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
       return 2;
     }

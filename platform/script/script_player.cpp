@@ -93,8 +93,19 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   int number = 0;
   int closeLine = 0;
   steps.clear();
+  if (text.size() > ScriptLargest) {
+    error = "the script is larger than " + std::to_string(ScriptLargest >> 20) + " MB";
+    return false;
+  }
   while (std::getline(lines, line)) {
     ++number;
+    // A 0 byte would end a file name early: "shot a\0b.png" would write "a".
+    if (line.size() > ScriptLineLongest || line.find('\0') != std::string::npos) {
+      error = "line " + std::to_string(number) + ": " +
+              (line.size() > ScriptLineLongest ? "longer than " + std::to_string(ScriptLineLongest) + " bytes"
+                                               : std::string("holds a 0 byte"));
+      return false;
+    }
     if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::string command;

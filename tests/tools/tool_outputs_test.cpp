@@ -149,7 +149,7 @@ TEST_F(ToolOutputsTest, SealRefusesASealedFileUnlessAgain) {
 TEST_F(ToolOutputsTest, HelpIsHelpForEveryCommand) {
   // A file named like the option must be left alone, never sealed or read.
   WriteFileText(dir + "--help", "not a seal\n");
-  const char* commands[] = {"seal", "verify", "qpf2png", "png2qpf", "sheet", "dar", "wav2raw", "deals"};
+  const char* commands[] = {"seal", "verify", "qpf2png", "png2qpf", "sheet", "faces", "dar", "wav2raw", "deals"};
   for (const char* command : commands) {
     for (const char* option : {"--help", "-h"}) {
       FolderContents before = Contents(dir);

@@ -8,18 +8,23 @@ namespace {
 std::string Size(uint32_t width, uint32_t height) { return std::to_string(width) + " x " + std::to_string(height); }
 }  // namespace
 
-std::string TileSheetProblem(const RgbaImage& image) {
-  if (image.width % TileFaceWidth != 0 || image.height % TileFaceHeight != 0 || image.width == 0 ||
-      image.height == 0) {
+std::string TileSheetSizeProblem(uint32_t width, uint32_t height) {
+  if (width % TileFaceWidth != 0 || height % TileFaceHeight != 0 || width == 0 || height == 0) {
     return "a tile set is whole faces of " + Size(TileFaceWidth, TileFaceHeight) + " pixels, but the sheet is " +
-           Size(image.width, image.height) + " (not a whole number of faces)";
+           Size(width, height) + " (not a whole number of faces)";
   }
-  uint32_t columns = image.width / TileFaceWidth, rows = image.height / TileFaceHeight;
-  uint32_t faces = columns * rows;
+  uint32_t columns = width / TileFaceWidth, rows = height / TileFaceHeight;
+  uint64_t faces = uint64_t{columns} * rows;
   if (faces < FacesForADeal || faces > MaxTileFaces) {
     return "the sheet holds " + std::to_string(faces) + " faces (" + Size(columns, rows) + "); a tile set has " +
            std::to_string(FacesForADeal) + " to " + std::to_string(MaxTileFaces);
   }
+  return "";
+}
+
+std::string TileSheetProblem(const RgbaImage& image) {
+  if (std::string problem = TileSheetSizeProblem(image.width, image.height); !problem.empty()) return problem;
+  uint32_t columns = image.width / TileFaceWidth;
   const uint16_t key = PackPixel(Rgb565, KeyRed, KeyGreen, KeyBlue);
   for (uint32_t y = 0; y < image.height; ++y) {
     for (uint32_t x = 0; x < image.width; ++x) {

@@ -10,3 +10,6 @@
 // Empty when image is such a sheet; otherwise the first thing wrong, in one
 // line that says where.
 std::string TileSheetProblem(const RgbaImage& image);
+// The part of that which the size alone shows: a whole number of faces, and
+// how many. Checked from a PNG's header before its pixels are decoded.
+std::string TileSheetSizeProblem(uint32_t width, uint32_t height);

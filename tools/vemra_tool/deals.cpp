@@ -17,12 +17,13 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/rules/boards.h"
+#include "game/rules/deal_solver.h"
 #include "game/rules/free_tiles.h"
 #include "game/rules/game_data.h"
 #include "platform/desktop/desktop_services.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
-#include "game/rules/deal_solver.h"
+#include "tools/common/input_file.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
@@ -51,16 +52,11 @@ bool ParseNumber(const char* text, uint64_t maximum, uint64_t& value) {
 }
 
 // The whole file, or false with the error printed.
+// A file larger than a sealed game data file is refused unread.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    ToolError("deals", (std::string("no such file: ") + path).c_str());
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    ToolError("deals", (std::string("cannot read ") + path).c_str());
+  std::string error;
+  if (!ReadInputFile(path, GameDataBodyBytes + SealTrailerSize, "a game data file", bytes, error)) {
+    ToolError("deals", error.c_str());
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/png/png_io.h"
+#include "tools/common/input_file.h"
 #include "tools/common/output_file.h"
 #include "tools/common/qpf_reader.h"
 #include "tools/common/qpf_writer.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr const char* QpfToPngUsage = "usage: qpf2png IN.qpf OUT.png [--555]";
 constexpr const char* PngToQpfUsage = "usage: png2qpf IN.png OUT.qpf [--plain] [--tileset]";
 
-bool Readable(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
 
 // IN and OUT and the command's flags, in any order. False on anything else.
 bool TwoPaths(int argc, char** argv, std::initializer_list<std::pair<const char*, bool*>> flags, std::string& in,
@@ -53,8 +48,9 @@ int RunQpfToPng(int argc, char** argv) {
     ToolError(name, QpfToPngUsage);
     return ToolUsage;
   }
-  if (!Readable(in)) {
-    ToolError(name, "cannot read " + in);
+  // The engine reads a picture file by its header; the stream holds 32 bits.
+  if (std::string error; !CheckInputFile(in, UINT32_MAX, "a picture file", error)) {
+    ToolError(name, error);
     return ToolUsage;
   }
   if (!OutputSparesInputs(name, out, {in})) return ToolUsage;
@@ -83,6 +79,19 @@ int RunPngToQpf(int argc, char** argv) {
   if (!OutputSparesInputs(name, out, {in})) return ToolUsage;
   RgbaImage image;
   std::string error;
+  // A sheet's size is known from the header: a PNG that cannot be one is
+  // refused before its pixels are decoded.
+  uint32_t width = 0, height = 0;
+  if (!ReadPngSize(in, width, height, error)) {
+    ToolError(name, error);
+    return ToolUsage;
+  }
+  if (tileset) {
+    if (std::string problem = TileSheetSizeProblem(width, height); !problem.empty()) {
+      ToolError(name, in + ": " + problem);
+      return ToolFailed;
+    }
+  }
   if (!ReadPng(in, image, error)) {
     ToolError(name, error);
     return ToolUsage;
