@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       StepId id;
     };
     std::vector<Timed> slowest;
-    int deals = 0, checks = 0, worstSteps = 0, worstSearches = 0;
+    int deals = 0, checks = 0, worstSteps = 0, worstSearches = 0, deadEnds = 0, numbered = 0, warnedFirst = 0;
     long searches = 0, steps = 0;
     for (int board = 0; board < static_cast<int>(BoardCount); ++board)
       for (int deal = 0; deal < static_cast<int>(DealsPerBoard); ++deal) {
@@ -136,6 +136,12 @@ int main(int argc, char** argv) {
           });
           ++checks;
           steps += worked;
+          if (deadEndState.deadEnd >= 0) {
+            ++deadEnds;
+            numbered += deadEndState.settled;
+            // The play-through's first pair that is warned of.
+            warnedFirst += deadEndState.deadEnd == 1 && deadEndState.settled && deadEndState.verdict[pair - 1] == VerdictClearable;
+          }
           const int s = static_cast<int>(deadEndState.searches - before);
           searches += s;
           worstSteps = std::max(worstSteps, worked);
@@ -145,6 +151,8 @@ int main(int argc, char** argv) {
     if (mode == "--summary") {
       std::printf("deals %d checks %d frames-with-work mean %.2f worst %d searches mean %.2f worst %d\n", deals,
                   checks, double(steps) / checks, worstSteps, double(searches) / checks, worstSearches);
+      std::printf("dead-end positions %d, told with a number %d; dead ends warned at the pair after a proved position %d\n",
+                  deadEnds, numbered, warnedFirst);
       return 0;
     }
     std::sort(slowest.begin(), slowest.end(), [](const Timed& a, const Timed& b) { return a.ns > b.ns; });

@@ -6,7 +6,7 @@
 #   bench/dead_end_counts.sh [--build DIR] [--candidates N]
 #
 # Every step of the check (one a frame) is timed natively to find the N
-# slowest (default 200); those are counted exactly under callgrind, one dump
+# slowest (default 400); those are counted exactly under callgrind, one dump
 # a step, and the largest is the worst case. Prints it, the median of the N,
 # the frames and searches a check takes, and the heaviest play frame (board
 # 29 fully dealt, from bench/play_bench) with the worst step added. Needs
@@ -15,7 +15,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
-candidates=200
+candidates=400
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -47,8 +47,8 @@ if [ -x "$build/bench/play_bench" ]; then
     --callgrind-out-file="$work/frame" "$build/bench/play_bench" --benchmark_filter='BM_FullBoardPlayFrame$' \
     --benchmark_min_time=0.05 >/dev/null 2>"$work/frame.log"
   total=$(awk '/^summary:/ {print $2}' "$work/frame")
-  # Each measured frame runs one PlayFrame.
-  calls=$(callgrind_annotate --inclusive=yes "$work/frame" 2>/dev/null | awk '/=> .*:PlayFrame\(\) \(/ {gsub(/[(),x]/, "", $NF); print $NF; exit}' || true)
+  # Each measured frame is one GameFrame.
+  calls=$(callgrind_annotate --inclusive=yes "$work/frame" 2>/dev/null | awk '/=> .*:GameFrame\(\) \(/ {gsub(/[(),x]/, "", $NF); print $NF; exit}' || true)
   if [ -n "$calls" ] && [ "$calls" -gt 0 ]; then
     frame=$(( total / calls ))
     printf '%-58s %12s\n' "heaviest play frame (board 29 full, bench/play_bench)" "$frame"

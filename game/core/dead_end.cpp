@@ -116,6 +116,90 @@ bool MendPlan(uint16_t count) {
   return true;
 }
 
+// The free tiles of a grid, in list order.
+int FreeTilesOf(const TileGrid& grid, TilePlace tiles[BoardStacks]) {
+  const TileGridView view{grid};
+  int n = 0;
+  for (int y = 1; y <= BoardRows; ++y)
+    for (int x = 1; x <= BoardColumns; ++x)
+      if (const int top = FreeTopLayer(view, GridPosition{x, y}))
+        tiles[n++] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(top)};
+  return n;
+}
+
+int16_t& Cell(TileGrid& grid, const TilePlace& t) { return grid.cells[t.layer][t.y][t.x]; }
+
+// Free tiles on the stacks at and beside two places: all that a removal
+// there can change.
+int FreeAround(const TileGrid& grid, const TilePlace& a, const TilePlace& b) {
+  const TileGridView view{grid};
+  const GridPosition around[6] = {{a.x - 1, a.y}, {a.x, a.y}, {a.x + 1, a.y}, {b.x - 1, b.y}, {b.x, b.y}, {b.x + 1, b.y}};
+  int n = 0;
+  for (int i = 0; i < 6; ++i) {
+    bool seen = false;
+    for (int j = 0; j < i; ++j) seen = seen || (around[j].x == around[i].x && around[j].y == around[i].y);
+    // The border columns hold no tiles.
+    if (!seen && around[i].x >= 1 && around[i].x <= BoardColumns && FreeTopLayer(view, around[i])) ++n;
+  }
+  return n;
+}
+
+// The open pair of the walk's grid whose removal leaves the most tiles free
+// around it; false when none is open.
+bool BestPair(TileGrid& grid, TilePlace& a, TilePlace& b) {
+  TilePlace free[BoardStacks];
+  const int n = FreeTilesOf(grid, free);
+  int best = -1;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const int16_t face = Cell(grid, free[i]);
+      if (Cell(grid, free[j]) != face) continue;
+      Cell(grid, free[i]) = Cell(grid, free[j]) = 0;
+      const int freed = FreeAround(grid, free[i], free[j]);
+      Cell(grid, free[i]) = Cell(grid, free[j]) = face;
+      if (freed > best) {
+        best = freed;
+        a = free[i];
+        b = free[j];
+      }
+    }
+  return best >= 0;
+}
+
+// One pair further along the walk from the position after `removed` pairs,
+// and a search from there. False when the walk has ended (no search made).
+bool Walk(uint16_t removed) {
+  DeadEndState& s = deadEndState;
+  if (s.walkFor != removed) {
+    s.walkFor = removed;
+    s.walkGrid = PositionAfter(removed);
+    s.walkPairs.clear();
+    s.walkSteps = 0;
+  }
+  if (s.walkSteps >= DeadEndWalkLength) return false;
+  TilePlace a, b;
+  if (!BestPair(s.walkGrid, a, b)) {
+    s.walkSteps = DeadEndWalkLength;
+    return false;
+  }
+  ++s.walkSteps;
+  Cell(s.walkGrid, a) = Cell(s.walkGrid, b) = 0;
+  s.walkPairs.push_back({DealTileOf(a), DealTileOf(b)});
+  ++s.searches;
+  std::vector<DealPair> order;
+  const uint8_t verdict = ProveClearable(s.walkGrid, DeadEndSearchBound, &order);
+  if (verdict == VerdictClearable) {
+    // The walk and then the order found clear the position itself.
+    s.plan = s.walkPairs;
+    s.plan.insert(s.plan.end(), order.begin(), order.end());
+    s.planFor = removed;
+    s.verdict[removed] = VerdictClearable;
+  } else if (verdict == VerdictDeadEnd) {
+    s.walkSteps = DeadEndWalkLength;  // a wrong turn: this walk proves nothing
+  }
+  return true;
+}
+
 }  // namespace
 
 uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPair>* order) {
@@ -131,8 +215,12 @@ uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPai
 void ResetDeadEndCheck() { deadEndState = DeadEndState(); }
 
 void NotePairRemoved() {
+  DeadEndState& s = deadEndState;
   const uint16_t count = gameState.removed.count;
-  if (count <= RemovedPairCapacity) deadEndState.verdict[count] = VerdictNotAsked;
+  if (count <= RemovedPairCapacity) s.verdict[count] = VerdictNotAsked;
+  // Whatever was known from here on was about positions Undo took back.
+  if (s.planFor >= count) s.planFor = -1;
+  s.walkFor = -1;
 }
 
 void StepDeadEndCheck() {
@@ -157,6 +245,10 @@ void StepDeadEndCheck() {
     }
     known = Known(count);
     now = VerdictDeadEnd;
+  }
+  if (now == VerdictUnknown) {
+    Walk(count);
+    return;
   }
   if (now != VerdictDeadEnd) return;
 

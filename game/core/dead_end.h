@@ -25,10 +25,17 @@
 // two partners of its tiles paired with each other) and replayed, and an
 // order that replays proves the position.
 //
+// A position the bounded search leaves unknown is walked forward instead, a
+// pair a frame along the move that frees the most tiles, with a search from
+// each position reached: the first that clears gives an order for the
+// position itself. The walk stops at a dead end or after DeadEndWalkLength
+// pairs.
+//
 // Positions one search may expand. One search runs in a frame; its worst
 // case, with the heaviest play frame, stays under the frame's instruction
 // budget (bench/dead_end_counts.sh measures it).
 constexpr uint64_t DeadEndSearchBound = 10;
+constexpr uint16_t DeadEndWalkLength = 60;
 
 enum : uint8_t {
   VerdictNotAsked = 0,
@@ -55,6 +62,12 @@ struct DeadEndState {
   // deal's coordinates (the grid's less one).
   std::vector<DealPair> plan;
   int32_t planFor = -1;
+  // The walk forward from the position after walkFor pairs (-1: none): where
+  // it has got to, the pairs taken on the way, and its length so far.
+  TileGrid walkGrid;
+  std::vector<DealPair> walkPairs;
+  int32_t walkFor = -1;
+  uint16_t walkSteps = 0;
 };
 
 extern DeadEndState deadEndState;

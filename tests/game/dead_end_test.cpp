@@ -124,6 +124,30 @@ TEST_F(DeadEnd, AFrameRunsAtMostOneSearch) {
   EXPECT_EQ(deadEndState.deadEnd, 1);
 }
 
+TEST_F(DeadEnd, AFullHardBoardTooLargeForOneSearchIsProvedByWalkingForward) {
+  const std::string data = ReadFileText(std::filesystem::path(VEMRA_SOURCE_DIR) / "data" / "data.bin");
+  ASSERT_GE(data.size(), GameDataBodyBytes);
+  const auto* cells = reinterpret_cast<const uint8_t*>(data.data()) + 29 * BoardBlockBytes;
+  Lay({});
+  uint16_t tiles = 0;
+  for (int layer = 0; layer < BoardLayers; ++layer)
+    for (int s = 0; s < BoardStacks; ++s) {
+      gameState.grid.cells[layer + 1][StackRow(s) + 1][StackColumn(s) + 1] = cells[DealCellIndex(s, layer)];
+      tiles = static_cast<uint16_t>(tiles + (cells[DealCellIndex(s, layer)] != 0));
+    }
+  gameState.tilesLeft = tiles;
+  gameState.score = static_cast<int16_t>(3 * tiles);
+  RebuildTouchRegions();
+  Frames(1);
+  ASSERT_EQ(deadEndState.verdict[0], VerdictUnknown);  // 212 tiles: one search of ten positions cannot tell
+  for (int frame = 0; frame < DeadEndWalkLength && deadEndState.verdict[0] != VerdictClearable; ++frame) Frames(1);
+  EXPECT_EQ(deadEndState.verdict[0], VerdictClearable);
+  ASSERT_EQ(deadEndState.planFor, 0);
+  // The walk and the order found after it clear the board as dealt.
+  EXPECT_TRUE(CheckRemovalOrder(cells, deadEndState.plan));
+  EXPECT_EQ(deadEndState.deadEnd, -1);
+}
+
 // Every shipped deal is proved clearable; every position along its proved
 // order is clearable too, and the check must never call one a dead end.
 TEST(DeadEndCheck, NeverClaimsADeadEndOnAPositionOfAProvedOrder) {
