@@ -21,6 +21,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
+#include "support/version/version.h"
 #ifdef VEMRA_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -51,7 +52,20 @@ constexpr const char* Usage =
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
     "  --555              headless: the display reports the 5-5-5 pixel layout of some\n"
     "                     devices (5 bits of green) instead of the usual 5-6-5\n"
+    "  --version          show the version\n"
     "  --help             show this text\n";
+
+// The help ends with where the rest is written down.
+void PrintUsage() {
+  std::fputs(Usage, stdout);
+  DocumentFiles documents = FindDocumentFiles(ExecutableFolder());
+  std::fputs("\nMore in the manual page (man vemra), ", stdout);
+  if (documents.readme.empty()) {
+    std::fputs("the README and the player's guide (share/doc/vemra of the installation).\n", stdout);
+  } else {
+    std::printf("the README and the player's guide:\n  %s\n  %s\n", documents.readme.c_str(), documents.guide.c_str());
+  }
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vemra: %s (vemra --help lists the options)\n", message.c_str());
@@ -90,7 +104,10 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     };
     const char* v = nullptr;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
+      PrintUsage();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("vemra %s\n", VEMRA_VERSION);
       return 0;
     } else if (arg == "--headless") {
       options.headless = true;

@@ -203,10 +203,13 @@ bool Walk(uint16_t removed) {
 }  // namespace
 
 uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPair>* order) {
-  uint8_t cells[BoardStacks * BoardLayers];
-  DealCellsOf(grid, cells);
-  SolveResult result = SolveDeal(cells, bound);
-  if (order) order->swap(result.order);
+  SolveResult result = SolveGrid(grid, bound);
+  if (order) {
+    // The solver answers in the grid's coordinates; plans are in the deal's.
+    for (DealPair& p : result.order)
+      for (DealTile* t : {&p.first, &p.second}) *t = {uint8_t(t->x - 1), uint8_t(t->y - 1), uint8_t(t->layer - 1)};
+    order->swap(result.order);
+  }
   if (result.outcome == SolveSolved) return VerdictClearable;
   if (result.outcome == SolveUnsolvable) return VerdictDeadEnd;
   return VerdictUnknown;

@@ -34,7 +34,7 @@
 // Positions one search may expand. One search runs in a frame; its worst
 // case, with the heaviest play frame, stays under the frame's instruction
 // budget (bench/dead_end_counts.sh measures it).
-constexpr uint64_t DeadEndSearchBound = 10;
+constexpr uint64_t DeadEndSearchBound = 20;
 constexpr uint16_t DeadEndWalkLength = 60;
 
 enum : uint8_t {

@@ -8,6 +8,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
@@ -61,12 +62,42 @@ void Quit() {
 
 void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
+  gameState.pauseStart = now;
   frontEnd.screenState = ScreenState::Paused;
   gameState.elapsedMs += now - gameState.segmentStart;
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
   playFlags.savedBarQuitEnabled = playFlags.barQuitEnabled;
   HideMenuBar();
+}
+
+void StartFlash(uint32_t now) {
+  gameState.flashLevel = 0;
+  gameState.flashMode = FlashBrightening;
+  gameState.flashStepTime = now;
+}
+
+// A desktop's keys for the bar's items; true when the game was paused.
+void UndoPair(uint32_t now);
+
+bool HandleKeyCommand(uint32_t now) {
+  switch (TakeKeyCommand()) {
+    case KeyCommand::Back:
+    case KeyCommand::Pause:
+      Pause(now);
+      return true;
+    case KeyCommand::Help:
+      UseHelp(now);  // only when Help is offered, as its item
+      return false;
+    case KeyCommand::Flash:
+      StartFlash(now);
+      return false;
+    case KeyCommand::Undo:
+      UndoPair(now);  // the tap of the frame then meets the board as it is after
+      return false;
+    default:
+      return false;
+  }
 }
 
 void RemovePair(const TilePlace& second, uint32_t now) {
@@ -128,11 +159,6 @@ void UndoPair(uint32_t now) {
   RebuildTouchRegions();
 }
 
-// U, or Ctrl+Z (which the backends send as U): one key press a frame.
-void TakeUndoKey(uint32_t now) {
-  const InputEvent event = PopInputEvent(inputState.keyQueue);
-  if (event.type == InputPressed && static_cast<int32_t>(event.code) == EngineKeyOf(UndoKeyCode)) UndoPair(now);
-}
 
 void TapTile(const TilePlace& tile, uint32_t now) {
   if (!gameState.sel1Set) {
@@ -181,16 +207,11 @@ void PlayFrame() {
   DrawPlayHud();
   StepDeadEndCheck();
   DrawPlayNotice();
+  if (HandleKeyCommand(TicksSinceStart())) return;
 
   const int32_t region = RegionUnderStylus();
-  const bool tapped = PollTap();
+  if (!PollTap()) return;
   const uint32_t now = TicksSinceStart();
-  // A key waits for a frame without a tap: the region was found on the board
-  // as it is before the tap.
-  if (!tapped) {
-    TakeUndoKey(now);
-    return;
-  }
   if (region <= 0) {
     PlayEffect(SoundBadSelect);
     return;
@@ -209,9 +230,7 @@ void PlayFrame() {
       UndoPair(now);
       return;
     case RegionFlash:
-      gameState.flashLevel = 0;
-      gameState.flashMode = FlashBrightening;
-      gameState.flashStepTime = now;
+      StartFlash(now);
       return;
     default:
       break;
@@ -259,6 +278,10 @@ bool UndoAvailable() {
 }
 
 void DismissHint() {
+  // Only a press is taken here. A release stays for the tap reader, so a tap
+  // whose release comes frames after its press acts as one whose press and
+  // release came together.
+  if (PeekStylusEvent().type != InputPressed) return;
   const InputEvent event = PopStylusEvent();
   const uint32_t now = TicksSinceStart();
   if (event.type != InputPressed || event.code != 0 || now - gameState.hintStart <= HintFirmMs) return;

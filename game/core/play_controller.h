@@ -31,5 +31,5 @@ void UpdatePlayTimers();
 // Whether a pair can be taken back now: in play, with tiles on the board
 // and a pair removed since the deal.
 bool UndoAvailable();
-// Lets a stylus press end the hint on show.
+// Lets a stylus press end the hint on show; takes only a press.
 void DismissHint();

@@ -46,6 +46,28 @@ std::string ExecutableFolder() {
   return buffer;
 }
 
+DocumentFiles FindDocumentFiles(const std::string& executableDir) {
+  std::error_code error;
+  auto both = [&](const std::string& readme, const std::string& guide) {
+    return std::filesystem::is_regular_file(readme, error) && std::filesystem::is_regular_file(guide, error);
+  };
+  std::vector<DocumentFiles> places;
+  if (!executableDir.empty()) {
+    std::string exe = WithSlash(executableDir);
+    std::string installed = Tidy(exe + "../share/doc/vemra/");
+    places.push_back({installed + "README.md", installed + "guide.md"});
+    for (const char* up : {"../", "../../"}) {
+      std::string checkout = Tidy(exe + up);
+      places.push_back({checkout + "README.md", checkout + "docs/guide.md"});
+    }
+  }
+  places.push_back({VEMRA_INSTALL_PREFIX "/share/doc/vemra/README.md", VEMRA_INSTALL_PREFIX "/share/doc/vemra/guide.md"});
+  for (const DocumentFiles& place : places) {
+    if (both(place.readme, place.guide)) return place;
+  }
+  return {};
+}
+
 unsigned UsableProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
@@ -158,9 +180,22 @@ void RemoveSaveLeftovers(const std::string& target) {
 }
 
 FileHandle DesktopPlatformServices::FileOpen(const char* path, uint8_t flags) {
+  bool writes = flags & (OpenWrite | OpenReadWrite | OpenAppend | OpenKeep);
+  // A file the game only reads (a tile sheet, a picture, a sound) that the
+  // player put into their own folder replaces the installation's, in a
+  // checkout or an installation they can write too. Only a file the
+  // installation itself holds is replaced, so the folder probe still finds
+  // the installation's own data. The settings and the scores (the settings
+  // flag) are read where they are written.
+  if (!writes && !(flags & OpenSettings)) {
+    std::string mine = UserFilePath(path, installationRoot, userFolder, true);
+    std::error_code error;
+    if (mine != path && std::filesystem::is_regular_file(path, error)) {
+      if (FileHandle file = OpenRegularFile(mine.c_str(), flags)) return file;
+    }
+  }
   std::string own = UserPath(path);
   if (own == path) return OpenRegularFile(path, flags);
-  bool writes = flags & (OpenWrite | OpenReadWrite | OpenAppend | OpenKeep);
   if (!writes) {
     // The user's copy first, then the installation's.
     if (FileHandle file = OpenRegularFile(own.c_str(), flags)) return file;

@@ -79,6 +79,17 @@ std::vector<std::string> DesktopDataRoots(const RunOptions& options);
 // line that says where the program looked and what to do.
 std::string MissingDataRootMessage(const RunOptions& options);
 
+// Where the README and the player's guide of this program are: those of an
+// installation ("<exe>/../share/doc/vemra/README.md" and "guide.md"), else
+// those of the checkout the program was built in (README.md and
+// docs/guide.md, one or two folders above the program, as for build/vemra),
+// else the ones of the prefix it was built for. Empty when none is there.
+struct DocumentFiles {
+  std::string readme;
+  std::string guide;
+};
+DocumentFiles FindDocumentFiles(const std::string& executableDir);
+
 // The folder of the running executable, ending in "/" (empty when unknown).
 std::string ExecutableFolder();
 

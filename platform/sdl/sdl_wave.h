@@ -28,6 +28,8 @@ class SdlWaveOutput : public WaveOutput {
 
   // Starts SDL's audio. False when there is none: the output then has no
   // device and the game runs silently.
+  // False when there is no sound device; the game then plays silently, and
+  // one line on stderr says so (the sound library's own lines are held back).
   bool Start();
   void Stop();
 
@@ -62,8 +64,11 @@ class SdlWaveOutput : public WaveOutput {
   void LockPlayback();
   void UnlockPlayback();
 
+  void ReportSilence();
+
   bool started = false;
   bool keepPaused = false;
+  bool silenceReported = false;  // the one line that says the game plays silently
   uint32_t device = 0;       // the SDL audio device id; 0 while closed
   WaveHandle openHandle = 0;
   WaveHandle lastHandle = 0;

@@ -55,7 +55,9 @@ uint32_t VirtualKeyForBrowserChord(uint32_t keyCode, bool ctrlHeld) {
 }
 
 uint32_t CharacterForBrowserKey(uint32_t keyCode) {
-  return keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
+  return keyCode == KeyEnter || keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
 }
+
+bool BrowserKeepsKey(uint32_t keyCode, bool fullscreen) { return fullscreen && keyCode == KeyEscape; }
 
 uint32_t CharacterForTypedCode(uint32_t charCode) { return charCode >= 32 && charCode <= 255 ? charCode : 0; }

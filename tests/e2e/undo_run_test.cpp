@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The removal order `vemra-tool deals stuck` prints for a deal.
+// The removal order `vemra-tool deals stuck` prints for a deal, which names
+// tiles as the game's state does (from 1); the deal's own count from 0.
 std::vector<DealPair> StuckOrderFromTool(long board, long deal) {
   const std::string tool = (fs::path(VEMRA_BINARY_DIR) / "vemra-tool").string();
   const ProgramRun run = RunCommand("'" + tool + "' deals stuck '" + VEMRA_SOURCE_DIR + "/data/data.bin' " +
@@ -24,7 +25,7 @@ std::vector<DealPair> StuckOrderFromTool(long board, long deal) {
   if (run.exitCode != 0) return order;
   const std::regex line(R"(\((\d+), (\d+), (\d+)\) \((\d+), (\d+), (\d+)\))");
   for (std::sregex_iterator m(run.output.begin(), run.output.end(), line), end; m != end; ++m) {
-    auto at = [&](int i) { return static_cast<uint8_t>(std::stoi((*m)[i].str())); };
+    auto at = [&](int i) { return static_cast<uint8_t>(std::stoi((*m)[i].str()) - 1); };
     order.push_back({{at(1), at(2), at(3)}, {at(4), at(5), at(6)}});
   }
   return order;

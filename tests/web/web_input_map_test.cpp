@@ -52,7 +52,7 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
   struct Case {
     uint32_t keyCode, virtualKey, character;
   } cases[] = {
-      {13, 193, 0},  // Enter: the device's button
+      {13, 193, 13},  // Enter: the device's button, and a 13 that tells it from Space
       {32, 193, 0},  // Space: the same; its character comes as typed text
       {65, 65, 0},   {90, 90, 0}, {48, 48, 0}, {112, 112, 0}, {123, 123, 0}, {37, 37, 0},
       {8, 8, 8},     // Backspace, Tab and Escape type no text: the key sends it
@@ -74,6 +74,12 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
   EXPECT_EQ(VirtualKeyForBrowserChord(90, false), 90u);
   EXPECT_EQ(VirtualKeyForBrowserChord(89, true), 89u);
   EXPECT_EQ(VirtualKeyForBrowserChord(13, true), 193u);
+}
+
+TEST(BrowserKeys, InFullscreenEscapeIsTheBrowsers) {
+  EXPECT_TRUE(BrowserKeepsKey(27, true));
+  EXPECT_FALSE(BrowserKeepsKey(27, false));
+  for (uint32_t keyCode : {13u, 32u, 80u, 122u}) EXPECT_FALSE(BrowserKeepsKey(keyCode, true)) << keyCode;
 }
 
 }  // namespace
