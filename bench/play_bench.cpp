@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
@@ -27,7 +28,12 @@ struct RunningGame {
   RunningGame() : game(CopiedInstallation(fs::path(VEMRA_SOURCE_DIR) / "data", "vemra_play_bench").string()) {
     gameStartOption.board = 29;
     started = game.Start();
-    if (started) GameFrame();  // deals the game
+    if (!started) return;
+    GameFrame();  // deals the game
+    // The dead-end check's first steps run on the first frames; the frames
+    // measured are those of play alone (bench/dead_end_counts.sh adds the
+    // check's worst step).
+    for (int i = 0; i <= DeadEndWalkLength; ++i) GameFrame();
   }
 
   HeadlessGame game;

@@ -102,12 +102,14 @@ head -n 2 "$work/order.txt" >> "$script"
 say "wait 420000"; shot out-of-time
 run --board 0
 
-# A medium board played into a corner, and Help finds nothing.
+# A medium board played into a corner: the board says so, and how far Undo
+# must go back (the stylus on "Undo"); then Help finds nothing.
 fresh
 begin; say "wait 200"; state start
 run --board 15
 begin; say "wait 200"
 "$tool" deals stuck data/data.bin 15 "$(deal_of start)" | order_taps >> "$script"
+say "move 152 310" "wait 300"; shot dead-end
 say "wait 16000"; tap 180 310; say "wait 100"; shot no-moves
 run --board 15
 

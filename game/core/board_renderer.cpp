@@ -6,6 +6,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
+#include "game/core/dead_end.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/tile_rules.h"
@@ -152,6 +153,25 @@ void DrawPlayHud() {
   std::snprintf(text, sizeof text, "Tiles: %d", gameState.tilesLeft);
   const int32_t x = screenSettings.width - StringWidth(text, StyleShadow) - 5;
   DrawString(static_cast<uint16_t>(x), 5, text, style, ColourWhite, 50);
+}
+
+void DrawPlayNotice() {
+  if (gameState.tilesLeft == 0) return;
+  constexpr uint32_t style = StyleCentre | StyleShadow;
+  const uint16_t centre = screenSettings.width / 2;
+  uint16_t y = NoticeY;
+  if (freeTileList.openPairs == 0) {
+    DrawString(centre, y, "No Moves Left - Undo Or Help", style, ColourWhite, 50);
+    y = static_cast<uint16_t>(y - NoticeStep);
+  }
+  if (deadEndState.deadEnd < 0) return;
+  char text[32];
+  if (deadEndState.settled) {
+    std::snprintf(text, sizeof text, "Dead End - Undo %d", deadEndState.deadEnd);
+  } else {
+    std::snprintf(text, sizeof text, "Dead End");
+  }
+  DrawString(centre, y, text, style, ColourWhite, 50);
 }
 
 void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain) {

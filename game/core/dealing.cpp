@@ -3,6 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
+#include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/tile_rules.h"
 #include "game/rules/game_data.h"
@@ -73,6 +74,7 @@ void StartGame() {
         if (cell > 0) cell = static_cast<int16_t>(dealingState.faceMap[cell < FacesForADeal ? cell : 0]);
 
   playFlags.gameSetUp = 1;
+  ResetDeadEndCheck();
   RebuildTouchRegions();
   playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
   gameState.timeEntryEligible = 0;
@@ -97,6 +99,7 @@ void NewDeal() {
   gameState.slowCounting = 1;
   gameState.helpsUsed = 0;
   gameState.pendingPoints = 0;
+  gameState.removed.count = 0;
   ClearKeyQueue();
 }
 

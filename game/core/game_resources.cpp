@@ -67,7 +67,7 @@ constexpr Effect Effects[] = {
     {SoundTock, "s-tock.wav"},           {SoundBye, "s-bye.wav"},
     {SoundHelpAvailable, "s-helpavailable.wav"}, {SoundNothingLeft, "s-nothingleft.wav"},
     {SoundSaveScore, "s-savescore.wav"}, {SoundBadMove, "s-badmove.wav"},
-    {SoundBadSelect, "s-badselect.wav"},
+    {SoundBadSelect, "s-badselect.wav"}, {SoundUndo, "s-undo.wav"},
 };
 
 bool Load(uint32_t slot, const char* path) {

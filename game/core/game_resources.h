@@ -73,6 +73,7 @@ enum : uint32_t {
   SoundSaveScore = 15,
   SoundBadMove = 16,
   SoundBadSelect = 17,
+  SoundUndo = 18,
 };
 
 // Loads everything, in the game's order; false at the first picture file that

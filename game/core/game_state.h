@@ -26,6 +26,22 @@ enum class GameEnd : uint8_t {
   Quit,          // the player gave up
 };
 
+// A pair the player removed, as Undo puts it back: both places and the face
+// they held.
+struct RemovedPair {
+  TilePlace first;
+  TilePlace second;
+  int16_t face = 0;
+};
+
+// The pairs removed in this game, the oldest first: Undo takes the last one
+// back. A board holds at most 500 cells, so 250 pairs always fit.
+constexpr uint16_t RemovedPairCapacity = 250;
+struct RemovedPairs {
+  RemovedPair pairs[RemovedPairCapacity];
+  uint16_t count = 0;
+};
+
 // Entries of a board's deal history that hold no deal yet.
 constexpr uint8_t DealHistoryEmpty = 250;
 constexpr int DealHistoryLength = 20;
@@ -72,6 +88,7 @@ struct GameState {
   uint8_t helpNagging = 0;      // the player has been idle long enough for "Help" to flash
   uint32_t helpTimerStart = 0;  // Help becomes available 15 s after this
   uint32_t lastActionTime = 0;  // the player's last pair, Help or resume; nagging waits 30 s after it
+  RemovedPairs removed;         // what Undo can take back, emptied by every new deal
 };
 
 // The values of play kept beside the game state, and the menu bar's flags.

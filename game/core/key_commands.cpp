@@ -15,6 +15,7 @@ KeyCommand CommandForKey(uint32_t platformCode) {
     case 'H': return KeyCommand::Help;
     case 'F':
     case CodeSlash: return KeyCommand::Flash;
+    case 'U': return KeyCommand::Undo;
     default: return KeyCommand::None;
   }
 }

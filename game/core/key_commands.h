@@ -1,6 +1,6 @@
 // The keys a desktop player expects besides the device's button: Escape goes
 // back (or pauses and resumes), P pauses and resumes, H asks for Help and F
-// (or "?") flashes the free tiles. Each frame reads at most one command from
+// (or "?") flashes the free tiles, U (or Ctrl+Z) takes the last pair back. Each frame reads at most one command from
 // the key queue; the screen the frame runs acts on it where it takes its
 // taps, and a command no screen took is dropped with the frame.
 #pragma once
@@ -13,6 +13,7 @@ enum class KeyCommand : uint8_t {
   Pause,  // P
   Help,   // H
   Flash,  // F, or the key of "/" and "?"
+  Undo,   // U, which the window and the browser also send for Ctrl+Z
 };
 
 struct KeyCommandState {

@@ -7,6 +7,7 @@
 #include "engine/core/touch.h"
 #include "engine/sound/playback.h"
 #include "game/core/board_renderer.h"
+#include "game/core/dead_end.h"
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
@@ -81,6 +82,8 @@ void StartFlash(uint32_t now) {
 }
 
 // A desktop's keys for the bar's items; true when the game was paused.
+void UndoPair(uint32_t now);
+
 bool HandleKeyCommand(uint32_t now) {
   switch (TakeKeyCommand()) {
     case KeyCommand::Back:
@@ -93,6 +96,9 @@ bool HandleKeyCommand(uint32_t now) {
     case KeyCommand::Flash:
       StartFlash(now);
       return false;
+    case KeyCommand::Undo:
+      UndoPair(now);  // the tap of the frame then meets the board as it is after
+      return false;
     default:
       return false;
   }
@@ -101,6 +107,9 @@ bool HandleKeyCommand(uint32_t now) {
 void RemovePair(const TilePlace& second, uint32_t now) {
   PlayEffect(SoundBlip);
   gameState.sel1Set = gameState.sel2Set = 0;
+  RemovedPairs& removed = gameState.removed;
+  if (removed.count < RemovedPairCapacity) removed.pairs[removed.count++] = {gameState.sel1, second, FaceAt(second)};
+  NotePairRemoved();
   gameState.grid.cells[gameState.sel1.layer][gameState.sel1.y][gameState.sel1.x] = 0;
   gameState.grid.cells[second.layer][second.y][second.x] = 0;
   gameState.lastMatchTime = now;
@@ -122,6 +131,43 @@ void RemovePair(const TilePlace& second, uint32_t now) {
     playFlags.nothingLeftPlayed = 1;
   }
 }
+
+// Takes the pair's points back off: the points still to be counted in first,
+// then the score, which never ends lower than 1 with what is still to be
+// taken from it, so an Undo never ends a game.
+void TakeBackPoints() {
+  int32_t owed = PointsPerPair;
+  if (gameState.pendingPoints > 0) {
+    const int32_t fromPending = gameState.pendingPoints < owed ? gameState.pendingPoints : owed;
+    gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - fromPending);
+    owed -= fromPending;
+  }
+  const int32_t willBe = gameState.score + (gameState.pendingPoints < 0 ? gameState.pendingPoints : 0);
+  const int32_t spare = willBe > 1 ? willBe - 1 : 0;
+  gameState.score = static_cast<int16_t>(gameState.score - (owed < spare ? owed : spare));
+}
+
+void UndoPair(uint32_t now) {
+  if (!UndoAvailable()) return;
+  // A hint ends as a press ends it, the flash and the selection with it.
+  if (gameState.hintShowing) EndHint(now);
+  gameState.sel1Set = gameState.sel2Set = 0;
+  gameState.flashMode = FlashOff;
+  gameState.flashLevel = 0;
+
+  const RemovedPair pair = gameState.removed.pairs[--gameState.removed.count];
+  gameState.grid.cells[pair.first.layer][pair.first.y][pair.first.x] = pair.face;
+  gameState.grid.cells[pair.second.layer][pair.second.y][pair.second.x] = pair.face;
+  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft + 2);
+  TakeBackPoints();
+  // An Undo is a help, and an action; the clocks run on.
+  ++gameState.helpsUsed;
+  gameState.lastActionTime = now;
+  gameState.helpNagging = 0;
+  PlayEffect(SoundUndo);
+  RebuildTouchRegions();
+}
+
 
 void TapTile(const TilePlace& tile, uint32_t now) {
   if (!gameState.sel1Set) {
@@ -207,6 +253,8 @@ void ResumeGame(uint32_t now) {
   RebuildTouchRegions();
   // The time spent paused is not played time.
   gameState.segmentStart = now;
+  // A key pressed while the board was hidden does not act on it afterwards.
+  ClearKeyQueue();
 }
 
 bool TakePauseEntry() {
@@ -232,6 +280,8 @@ void PlayFrame() {
   }
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
+  StepDeadEndCheck();
+  DrawPlayNotice();
   if (HandleKeyCommand(TicksSinceStart())) return;
 
   const int32_t region = RegionUnderStylus();
@@ -250,6 +300,9 @@ void PlayFrame() {
       return;
     case RegionPause:
       Pause(now);
+      return;
+    case RegionUndo:
+      UndoPair(now);
       return;
     case RegionFlash:
       StartFlash(now);
@@ -292,6 +345,11 @@ void UpdatePlayTimers() {
     }
     RebuildTouchRegions();
   }
+}
+
+bool UndoAvailable() {
+  return playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing && gameState.tilesLeft > 0 &&
+         gameState.removed.count > 0;
 }
 
 void DismissHint() {

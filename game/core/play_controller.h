@@ -18,6 +18,10 @@ constexpr uint32_t HelpWaitMs = 15000;     // Help becomes available this long a
 constexpr uint32_t NagIdleMs = 30000;      // and flashes once the player was idle this long
 constexpr int16_t HudTopStrip = 30;        // the score line is solid while the stylus is below it
 
+// The platform key code of U, which takes the last pair back; the backends
+// send it for Ctrl+Z too.
+constexpr uint32_t UndoKeyCode = 85;
+
 void PlayFrame();
 // The one end of a game, whatever ended it: its sound (heard out first when
 // no pair is left), the menu bar hidden, the result screen, and the tile wall
@@ -33,5 +37,8 @@ bool TakePauseEntry();
 // running.
 void AwaitNextGame();
 void UpdatePlayTimers();
+// Whether a pair can be taken back now: in play, with tiles on the board
+// and a pair removed since the deal.
+bool UndoAvailable();
 // Lets a stylus press end the hint on show; takes only a press.
 void DismissHint();

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "engine/graphics/blit.h"
+#include "game/core/dead_end.h"
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
+#include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_rules.h"
@@ -80,6 +82,12 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
         g.score, g.pendingPoints, g.tilesLeft, g.helpsUsed, g.elapsedMs);
   w.Add("\"helpAvailable\":%s,\"soundOn\":%s,", g.helpAvailable ? "true" : "false",
         tapState.soundOn ? "true" : "false");
+  w.Add("\"undoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",
+        playFlags.gameSetUp ? freeTileList.openPairs : 0);
+  // The warning lasts while the game does.
+  const bool inGame = playFlags.gameSetUp &&
+                      (frontEnd.screenState == ScreenState::Playing || frontEnd.screenState == ScreenState::Paused);
+  w.NumberOrNull("deadEnd", inGame ? deadEndState.deadEnd : -1);
   w.Add("\"selection\":[");
   if (g.sel1Set) AddPlace(w, g.sel1);
   if (g.sel2Set) {

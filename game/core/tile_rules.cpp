@@ -12,10 +12,23 @@ TilePlace FreeTile(uint16_t entry) {
 
 int16_t FaceAt(const TilePlace& tile) { return gameState.grid.cells[tile.layer][tile.y][tile.x]; }
 
+uint16_t CountOpenPairs() {
+  // Faces are below 256; k free tiles of one face make k (k - 1) / 2 pairs.
+  uint8_t ofFace[256] = {};
+  uint16_t pairs = 0;
+  for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k) {
+    const int16_t face = FaceAt(FreeTile(k));
+    if (face <= 0 || face > 255) continue;
+    pairs = static_cast<uint16_t>(pairs + ofFace[face]++);
+  }
+  return pairs;
+}
+
 void RebuildTouchRegions() {
   const uint16_t pauseWidth = StringWidth("Pause", StyleShadow);
   const uint16_t quitWidth = StringWidth("Quit", StyleShadow);
   const uint16_t helpWidth = StringWidth("Help", StyleShadow);
+  const uint16_t undoWidth = StringWidth("Undo", StyleShadow);
 
   // The deal lies in columns and rows 1 to 10; the border around it is
   // always empty, so every neighbour looked at lies inside the grid.
@@ -31,6 +44,7 @@ void RebuildTouchRegions() {
       ++count;
     }
   freeTileList.count = count;
+  freeTileList.openPairs = CountOpenPairs();
 
   // Rebuilt every frame while Help is offered, before the tap is taken.
   ClearScreenRegions();
@@ -42,6 +56,9 @@ void RebuildTouchRegions() {
   SetTouchRegion(RegionPause, PauseLabelX, BarLabelY, pauseWidth, BarLabelHeight);
   SetTouchRegion(RegionQuit, QuitLabelX, BarLabelY, quitWidth, BarLabelHeight);
   SetTouchRegion(RegionFlash, FlashLabelX, BarLabelY, FlashLabelWidth, BarLabelHeight);
+  const uint16_t undoRegionWidth = static_cast<uint16_t>(undoWidth + 2 * (UndoLabelX - UndoRegionX));
+  SetTouchRegion(RegionUndo, UndoRegionX, UndoRegionY, undoRegionWidth > UndoRegionLeast ? undoRegionWidth : UndoRegionLeast,
+                 UndoRegionHeight);
   if (gameState.helpAvailable) SetTouchRegion(RegionHelp, HelpLabelX, BarLabelY, helpWidth, BarLabelHeight);
 }
 

@@ -15,6 +15,7 @@ struct FreeTileList {
   uint8_t y[FreeTileCapacity] = {};
   uint8_t layer[FreeTileCapacity] = {};
   uint16_t count = FirstFreeTileEntry;  // one past the last entry in use
+  uint16_t openPairs = 0;  // pairs of listed tiles with one face: the moves open now
 };
 
 extern FreeTileList freeTileList;
@@ -25,6 +26,7 @@ enum : int32_t {
   RegionQuit = 4,
   RegionHelp = 5,    // only while Help may be used
   RegionFlash = 6,   // "?": the free tiles flash once
+  RegionUndo = 7,    // takes the last pair back
 };
 
 // Where the menu bar's labels stand; their regions are as wide as the text.
@@ -35,6 +37,13 @@ constexpr int16_t QuitLabelX = 107;
 constexpr int16_t HelpLabelX = 175;
 constexpr int16_t FlashLabelX = 13;
 constexpr uint16_t FlashLabelWidth = 8;
+// "Undo" stands in the gap between "Quit" and "Help"; its region is larger
+// than the label, so a finger hits it.
+constexpr int16_t UndoLabelX = 142;
+constexpr int16_t UndoRegionX = 139;
+constexpr int16_t UndoRegionY = 302;
+constexpr uint16_t UndoRegionHeight = 16;
+constexpr uint16_t UndoRegionLeast = 20;  // the narrowest the region gets
 
 // A tile's place on the screen, which is also its touch region: 22 by 28,
 // each layer up 2 pixels further left and up.
@@ -60,6 +69,8 @@ struct MoveSearch {
 TilePlace FreeTile(uint16_t entry);
 int16_t FaceAt(const TilePlace& tile);
 
+// The pairs of listed free tiles with one face.
+uint16_t CountOpenPairs();
 // Lists the free tiles row by row, left to right, and registers their touch
 // regions with the menu bar's (Help's only while it is available).
 void RebuildTouchRegions();

@@ -36,11 +36,12 @@ constexpr PageLine ExtrasPage[] = {
     {1, "You Can Visit Us On The Web At"},
     {2, "No Site Yet: See The README And"},
     {3, "The Player's Guide, Or man vemra"},
-    // The keys of a desktop or a browser; line 9 is left for one more.
+    // The keys of a desktop or a browser.
     {5, "Esc: Back, Pause Or Resume"},
     {6, "P: Pause   H: Help   F / ?: Flash"},
     {7, "Space / Return: Tap At The Stylus"},
     {8, "F11: Fullscreen"},
+    {9, "U / Ctrl+Z: Undo"},
 };
 
 void SetLine(uint32_t line, const char* text) {

@@ -7,6 +7,7 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/play_controller.h"
 #include "game/core/tile_rules.h"
 
 MenuBarState menuBar;
@@ -18,6 +19,9 @@ constexpr int32_t BarSegmentStep = 60;
 constexpr int32_t BarSegments = 5;
 constexpr uint32_t SolidLabel = StyleShadow;
 constexpr uint32_t FaintLabel = StyleShadow | StyleBlend;
+// "Undo" with nothing to take back lets more of the bar through than a
+// label that only waits for the stylus.
+constexpr int16_t UnavailableAlpha = 80;
 // Frames each colour of the nagging "Help" stays: at 30 frames a second it
 // changes colour five times a second.
 constexpr uint8_t HelpFlashHoldFrames = 6;
@@ -35,6 +39,11 @@ void DrawMenuBar() {
       HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
   Label(PauseLabelX, "Pause", playFlags.barPauseEnabled && under == RegionPause);
   Label(QuitLabelX, "Quit", playFlags.barQuitEnabled && under == RegionQuit);
+  if (UndoAvailable()) {
+    Label(UndoLabelX, "Undo", under == RegionUndo);
+  } else {
+    DrawString(UndoLabelX, BarLabelY, "Undo", FaintLabel, ColourWhite, UnavailableAlpha);
+  }
   if (playFlags.barHelpEnabled && gameState.helpAvailable && !gameState.helpNagging)
     Label(HelpLabelX, "Help", under == RegionHelp);
   Label(FlashLabelX, "?", under == RegionFlash);

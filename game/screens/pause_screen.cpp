@@ -1,6 +1,5 @@
 #include "game/screens/pause_screen.h"
 
-
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/graphics/blit.h"

@@ -62,6 +62,11 @@ uint32_t VirtualKeyForSdlKey(int32_t key) {
   }
 }
 
+uint32_t VirtualKeyForSdlChord(int32_t key, bool ctrlHeld) {
+  if (ctrlHeld && key == SDLK_z) return 85;
+  return VirtualKeyForSdlKey(key);
+}
+
 uint32_t CharacterForSdlKey(int32_t key) {
   switch (key) {
     case SDLK_RETURN:

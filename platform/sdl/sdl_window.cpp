@@ -224,14 +224,16 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
         return;
       }
       // Key repeat sends further key-down messages, as the device does.
-      if (uint32_t code = VirtualKeyForSdlKey(key)) PostWindowMessage(MessageKeyDown, code, 0);
+      const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+      if (uint32_t code = VirtualKeyForSdlChord(key, ctrl)) PostWindowMessage(MessageKeyDown, code, 0);
       if (uint32_t character = CharacterForSdlKey(key)) PostWindowMessage(MessageChar, character, 0);
       return;
     }
     case SDL_KEYUP: {
       int32_t key = event.key.keysym.sym;
       if (key == SDLK_F11) return;
-      if (uint32_t code = VirtualKeyForSdlKey(key)) PostWindowMessage(MessageKeyUp, code, 0);
+      const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+      if (uint32_t code = VirtualKeyForSdlChord(key, ctrl)) PostWindowMessage(MessageKeyUp, code, 0);
       return;
     }
     case SDL_TEXTINPUT: {

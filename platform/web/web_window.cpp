@@ -93,14 +93,15 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   EmscriptenFullscreenChangeEvent screen{};
   bool fullscreen = emscripten_get_fullscreen_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS && screen.isFullscreen;
   if (BrowserKeepsKey(keyCode, fullscreen)) return EM_FALSE;
-  uint32_t code = VirtualKeyForBrowserKey(keyCode);
+  const bool undoChord = e->ctrlKey && VirtualKeyForBrowserChord(keyCode, true) != VirtualKeyForBrowserKey(keyCode);
+  uint32_t code = VirtualKeyForBrowserChord(keyCode, e->ctrlKey);
   if (code) PostWindowMessage(type == EMSCRIPTEN_EVENT_KEYDOWN ? MessageKeyDown : MessageKeyUp, code, 0);
   uint32_t character = type == EMSCRIPTEN_EVENT_KEYDOWN ? CharacterForBrowserKey(keyCode) : 0;
   if (character) PostWindowMessage(MessageChar, character, 0);
   // The keys that type text keep their default, which sends the keypress
   // with the character; enter, backspace, tab and escape do their work here
-  // only.
-  return character != 0;
+  // only, and Ctrl+Z is the game's undo rather than the page's.
+  return character != 0 || undoChord;
 }
 
 }  // namespace

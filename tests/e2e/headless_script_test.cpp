@@ -23,6 +23,7 @@ TEST(Script, KeysByNameOrCode) {
       {"key 193", 193, 0},     {"key Left", 37, 0},    {"key Right", 39, 0},    {"key Up", 38, 0},
       {"key Down", 40, 0},     {"key Escape", 27, 27}, {"key Backspace", 8, 8}, {"key F1", 112, 0},
       {"key F12", 123, 0},     {"key 65", 65, 0},      {"key P", 80, 'p'},      {"key F", 70, 'f'},
+      {"key U", 85, 'u'},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;

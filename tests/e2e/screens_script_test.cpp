@@ -17,8 +17,8 @@ TEST(ScreensScript, WritesEveryScreenAtOneAndTwoTimes) {
                               "' '" + out + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (const char* screen : {"title", "chooser", "chooser-hard", "board-detail", "playing", "paused",
-                             "board-completed", "name-entry", "title-best-scores", "out-of-time", "no-moves",
-                             "game-aborted"}) {
+                             "board-completed", "name-entry", "title-best-scores", "out-of-time", "dead-end",
+                             "no-moves", "game-aborted"}) {
     for (uint32_t scale : {1u, 2u}) {
       const fs::path file = fs::path(out) / (std::string(screen) + (scale == 1 ? ".png" : "-2x.png"));
       png_image image{};

@@ -64,6 +64,32 @@ TEST_F(MenuBar, ItemsLightUnderTheStylusOnlyWhileEnabledAndHelpOnlyWhileAvailabl
   EXPECT_EQ(Draw(120, 100, 0, 240), std::vector<uint16_t>(240 * 19, ColourBlack));
 }
 
+TEST_F(MenuBar, UndoIsFainterWithNothingToUndoAndLightsUnderTheStylusOnlyWhenItCan) {
+  Lay({{2, 2, 1, 1}, {4, 2, 1, 1}, {6, 2, 1, 2}, {8, 2, 1, 2}});
+  const auto bare = Draw(120, 100, 142, 28);
+  const auto nothingHovered = Draw(152, 310, 142, 28);
+  EXPECT_NE(bare, std::vector<uint16_t>(bare.size(), ColourBlack));
+  EXPECT_EQ(nothingHovered, bare);  // nothing to undo: never lit
+
+  gameState.removed.pairs[0] = {{6, 3, 1}, {8, 3, 1}, 3};
+  gameState.removed.count = 1;
+  const auto waiting = Draw(120, 100, 142, 28);
+  const auto lit = Draw(152, 310, 142, 28);
+  EXPECT_NE(waiting, bare);
+  EXPECT_NE(lit, waiting);
+  // The blend lets more of the bar through with nothing to undo.
+  auto brightness = [](const std::vector<uint16_t>& pixels) {
+    long sum = 0;
+    for (uint16_t p : pixels) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+    return sum;
+  };
+  EXPECT_GT(brightness(lit), brightness(waiting));
+
+  // Once the game is over there is nothing to undo.
+  frontEnd.screenState = ScreenState::GameAborted;
+  EXPECT_EQ(Draw(152, 310, 142, 28), bare);
+}
+
 TEST_F(MenuBar, TheBoardsGroupPicksTheWood) {
   const uint32_t woods[] = {SlotWoodA, SlotWoodB, SlotWoodC};
   for (uint16_t page = 1; page <= 3; ++page) {

@@ -419,3 +419,213 @@ TEST_F(PlayController, WithNoPairLeftARemovalWarnsOnceAndHelpEndsTheGame) {
   EXPECT_FALSE(gameState.hintShowing || gameState.sel1Set);
   EXPECT_EQ(gameState.helpsUsed, 1);
 }
+
+namespace {
+
+constexpr int16_t UndoTapX = 152, BarTapY = 310;
+
+class Undo : public PlayController {
+ protected:
+  void TapUndo() { TapPointAndPlay(UndoTapX, BarTapY); }
+  void RemoveBothPairs() {
+    TapAndPlay(2, 2);
+    TapAndPlay(4, 2);
+    TapAndPlay(2, 4);
+    TapAndPlay(4, 4);
+  }
+};
+
+}  // namespace
+
+TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
+  LaySmallBoard();
+  EXPECT_FALSE(UndoAvailable());
+  RemoveBothPairs();
+  Frames(1);
+  ASSERT_EQ(gameState.tilesLeft, 1);
+  ASSERT_TRUE(UndoAvailable());
+  // Stuck: the play screen says so at once.
+  ASSERT_NE(Shown("No Moves Left - Undo Or Help"), nullptr);
+  EXPECT_EQ(freeTileList.openPairs, 0);
+  const uint32_t matched = gameState.lastMatchTime;
+  const uint16_t blockedFree = freeTileList.count;
+  TakeSounds();
+
+  At(Now() + 500);
+  TapUndo();
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundUndo});
+  EXPECT_EQ(gameState.grid.cells[1][4][2], 8);
+  EXPECT_EQ(gameState.grid.cells[1][4][4], 8);
+  EXPECT_EQ(gameState.grid.cells[1][2][2], 0);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.helpsUsed, 1);
+  EXPECT_EQ(freeTileList.count, blockedFree + 2);
+  EXPECT_EQ(freeTileList.openPairs, 1);
+  // An Undo is an action; the last pair's time and the clock stay.
+  EXPECT_EQ(gameState.lastActionTime, Now() - 31);
+  EXPECT_EQ(gameState.lastMatchTime, matched);
+  EXPECT_TRUE(gameState.clockRunning);
+  Frames(1);
+  EXPECT_EQ(Shown("No Moves Left - Undo Or Help"), nullptr);
+
+  // The pair put back can be taken again.
+  TapAndPlay(2, 4);
+  TapAndPlay(4, 4);
+  EXPECT_EQ(gameState.tilesLeft, 1);
+
+  TapUndo();
+  TapUndo();
+  EXPECT_EQ(gameState.grid.cells[1][2][2], 7);
+  EXPECT_EQ(gameState.grid.cells[1][2][4], 7);
+  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_EQ(gameState.helpsUsed, 3);
+  EXPECT_FALSE(UndoAvailable());
+  // Nothing left to undo: the tap does nothing, the key neither.
+  TakeSounds();
+  TapUndo();
+  InputKeyDown(UndoKeyCode);
+  InputKeyUp(UndoKeyCode);
+  Frames(1);
+  EXPECT_EQ(gameState.helpsUsed, 3);
+  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_TRUE(TakeSounds().empty());
+}
+
+TEST_F(Undo, ThePairsPointsComeOffThePendingFirstAndNeverTakeTheScoreBelowOne) {
+  struct Case {
+    int16_t score, pending;
+    int16_t scoreAfter, pendingAfter;
+  } cases[] = {
+      {30, 15, 30, 0},   // all still pending
+      {30, 5, 20, 0},    // 5 pending, 10 from the score
+      {30, 0, 15, 0},    // all from the score
+      {10, 0, 1, 0},     // held at 1
+      {10, -3, 4, -3},   // a penalty still to be taken counts: it ends at 1
+      {2, -5, 2, -5},    // what is owed already takes it below 1: nothing more
+  };
+  for (const Case& c : cases) {
+    LaySmallBoard();
+    TapAndPlay(2, 2);
+    TapAndPlay(4, 2);
+    gameState.score = c.score;
+    gameState.pendingPoints = c.pending;
+    gameState.lastScoreStep = Now();  // no counting in the undo's two frames
+    TapUndo();
+    EXPECT_EQ(gameState.score, c.scoreAfter) << c.score << " " << c.pending;
+    EXPECT_EQ(gameState.pendingPoints, c.pendingAfter) << c.score << " " << c.pending;
+  }
+}
+
+TEST_F(Undo, EndsAHintTheFlashAndTheSelection) {
+  LaySmallBoard();
+  TapAndPlay(2, 4);
+  TapAndPlay(4, 4);
+  gameState.hintEnd = Now() - 5000;
+  Frames(500);
+  TapPointAndPlay(180, BarTapY);  // Help: the remaining pair lights up
+  ASSERT_TRUE(gameState.hintShowing);
+  TapPointAndPlay(15, BarTapY);  // "?"
+  ASSERT_NE(gameState.flashMode, FlashOff);
+  // The Undo's press comes too soon to end the hint by itself; its release
+  // is taken in the same frame.
+  const uint32_t undone = Now();
+  TapUndo();
+  EXPECT_FALSE(gameState.hintShowing);
+  EXPECT_FALSE(gameState.sel1Set || gameState.sel2Set);
+  EXPECT_EQ(gameState.flashMode, FlashOff);
+  EXPECT_EQ(gameState.hintEnd, undone);
+  EXPECT_TRUE(playFlags.barHelpEnabled);
+  EXPECT_FALSE(gameState.helpAvailable);
+  EXPECT_EQ(gameState.helpsUsed, 2);  // the Help and the Undo
+  EXPECT_EQ(gameState.grid.cells[1][4][2], 8);
+
+  // A selection goes too.
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  TapAndPlay(7, 7);
+  ASSERT_TRUE(Selected(7, 7));
+  TapUndo();
+  EXPECT_FALSE(gameState.sel1Set);
+}
+
+TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendIt) {
+  LaySmallBoard();
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  TapAndPlay(2, 4);
+  TapAndPlay(4, 4);
+  // A held key's repeats act once, at its release.
+  InputKeyDown(UndoKeyCode);
+  InputKeyDown(UndoKeyCode);
+  Frames(1);
+  EXPECT_EQ(gameState.tilesLeft, 1);
+  InputKeyUp(UndoKeyCode);
+  Frames(1);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+  // Keys go one a frame.
+  InputKeyDown(UndoKeyCode);
+  InputKeyUp(UndoKeyCode);
+  InputKeyDown(UndoKeyCode);
+  InputKeyUp(UndoKeyCode);
+  Frames(1);
+  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_EQ(gameState.helpsUsed, 2);
+  Frames(1);
+  EXPECT_EQ(gameState.helpsUsed, 2);  // nothing more to undo
+  // Other keys do nothing.
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  InputKeyDown('Z');
+  InputKeyUp('Z');
+  Frames(2);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+}
+
+TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
+  At(1000);
+  Lay({{2, 2, 1, 7}, {4, 2, 1, 7}});
+  TapAndPlay(2, 2);
+  TapTile(4, 2, 1);
+  Frames(2);
+  ASSERT_EQ(gameState.tilesLeft, 0);
+  EXPECT_FALSE(UndoAvailable());
+  InputKeyDown(UndoKeyCode);
+  InputKeyUp(UndoKeyCode);
+  Frames(2);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::BoardCompleted);
+  EXPECT_EQ(gameState.tilesLeft, 0);
+  EXPECT_EQ(gameState.helpsUsed, 0);
+
+  LaySmallBoard();
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  TapPointAndPlay(110, BarTapY);  // Quit
+  ASSERT_EQ(frontEnd.screenState, ScreenState::GameAborted);
+  EXPECT_FALSE(UndoAvailable());
+}
+
+TEST_F(Undo, HelpsAndUndosTogetherDecideTheTimeListsAndTheBonus) {
+  struct Case {
+    int undos;
+    uint8_t eligible;
+    int16_t bonus;
+  } cases[] = {{3, 1, 250}, {4, 0, 200}};
+  for (const Case& c : cases) {
+    LaySmallBoard();
+    gameResult.resultsPending = 1;
+    for (int i = 0; i < c.undos; ++i) {
+      TapAndPlay(2, 2);
+      TapAndPlay(4, 2);
+      TapUndo();
+    }
+    gameState.grid.cells[1][7][7] = 0;  // the lone tile goes, so the board can be cleared
+    gameState.tilesLeft = 4;
+    RemoveBothPairs();
+    Frames(1);
+    ASSERT_EQ(frontEnd.screenState, ScreenState::BoardCompleted) << c.undos;
+    Frames(1);
+    EXPECT_EQ(gameState.helpsUsed, c.undos);
+    EXPECT_EQ(gameResult.bonus, c.bonus) << c.undos;
+    EXPECT_EQ(gameState.timeEntryEligible, c.eligible) << c.undos;
+  }
+}

@@ -17,6 +17,7 @@
 #include "engine/core/run_state.h"
 #include "engine/graphics/font.h"
 #include "engine/sound/playback.h"
+#include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
 #include "game/core/state_report.h"
@@ -89,6 +90,7 @@ class PlayTest : public testing::Test {
               &fresh.dealHistory[0][0]);
     gameState = fresh;
     playFlags = PlayFlags();
+    ResetDeadEndCheck();
     for (const Tile& t : tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
     gameState.tilesLeft = static_cast<uint16_t>(tiles.size());
     gameState.score = static_cast<int16_t>(3 * tiles.size());

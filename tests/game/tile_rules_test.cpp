@@ -75,6 +75,39 @@ TEST_F(TileRules, EveryListedTileIsTheTouchRegionOfItsEntryWithTheBarsBeside) {
   EXPECT_EQ(HitTest(177, 310, false), RegionHelp);
 }
 
+TEST_F(TileRules, UndoTakesAFingersRegionInTheGapAndTheOtherItemsKeepTheirs) {
+  Lay({{2, 3, 1, 1}});
+  gameState.helpAvailable = 1;
+  RebuildTouchRegions();
+  // Each item's region as it has always been: label left edge, y 303 to 316,
+  // as wide as the label ("?" 8 pixels).
+  struct Item {
+    const char* label;
+    int32_t id;
+    int32_t x, width;
+  } items[] = {{"?", RegionFlash, 13, 8},
+               {"Pause", RegionPause, 34, StringWidth("Pause", StyleShadow)},
+               {"Quit", RegionQuit, 107, StringWidth("Quit", StyleShadow)},
+               {"Help", RegionHelp, 175, StringWidth("Help", StyleShadow)}};
+  for (const Item& item : items) {
+    for (int32_t x : {item.x, item.x + item.width / 2, item.x + item.width})
+      for (int32_t y : {303, 310, 316}) EXPECT_EQ(HitTest(x, y, false), item.id) << item.label << " " << x << "," << y;
+    EXPECT_NE(HitTest(item.x - 1, 310, false), item.id) << item.label;
+    EXPECT_NE(HitTest(item.x + item.width + 1, 310, false), item.id) << item.label;
+  }
+  // "Undo": at least 20 by 16, lying clear of every other item.
+  const TouchRegion& undo = touchTable.regions[RegionUndo];
+  ASSERT_TRUE(undo.active);
+  EXPECT_GE(undo.x2 - undo.x1, 20);
+  EXPECT_GE(undo.y2 - undo.y1, 16);
+  EXPECT_LE(undo.y2, 319);
+  for (const Item& item : items) {
+    const TouchRegion& other = touchTable.regions[item.id];
+    EXPECT_TRUE(undo.x2 < other.x1 || undo.x1 > other.x2) << item.label;
+  }
+  EXPECT_EQ(HitTest(static_cast<uint16_t>((undo.x1 + undo.x2) / 2), 310, false), RegionUndo);
+}
+
 TEST_F(TileRules, HelpLightsTheFirstListedTileWithAPartnerAndItsFirstPartner) {
   struct Case {
     const char* what;

@@ -27,6 +27,17 @@ TEST(SdlKeys, KeysBecomeVirtualKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyForSdlKey(c.key), c.code) << SDL_GetKeyName(c.key);
 }
 
+TEST(SdlKeys, CtrlZIsTheUndoKeyAndCtrlLeavesOtherKeysAlone) {
+  struct Case {
+    int32_t key;
+    bool ctrl;
+    uint32_t code;
+  } cases[] = {{SDLK_z, true, 85}, {SDLK_z, false, 90}, {SDLK_u, false, 85}, {SDLK_u, true, 85},
+               {SDLK_y, true, 89}, {SDLK_RETURN, true, HardwareButtonCode}};
+  for (const Case& c : cases)
+    EXPECT_EQ(VirtualKeyForSdlChord(c.key, c.ctrl), c.code) << SDL_GetKeyName(c.key) << " ctrl " << c.ctrl;
+}
+
 TEST(SdlKeys, OnlyEditingKeysSendACharacterOfTheirOwn) {
   EXPECT_EQ(CharacterForSdlKey(SDLK_BACKSPACE), 8u);
   EXPECT_EQ(CharacterForSdlKey(SDLK_TAB), 9u);

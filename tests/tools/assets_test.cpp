@@ -286,6 +286,7 @@ const char* const EffectNames[] = {
     "s-yeehaa.wav", "s-blip.wav",     "s-gameover.wav", "s-hooray.wav",        "s-matte.wav",       "s-oooooo.wav",
     "s-pop.wav",    "s-splosh.wav",   "s-ticks.wav",    "s-beamer.wav",        "s-tock.wav",        "s-bye.wav",
     "s-helpavailable.wav", "s-nothingleft.wav", "s-savescore.wav", "s-badmove.wav", "s-badselect.wav",
+    "s-undo.wav",  // slot 18, taken by Undo
 };
 
 class SoundAssets : public SoundFixture {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Instruction counts of the dead-end check along a stuck play-through of every
+# deal (the order `vemra-tool deals stuck` prints), under callgrind: the same
+# on every run of the same build.
+#
+#   bench/dead_end_counts.sh [--build DIR] [--candidates N]
+#
+# Every step of the check (one a frame) is timed natively to find the N
+# slowest (default 400); those are counted exactly under callgrind, one dump
+# a step, and the largest is the worst case. Prints it, the median of the N,
+# the frames and searches a check takes, and the heaviest play frame (board
+# 29 fully dealt, from bench/play_bench) with the worst step added. Needs
+# valgrind (Debian: apt-get install valgrind).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$here/build
+candidates=400
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --candidates) candidates=$2; shift 2 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "dead_end_counts.sh: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
+  esac
+done
+command -v valgrind >/dev/null || { echo "dead_end_counts.sh: valgrind is missing (apt-get install valgrind)" >&2; exit 2; }
+program=$build/bench/dead_end_counts
+[ -x "$program" ] || { echo "dead_end_counts.sh: no program at $program (build it first)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$program" --summary
+"$program" --rank "$candidates" >"$work/slowest"
+valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::MeasuredStep()' \
+  --dump-after='(anonymous namespace)::MeasuredStep()' --callgrind-out-file="$work/steps" \
+  "$program" --replay <"$work/slowest" >/dev/null 2>"$work/steps.log"
+counts=$(for f in "$work"/steps.*; do awk '/^summary:/ {print $2}' "$f"; done | sort -n)
+worst=$(tail -1 <<<"$counts")
+median=$(awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' <<<"$counts")
+printf '%-58s %12s\n' "worst check step of the $candidates slowest (one a frame)" "$worst"
+printf '%-58s %12s\n' "median of those $candidates" "$median"
+
+if [ -x "$build/bench/play_bench" ]; then
+  valgrind --tool=callgrind '--toggle-collect=(anonymous namespace)::MeasuredFrame()' \
+    --callgrind-out-file="$work/frame" "$build/bench/play_bench" --benchmark_filter='BM_FullBoardPlayFrame$' \
+    --benchmark_min_time=0.05 >/dev/null 2>"$work/frame.log"
+  total=$(awk '/^summary:/ {print $2}' "$work/frame")
+  # Each measured frame is one GameFrame.
+  calls=$(callgrind_annotate --inclusive=yes "$work/frame" 2>/dev/null | awk '/=> .*:GameFrame\(\) \(/ {gsub(/[(),x]/, "", $NF); print $NF; exit}' || true)
+  if [ -n "$calls" ] && [ "$calls" -gt 0 ]; then
+    frame=$(( total / calls ))
+    printf '%-58s %12s\n' "heaviest play frame (board 29 full, bench/play_bench)" "$frame"
+    printf '%-58s %12s\n' "that frame with the worst check step" "$(( frame + worst ))"
+  fi
+fi

@@ -1,0 +1,275 @@
+#include "game/core/dead_end.h"
+
+#include <cstddef>
+
+#include "game/core/screen_state.h"
+#include "game/core/tile_rules.h"
+#include "game/rules/deal_solver.h"
+
+DeadEndState deadEndState;
+
+namespace {
+
+// The board in the solver's form: the deal's cells in file order, the grid's
+// border left out.
+void DealCellsOf(const TileGrid& grid, uint8_t cells[BoardStacks * BoardLayers]) {
+  for (int layer = 0; layer < BoardLayers; ++layer)
+    for (int y = 0; y < BoardRows; ++y)
+      for (int x = 0; x < BoardColumns; ++x) {
+        const int16_t face = grid.cells[layer + 1][y + 1][x + 1];
+        cells[DealCellIndex(StackIndex(x, y), layer)] = static_cast<uint8_t>(face > 0 && face < 256 ? face : 0);
+      }
+}
+
+// The position after `removed` pairs: the board as it is, with the pairs
+// taken since then put back.
+TileGrid PositionAfter(uint16_t removed) {
+  TileGrid grid = gameState.grid;
+  for (uint16_t i = removed; i < gameState.removed.count; ++i) {
+    const RemovedPair& pair = gameState.removed.pairs[i];
+    grid.cells[pair.first.layer][pair.first.y][pair.first.x] = pair.face;
+    grid.cells[pair.second.layer][pair.second.y][pair.second.x] = pair.face;
+  }
+  return grid;
+}
+
+// What is known of each position, the verdicts of the others counted in:
+// every position up to the last clearable one is clearable, every one from
+// the first dead end on is a dead end.
+struct Known {
+  int32_t lastClearable = -1;
+  int32_t firstDeadEnd = -1;
+
+  explicit Known(uint16_t count) {
+    for (uint16_t i = 0; i <= count; ++i) {
+      const uint8_t v = deadEndState.verdict[i];
+      if (v == VerdictClearable) lastClearable = i;
+      if (v == VerdictDeadEnd && firstDeadEnd < 0) firstDeadEnd = i;
+    }
+  }
+  uint8_t Of(uint16_t i) const {
+    if (static_cast<int32_t>(i) <= lastClearable) return VerdictClearable;
+    if (firstDeadEnd >= 0 && static_cast<int32_t>(i) >= firstDeadEnd) return VerdictDeadEnd;
+    return deadEndState.verdict[i];
+  }
+};
+
+void Search(uint16_t removed) {
+  DeadEndState& s = deadEndState;
+  ++s.searches;
+  s.verdict[removed] = ProveClearable(PositionAfter(removed), DeadEndSearchBound, &s.plan);
+  s.planFor = s.verdict[removed] == VerdictClearable ? removed : -1;
+}
+
+DealTile DealTileOf(const TilePlace& t) {
+  return {static_cast<uint8_t>(t.x - 1), static_cast<uint8_t>(t.y - 1), static_cast<uint8_t>(t.layer - 1)};
+}
+
+bool SameTile(const DealTile& a, const DealTile& b) { return a.x == b.x && a.y == b.y && a.layer == b.layer; }
+
+// Where tile t stands in the plan: the pair's index and which of its two.
+bool FindInPlan(const std::vector<DealPair>& plan, const DealTile& t, std::size_t& pair, bool& first) {
+  for (pair = 0; pair < plan.size(); ++pair) {
+    if (SameTile(plan[pair].first, t)) return first = true;
+    if (SameTile(plan[pair].second, t)) return !(first = false);
+  }
+  return false;
+}
+
+// The plan for the position before the last pair, mended for that pair: true
+// with the plan for the position now when a mended order replays on it.
+bool MendPlan(uint16_t count) {
+  DeadEndState& s = deadEndState;
+  if (count == 0 || s.planFor != count - 1) return false;
+  const RemovedPair& taken = gameState.removed.pairs[count - 1];
+  const DealTile a = DealTileOf(taken.first), b = DealTileOf(taken.second);
+  std::size_t ia = 0, ib = 0;
+  bool aFirst = false, bFirst = false;
+  if (!FindInPlan(s.plan, a, ia, aFirst) || !FindInPlan(s.plan, b, ib, bFirst)) return false;
+
+  uint8_t cells[BoardStacks * BoardLayers];
+  DealCellsOf(gameState.grid, cells);
+  if (ia == ib) {
+    // The plan's own pair, only sooner: what follows can only be freer.
+    s.plan.erase(s.plan.begin() + static_cast<std::ptrdiff_t>(ia));
+  } else {
+    // The partners of the two tiles go together instead, in the place of
+    // the earlier of their pairs or of the later one.
+    const DealTile c = aFirst ? s.plan[ia].second : s.plan[ia].first;
+    const DealTile d = bFirst ? s.plan[ib].second : s.plan[ib].first;
+    const std::size_t early = ia < ib ? ia : ib, late = ia < ib ? ib : ia;
+    std::vector<DealPair> mended = s.plan;
+    mended[early] = {c, d};
+    mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(late));
+    if (!CheckRemovalOrder(cells, mended)) {
+      mended = s.plan;
+      mended[late] = {c, d};
+      mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(early));
+    }
+    s.plan.swap(mended);
+  }
+  if (!CheckRemovalOrder(cells, s.plan)) {
+    s.planFor = -1;
+    return false;
+  }
+  s.planFor = count;
+  return true;
+}
+
+// The free tiles of a grid, in list order.
+int FreeTilesOf(const TileGrid& grid, TilePlace tiles[BoardStacks]) {
+  const TileGridView view{grid};
+  int n = 0;
+  for (int y = 1; y <= BoardRows; ++y)
+    for (int x = 1; x <= BoardColumns; ++x)
+      if (const int top = FreeTopLayer(view, GridPosition{x, y}))
+        tiles[n++] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(top)};
+  return n;
+}
+
+int16_t& Cell(TileGrid& grid, const TilePlace& t) { return grid.cells[t.layer][t.y][t.x]; }
+
+// Free tiles on the stacks at and beside two places: all that a removal
+// there can change.
+int FreeAround(const TileGrid& grid, const TilePlace& a, const TilePlace& b) {
+  const TileGridView view{grid};
+  const GridPosition around[6] = {{a.x - 1, a.y}, {a.x, a.y}, {a.x + 1, a.y}, {b.x - 1, b.y}, {b.x, b.y}, {b.x + 1, b.y}};
+  int n = 0;
+  for (int i = 0; i < 6; ++i) {
+    bool seen = false;
+    for (int j = 0; j < i; ++j) seen = seen || (around[j].x == around[i].x && around[j].y == around[i].y);
+    // The border columns hold no tiles.
+    if (!seen && around[i].x >= 1 && around[i].x <= BoardColumns && FreeTopLayer(view, around[i])) ++n;
+  }
+  return n;
+}
+
+// The open pair of the walk's grid whose removal leaves the most tiles free
+// around it; false when none is open.
+bool BestPair(TileGrid& grid, TilePlace& a, TilePlace& b) {
+  TilePlace free[BoardStacks];
+  const int n = FreeTilesOf(grid, free);
+  int best = -1;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const int16_t face = Cell(grid, free[i]);
+      if (Cell(grid, free[j]) != face) continue;
+      Cell(grid, free[i]) = Cell(grid, free[j]) = 0;
+      const int freed = FreeAround(grid, free[i], free[j]);
+      Cell(grid, free[i]) = Cell(grid, free[j]) = face;
+      if (freed > best) {
+        best = freed;
+        a = free[i];
+        b = free[j];
+      }
+    }
+  return best >= 0;
+}
+
+// One pair further along the walk from the position after `removed` pairs,
+// and a search from there. False when the walk has ended (no search made).
+bool Walk(uint16_t removed) {
+  DeadEndState& s = deadEndState;
+  if (s.walkFor != removed) {
+    s.walkFor = removed;
+    s.walkGrid = PositionAfter(removed);
+    s.walkPairs.clear();
+    s.walkSteps = 0;
+  }
+  if (s.walkSteps >= DeadEndWalkLength) return false;
+  TilePlace a, b;
+  if (!BestPair(s.walkGrid, a, b)) {
+    s.walkSteps = DeadEndWalkLength;
+    return false;
+  }
+  ++s.walkSteps;
+  Cell(s.walkGrid, a) = Cell(s.walkGrid, b) = 0;
+  s.walkPairs.push_back({DealTileOf(a), DealTileOf(b)});
+  ++s.searches;
+  std::vector<DealPair> order;
+  const uint8_t verdict = ProveClearable(s.walkGrid, DeadEndSearchBound, &order);
+  if (verdict == VerdictClearable) {
+    // The walk and then the order found clear the position itself.
+    s.plan = s.walkPairs;
+    s.plan.insert(s.plan.end(), order.begin(), order.end());
+    s.planFor = removed;
+    s.verdict[removed] = VerdictClearable;
+  } else if (verdict == VerdictDeadEnd) {
+    s.walkSteps = DeadEndWalkLength;  // a wrong turn: this walk proves nothing
+  }
+  return true;
+}
+
+}  // namespace
+
+uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPair>* order) {
+  SolveResult result = SolveGrid(grid, bound);
+  if (order) {
+    // The solver answers in the grid's coordinates; plans are in the deal's.
+    for (DealPair& p : result.order)
+      for (DealTile* t : {&p.first, &p.second}) *t = {uint8_t(t->x - 1), uint8_t(t->y - 1), uint8_t(t->layer - 1)};
+    order->swap(result.order);
+  }
+  if (result.outcome == SolveSolved) return VerdictClearable;
+  if (result.outcome == SolveUnsolvable) return VerdictDeadEnd;
+  return VerdictUnknown;
+}
+
+void ResetDeadEndCheck() { deadEndState = DeadEndState(); }
+
+void NotePairRemoved() {
+  DeadEndState& s = deadEndState;
+  const uint16_t count = gameState.removed.count;
+  if (count <= RemovedPairCapacity) s.verdict[count] = VerdictNotAsked;
+  // Whatever was known from here on was about positions Undo took back.
+  if (s.planFor >= count) s.planFor = -1;
+  s.walkFor = -1;
+}
+
+void StepDeadEndCheck() {
+  DeadEndState& s = deadEndState;
+  s.deadEnd = -1;
+  s.settled = 0;
+  if (!playFlags.gameSetUp || frontEnd.screenState != ScreenState::Playing || gameState.tilesLeft == 0) return;
+
+  const uint16_t count = gameState.removed.count;
+  Known known(count);
+  uint8_t now = known.Of(count);
+  if (now == VerdictNotAsked) {
+    // With no pair open the board is stuck as it stands: no search needed.
+    if (freeTileList.openPairs == 0) {
+      s.verdict[count] = VerdictDeadEnd;
+    } else if (MendPlan(count)) {
+      s.verdict[count] = VerdictClearable;
+      return;
+    } else {
+      Search(count);
+      return;  // one search a frame
+    }
+    known = Known(count);
+    now = VerdictDeadEnd;
+  }
+  if (now == VerdictUnknown) {
+    Walk(count);
+    return;
+  }
+  if (now != VerdictDeadEnd) return;
+
+  // A dead end: until the way back is found it reaches the deal's start, or
+  // the last position proved clearable.
+  s.deadEnd = static_cast<int16_t>(count - (known.lastClearable >= 0 ? known.lastClearable : 0));
+  for (int32_t i = count - 1; i >= 0; --i) {
+    const uint8_t v = known.Of(static_cast<uint16_t>(i));
+    if (v == VerdictClearable) {
+      s.deadEnd = static_cast<int16_t>(count - i);
+      s.settled = 1;
+      return;
+    }
+    if (v == VerdictNotAsked) {
+      Search(static_cast<uint16_t>(i));
+      return;  // one search a frame; the next frame goes on from here
+    }
+  }
+  // No earlier position is proved: the deal's start, with no number shown.
+  s.deadEnd = static_cast<int16_t>(count);
+}
