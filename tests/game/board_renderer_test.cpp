@@ -3,6 +3,8 @@
 // score line, and the chooser's board preview.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/blit.h"
@@ -181,4 +183,61 @@ TEST_F(BoardRenderer, ThePreviewShadesCellsByTheHigherPositionsAboveAndLeft) {
   for (int py = 0; py < 10; ++py)
     for (int px = 0; px < 10; ++px) holes += PicturePixels(SlotBoardPreview)[70 * (6 * py + 2) + 7 * px + 3] == GetColourKey();
   EXPECT_EQ(holes, 50);
+}
+
+// Every change of what the board is drawn from gives the pixels of a whole
+// drawing; a board that did not change is not drawn again.
+TEST_F(BoardRenderer, TheKeptLayerIsTheWholeDrawingAndFollowsEveryChange) {
+  Lay({{3, 3, 1, 1}, {4, 3, 1, 2}, {5, 3, 1, 1}, {4, 4, 1, 3}, {4, 4, 2, 3}});
+  RebuildTouchRegions();
+  auto whole = [&]() {
+    Clear();
+    DrawWholeBoard();
+    const uint16_t* p = PicturePixels(BackBuffer);
+    return std::vector<uint16_t>(p, p + 240 * 320);
+  };
+  auto kept = [&]() {
+    Clear();
+    DrawBoard();
+    const uint16_t* p = PicturePixels(BackBuffer);
+    return std::vector<uint16_t>(p, p + 240 * 320);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool redrawn = true;  // false: the board looks as before
+  } changes[] = {
+      {"nothing", [] {}, false},
+      {"a tile gone", [] { gameState.grid.cells[1][3][3] = 0; }},
+      {"a face changed", [] { gameState.grid.cells[2][4][4] = 5; }},
+      {"selected, off the blink", [] { gameState.sel1 = TilePlace{5, 3, 1}, gameState.sel1Set = 1; }, false},
+      {"selected, in the blink", [] { playFlags.selectionBlink = 1; }},
+      {"the partner too", [] { gameState.sel2 = TilePlace{4, 4, 2}, gameState.sel2Set = 1; }},
+      {"a hint on show", [] { gameState.hintShowing = 1; }},
+      {"the blink's dark half", [] { playFlags.selectionBlink = 0; }},
+      {"flashing", [] { gameState.flashMode = FlashBrightening, gameState.flashLevel = 3; }},
+      {"a flash step", [] { gameState.flashLevel = 4; }},
+      {"a free tile more", [] { gameState.grid.cells[2][4][4] = 0, RebuildTouchRegions(); }},
+      {"flash over", [] { gameState.flashMode = FlashOff; }},
+      {"another tile set", [] { LoadTileSet(false, TileSetClassic); }},
+      {"another background", [&] { ground = MakeColour(10, 200, 30); }},
+  };
+  kept();  // the first drawing is kept
+  for (const Change& c : changes) {
+    c.apply();
+    const uint32_t before = boardLayerCache.wholeDraws;
+    EXPECT_EQ(kept(), whole()) << c.what;
+    // The same board again is the layer kept, not a new drawing.
+    const uint32_t drawn = boardLayerCache.wholeDraws;
+    EXPECT_EQ(kept(), whole()) << c.what << ", again";
+    EXPECT_EQ(boardLayerCache.wholeDraws, drawn) << c.what;
+    EXPECT_EQ(drawn, before + (c.redrawn ? 1 : 0)) << c.what;
+  }
+  // Drawn into another picture than the back buffer: always whole.
+  SetDrawTarget(Expected);
+  const uint32_t drawn = boardLayerCache.wholeDraws;
+  DrawBoard();
+  DrawBoard();
+  SetDrawTarget(BackBuffer);
+  EXPECT_EQ(boardLayerCache.wholeDraws, drawn + 2);
 }
