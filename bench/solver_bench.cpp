@@ -6,10 +6,10 @@
 #include <iterator>
 #include <vector>
 
-#include "game/core/game_data.h"
+#include "game/rules/game_data.h"
 #include "tools/common/deal_generator.h"
-#include "tools/common/deal_play.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_play.h"
+#include "game/rules/deal_solver.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/core/game_data.h"
+#include "game/rules/game_data.h"
 
 struct BoardVerdict {
   bool summed = false;    // the stored sum is the sum of the deals' bytes, modulo 2^32

@@ -16,8 +16,8 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "fuzz/fuzz_support.h"
-#include "game/core/game_data.h"
-#include "game/screens/score_file.h"
+#include "game/rules/game_data.h"
+#include "game/rules/score_file.h"
 #include "tests/sound/wave_images.h"
 #include "tools/common/dar_writer.h"
 
@@ -212,12 +212,13 @@ void StorageSeeds(const fs::path& source, const fs::path& out) {
 
   // The score file as the game first writes it, and with a player's entry.
   FuzzPlatform platform;
-  ResetScoreTables();
-  if (WriteScoreFile(ScoreFileName, scoreTables)) Write(out / "score_file", "defaults.dat", Unsealed(platform));
-  std::strcpy(scoreTables.boardTimes[7][0].name, "Ann");
-  scoreTables.boardTimes[7][0].isPlayerEntry = 1;
-  scoreTables.boardTimes[7][0].helpsUsed = 3;
-  if (WriteScoreFile(ScoreFileName, scoreTables)) Write(out / "score_file", "player.dat", Unsealed(platform));
+  static ScoreTables tables;
+  FillDefaultScores(tables);
+  if (WriteScoreFile(ScoreFileName, tables)) Write(out / "score_file", "defaults.dat", Unsealed(platform));
+  std::strcpy(tables.boardTimes[7][0].name, "Ann");
+  tables.boardTimes[7][0].isPlayerEntry = 1;
+  tables.boardTimes[7][0].helpsUsed = 3;
+  if (WriteScoreFile(ScoreFileName, tables)) Write(out / "score_file", "player.dat", Unsealed(platform));
 
   Write(out / "headless_script", "every_command.txt",
         Text("# every command once\nwait 1000\nmove 120 160\ndown\nup\ntap 30 300\nkey 13\nchar a\nchar 65\n"

@@ -8,7 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/storage/seal.h"
 #include "fuzz/fuzz_support.h"
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The default lists, made once: the reading starts from them.
   static const ScoreTables before = [] {
-    ResetScoreTables();
-    return scoreTables;
+    ScoreTables defaults;
+    FillDefaultScores(defaults);
+    return defaults;
   }();
   static ScoreTables tables, again;
   tables = before;

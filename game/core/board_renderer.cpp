@@ -9,7 +9,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"

@@ -3,7 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
-#include "game/core/game_data.h"
+#include "game/rules/game_data.h"
 #include "game/core/game_state.h"
 #include "game/core/tile_rules.h"
 

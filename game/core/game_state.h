@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "game/core/boards.h"
-#include "game/core/free_tiles.h"
+#include "game/rules/boards.h"
+#include "game/rules/free_tiles.h"
 
 // A tile of the grid: column, row and layer in grid coordinates.
 struct TilePlace {

@@ -7,7 +7,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "game/core/board_renderer.h"
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"

@@ -2,9 +2,8 @@
 #include "engine/core/random.h"
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 #include "game/core/dealing.h"
-#include "game/core/game_data.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
@@ -13,9 +12,11 @@
 #include "game/screens/board_chooser.h"
 #include "game/screens/game_functions.h"
 #include "game/screens/info_panel.h"
+#include "game/screens/loading_screen.h"
 #include "game/screens/name_entry.h"
 #include "game/screens/next_game.h"
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
+#include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
 
 GameStartOption gameStartOption;

@@ -8,37 +8,16 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
 
 ScoreTables scoreTables;
 
-const char* const ScoreOwnerTag = "Vemra";
-
 namespace {
 
-constexpr const char* DefaultNames[ScoreListLength] = {
-    "Mr. Red",    "Mr. Blue",  "Mr. Green",  "Mr. Blonde", "Mr. Black",
-    "Mr. White",  "Mr. Purple", "Mr. Orange", "Mr. Sheen",  "Mr. Chrome",
-};
-constexpr int16_t DefaultTopScore = 300;
-constexpr int16_t DefaultScoreStep = 25;
-constexpr uint32_t DefaultTimeMs = 350000;
 constexpr uint32_t TopFive = 5;
 
 void CopyText(char (&to)[ScoreTextCapacity], const char* from) {
   std::snprintf(to, sizeof to, "%s", from ? from : "");
-}
-
-void FillDefaults(ScoreEntry (&list)[ScoreListLength], uint16_t board) {
-  for (uint32_t i = 0; i < ScoreListLength; ++i) {
-    ScoreEntry& entry = list[i];
-    entry = ScoreEntry();
-    CopyText(entry.name, DefaultNames[i]);
-    CopyText(entry.ownerTag, ScoreOwnerTag);
-    entry.score = static_cast<int16_t>(DefaultTopScore - DefaultScoreStep * static_cast<int16_t>(i));
-    entry.board = board;
-    entry.timeMs = DefaultTimeMs;
-  }
 }
 
 // A better score, or the same score in a strictly shorter time; equal
@@ -63,14 +42,7 @@ void Enter(ScoreEntry (&list)[ScoreListLength], const ScoreEntry& result, bool b
 
 }  // namespace
 
-void ResetScoreTables() {
-  FillDefaults(scoreTables.bestScores, 0);
-  FillDefaults(scoreTables.bestTimes, 0);
-  for (uint16_t b = 0; b < BoardCount; ++b) {
-    FillDefaults(scoreTables.boardScores[b], b);
-    FillDefaults(scoreTables.boardTimes[b], b);
-  }
-}
+void ResetScoreTables() { FillDefaultScores(scoreTables); }
 
 void LoadScoreTables() {
   ResetScoreTables();
@@ -123,10 +95,6 @@ void InsertResult(const char* name) {
     Enter(scoreTables.bestTimes, result, true);
   }
   SaveScoreTables();
-}
-
-void FormatPlayTime(char* out, size_t capacity, uint32_t timeMs) {
-  std::snprintf(out, capacity, "%u.%03u", static_cast<unsigned>(timeMs / 1000), static_cast<unsigned>(timeMs % 1000));
 }
 
 void DrawBoardTopFive() {

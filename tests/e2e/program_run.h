@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/installation.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_solver.h"
 
 struct FreeTile {
   int x, y, layer, face, tapX, tapY;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_data.h"
+#include "game/rules/game_data.h"
 #include "tests/e2e/program_run.h"
-#include "tools/common/deal_play.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_play.h"
+#include "game/rules/deal_solver.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/touch.h"
 #include "engine/graphics/pictures.h"
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/taps.h"
 #include "tests/game/play_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 
 namespace {
 

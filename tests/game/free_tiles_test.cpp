@@ -1,7 +1,7 @@
 // The free-tile rule, read through both views of a board: the tools' stack
 // heights and the game's tile grid with its border. Every case must give the
 // same free tiles in both.
-#include "game/core/free_tiles.h"
+#include "game/rules/free_tiles.h"
 
 #include <gtest/gtest.h>
 

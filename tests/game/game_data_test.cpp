@@ -14,7 +14,8 @@
 #include "engine/graphics/pictures.h"
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
-#include "game/core/game_data.h"
+#include "game/rules/game_data.h"
+#include "game/screens/loading_screen.h"
 #include "platform/desktop/desktop_services.h"
 
 namespace fs = std::filesystem;

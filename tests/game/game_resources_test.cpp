@@ -10,7 +10,7 @@
 #include "engine/sound/playback.h"
 #include "engine/storage/seal.h"
 #include "game/core/game_resources.h"
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
 #include "tests/game/running_game.h"
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "game/core/tile_sets.h"
 #include "game/screens/info_panel.h"
 #include "game/screens/name_entry.h"
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
 #include "game/screens/score_tables.h"
 #include "tests/game/play_fixture.h"
 

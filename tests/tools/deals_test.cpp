@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/boards.h"
-#include "game/core/free_tiles.h"
-#include "game/core/game_data.h"
+#include "game/rules/boards.h"
+#include "game/rules/free_tiles.h"
+#include "game/rules/game_data.h"
 #include "tests/support/installation.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
-#include "tools/common/deal_play.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_play.h"
+#include "game/rules/deal_solver.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/storage/streams.h"
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
 #include "game/screens/score_tables.h"
 #include "tests/support/installation.h"
 

@@ -1,9 +1,9 @@
 #include "tools/common/deal_check.h"
 
-#include "game/core/boards.h"
-#include "game/core/free_tiles.h"
-#include "game/core/game_data.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/boards.h"
+#include "game/rules/free_tiles.h"
+#include "game/rules/game_data.h"
+#include "game/rules/deal_solver.h"
 #include "tools/common/parallel.h"
 
 namespace {

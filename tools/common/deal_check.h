@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/deal_play.h"
+#include "game/rules/deal_play.h"
 
 // Empty when the deal (500 cells in file order) is a well-formed deal of the
 // board: its stacks are the board's shape without gaps, every cell is 0 or a

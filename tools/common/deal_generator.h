@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/common/deal_play.h"
+#include "game/rules/deal_play.h"
 
 constexpr uint64_t DefaultDealSeed = 20240611;
 

@@ -16,13 +16,13 @@
 
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
-#include "game/core/boards.h"
-#include "game/core/free_tiles.h"
-#include "game/core/game_data.h"
+#include "game/rules/boards.h"
+#include "game/rules/free_tiles.h"
+#include "game/rules/game_data.h"
 #include "platform/desktop/desktop_services.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_solver.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 

@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "engine/storage/streams.h"
-#include "game/screens/score_file.h"
-#include "game/screens/score_tables.h"
+#include "game/rules/score_file.h"
+#include "game/rules/score_records.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {

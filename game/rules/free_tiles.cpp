@@ -1,4 +1,4 @@
-#include "game/core/free_tiles.h"
+#include "game/rules/free_tiles.h"
 
 bool StackHeightsOf(const uint8_t* cells, uint8_t height[BoardStacks]) {
   bool gapless = true;

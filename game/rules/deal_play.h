@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_solver.h"
 
 struct DealRandom {
   uint64_t state = 0;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 
 constexpr uint16_t DealsPerBoard = 50;
 constexpr uint32_t DealBytes = BoardLayers * BoardStacks;                 // 500
@@ -29,15 +29,10 @@ struct DealStore {
 
 extern DealStore dealStore;
 
-// Shows "Please Wait" / "Loading Game Data", then reads "data/data.bin" into
-// dealStore. A damaged or missing file asks the program to close (the request
-// takes effect on a later pass of the engine's loop) and notes the run as
-// failed, naming the file and what failed.
-void LoadGameData();
-
-// The reading part of LoadGameData, without the text and the close request:
-// clears dealStore and reads the whole file once into memory, checks its seal
-// there and takes every board from it whatever fails on the way. False when
+// Reads a game data file into dealStore (the start-up shows its loading text,
+// reads GameDataPath with this and closes the program when it fails): clears
+// dealStore and reads the whole file once into memory, checks its seal there
+// and takes every board from it whatever fails on the way. False when
 // the seal fails, the file cannot be opened, a board sum differs from its
 // bytes, or a board has no deal free of the rejection mark (dealing would
 // wait forever for one). problem, when given, receives what failed ("the

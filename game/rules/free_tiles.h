@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 
 // A stack's number in the tools' tables, row after row: column x, row y.
 constexpr int StackIndex(int x, int y) { return BoardColumns * y + x; }

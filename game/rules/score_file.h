@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/screens/score_tables.h"
+#include "game/rules/score_records.h"
 
 constexpr const char* ScoreFileName = "data/hiscores.dat";
 constexpr const char* ScoreFileMagic = "VEMRA002B";

@@ -1,8 +1,8 @@
-#include "tools/common/deal_play.h"
+#include "game/rules/deal_play.h"
 
 #include <bit>
 
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_solver.h"
 
 uint64_t NextRandom(DealRandom& random) {
   uint64_t z = (random.state += 0x9E3779B97F4A7C15ull);

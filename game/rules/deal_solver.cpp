@@ -1,4 +1,4 @@
-#include "tools/common/deal_solver.h"
+#include "game/rules/deal_solver.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/screens/score_file.h"
+#include "game/rules/score_file.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/core/boards.h"
+#include "game/rules/boards.h"
 
 #include <cstring>
 

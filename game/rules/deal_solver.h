@@ -1,5 +1,5 @@
 // Proves deals solvable: a depth-first search over pair removals under the
-// game's free rule (game/core/free_tiles.h), remembering the positions
+// game's free rule (game/rules/free_tiles.h), remembering the positions
 // already seen. It knows nothing of how a deal was made; it reads the cells of
 // a deal in file order (DealCellIndex).
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/free_tiles.h"
+#include "game/rules/free_tiles.h"
 
 struct DealTile {
   uint8_t x = 0, y = 0, layer = 0;
