@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/core/free_tiles.h"
+#include "game/rules/free_tiles.h"
 #include "game/core/tile_rules.h"
 
 // Pictures of the renderer besides the tile faces.
