@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "engine/core/memory.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
@@ -133,7 +134,7 @@ void DrawBoard() {
   const size_t bytes = back->byteSize;
   uint16_t* under = PicturePixels(SlotBoardUnder);
   uint16_t* layer = PicturePixels(SlotBoardLayer);
-  if (cache.valid && std::memcmp(&key, &cache.key, sizeof key) == 0 && std::memcmp(under, back->pixels, bytes) == 0) {
+  if (cache.valid && SameBytes(&key, &cache.key, sizeof key) && SameBytes(under, back->pixels, bytes)) {
     std::memcpy(back->pixels, layer, bytes);
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/clock.h"
+#include "engine/core/memory.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
 #include "platform/web/web_input_map.h"
@@ -195,7 +196,7 @@ void WebWindow::EndDraw() {
     for (int32_t y = 0; y < height; ++y) {
       const uint16_t* now = frame.data() + size_t(y) * width;
       const uint16_t* was = shown.data() + size_t(y) * width;
-      if (std::memcmp(now, was, size_t(width) * 2) == 0) continue;
+      if (SameBytes(now, was, size_t(width) * 2)) continue;
       int32_t first = 0, last = width;
       while (now[first] == was[first]) ++first;
       while (now[last - 1] == was[last - 1]) --last;
