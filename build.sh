@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Vemra's one entry for players and developers:
-#   ./build.sh play [vemra options]   install what is missing, build, start the game
+#   ./build.sh play [vemra options]   install what the game needs, build the game alone
+#                                     (build/, without tests where it is new), start it
 #   ./build.sh test                   install what is missing, build, run every test;
 #                                     then the tests again under AddressSanitizer and
 #                                     UBSan, every fuzzer for a short while and a short soak
@@ -13,10 +14,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake pkg-config libssl-dev libpng-dev libsdl2-dev
-          libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev
-          libbenchmark-dev sox espeak-ng desktop-file-utils appstream xvfb x11-utils
-          clang libclang-rt-dev)
+# What the game alone needs to build and run (play, install) ...
+play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
+# ... and what the tests, benchmarks, fuzzers and generators add.
+packages=("${play_packages[@]}" libssl-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+          libgtest-dev libgmock-dev libbenchmark-dev sox espeak-ng desktop-file-utils appstream
+          xvfb x11-utils clang libclang-rt-dev)
 # The browser page: Debian's emscripten builds it, Chromium runs its tests
 # (with playwright-core from npm, pinned in tests/web/package-lock.json).
 web_packages=(emscripten chromium nodejs)
@@ -24,6 +27,11 @@ web_packages=(emscripten chromium nodejs)
 # The fuzz smoke of the test command: seconds per fuzzer, and the short soak.
 smoke_seconds=30
 smoke_frames=100000
+
+# Parallel jobs of every build (VEMRA_JOBS where the machine is shared).
+jobs=${VEMRA_JOBS:-$(nproc)}
+# The folder play and install build in (VEMRA_PLAY_BUILD names another).
+play_build=${VEMRA_PLAY_BUILD:-build}
 
 install_missing() {
   local missing=()
@@ -50,26 +58,36 @@ install_web_test_tools() {
 
 build_web() {
   install_missing "${web_packages[@]}"
-  platform/web/build_page.sh build-web
+  platform/web/build_page.sh build-web "$jobs"
 }
 
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_WITH_TESTS=ON -DVEMRA_WITH_BENCH=ON >/dev/null
+  cmake --build build -j"$jobs"
+}
+
+# Only the targets named. A new folder is configured for the game alone (no
+# tests, benchmarks or fuzzers, so none of their tools are needed); one
+# configured before, by the test command too, is built as it is.
+build_play() {
+  if [ ! -f "$play_build/CMakeCache.txt" ]; then
+    cmake -S . -B "$play_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_WITH_TESTS=OFF -DVEMRA_WITH_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$play_build" -j"$jobs" --target "$@"
 }
 
 # The tests built with AddressSanitizer and UBSan: any report ends the
 # program, and so fails its test.
 build_sanitized() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_SANITIZE=ON -DVEMRA_WITH_BENCH=OFF >/dev/null
-  cmake --build build-asan -j"$(nproc)"
+  cmake --build build-asan -j"$jobs"
 }
 
 # The fuzzers: clang, libFuzzer and both sanitizers, in their own folder.
 build_fuzzers() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMRA_FUZZ=ON \
     -DVEMRA_WITH_TESTS=OFF -DVEMRA_WITH_BENCH=OFF -DVEMRA_WITH_SDL=OFF >/dev/null
-  cmake --build build-fuzz -j"$(nproc)"
+  cmake --build build-fuzz -j"$jobs"
 }
 
 # The test command's closing line counts what passed: every test of both
@@ -77,7 +95,7 @@ build_fuzzers() {
 # ends the command before it, with CTest's or the fuzzer's own report last.
 passed=0 skipped=0
 run_ctest() {
-  (cd "$1" && ctest -j"$(nproc)" --output-on-failure) | tee "$1/ctest-output.log"
+  (cd "$1" && ctest -j"$jobs" --output-on-failure) | tee "$1/ctest-output.log"
   local total skip
   total=$(grep -oE 'tests failed out of [0-9]+' "$1/ctest-output.log" | grep -oE '[0-9]+$' | tail -n 1)
   skip=$(grep -cE '\(Skipped\)$' "$1/ctest-output.log" || true)
@@ -94,9 +112,9 @@ command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
   play)
-    install_missing "${packages[@]}"
-    build
-    exec build/vemra --data . "$@"
+    install_missing "${play_packages[@]}"
+    build_play vemra
+    exec "$play_build/vemra" --data . "$@"
     ;;
   test)
     install_missing "${packages[@]}"
@@ -124,30 +142,43 @@ case "$command" in
     soak "${1:-1000000}" every-screen
     ;;
   install)
-    install_missing "${packages[@]}"
-    build
-    cmake --install build --prefix "${1:-$HOME/.local}" --strip
+    install_missing "${play_packages[@]}"
+    build_play vemra vemra-tool
+    cmake --install "$play_build" --prefix "${1:-$HOME/.local}" --strip
     ;;
   uninstall)
     prefix=${1:-$HOME/.local}
-    # Only the files an install puts there: the folder of the game's data may
-    # also hold the player's scores and settings, which stay.
+    # Only the files an install puts there, and the lock a run made: the
+    # folder of the game's data may also hold the player's scores and
+    # settings, which stay.
     rm -f "$prefix/bin/vemra" "$prefix/bin/vemra-tool" \
           "$prefix/share/applications/org.vemra.Vemra.desktop" \
           "$prefix/share/metainfo/org.vemra.Vemra.metainfo.xml" \
           "$prefix/share/man/man6/vemra.6" \
-          "$prefix"/share/icons/hicolor/*/apps/org.vemra.Vemra.png
+          "$prefix/share/doc/vemra/README.md" "$prefix/share/doc/vemra/guide.md" \
+          "$prefix"/share/icons/hicolor/*/apps/org.vemra.Vemra.png \
+          "$prefix/share/vemra/data/.vemra.lock"
     for file in data/*; do
       case "$(basename "$file")" in
         hiscores.dat|vemra.prefs|*.seed) ;;
         *) rm -f "$prefix/share/vemra/data/$(basename "$file")" ;;
       esac
     done
-    rmdir "$prefix/share/vemra/data" "$prefix/share/vemra" 2>/dev/null || true
+    # Then the folders the install made, deepest first, where nothing else
+    # is left in them.
+    for folder in "$prefix"/share/icons/hicolor/*/apps "$prefix"/share/icons/hicolor/* \
+                  "$prefix/share/icons/hicolor" "$prefix/share/icons" \
+                  "$prefix/share/vemra/data" "$prefix/share/vemra" "$prefix/share/doc/vemra" \
+                  "$prefix/share/doc" "$prefix/share/man/man6" "$prefix/share/man" \
+                  "$prefix/share/applications" "$prefix/share/metainfo" "$prefix/share" \
+                  "$prefix/bin" "$prefix"; do
+      [ -d "$folder" ] && rmdir "$folder" 2>/dev/null || true
+    done
     ;;
   web)
     build_web
-    echo "The page is in build-web/: ./build.sh serve shows it on http://127.0.0.1:8000/"
+    echo "The page is in build-web/ (what is published, each file with .br and .gz copies);"
+    echo "./build.sh serve shows it on http://127.0.0.1:8000/"
     ;;
   serve)
     build_web

@@ -72,9 +72,15 @@ bool MemoryFiles::FileRename(const char* from, const char* to) {
   return true;
 }
 
+FileHandle MemoryFiles::FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) {
+  std::snprintf(temporary, sizeof temporary, "%s.tmp", target);
+  files.erase(temporary);
+  return FileOpen(temporary, OpenWrite);
+}
+
 void MemoryFiles::FileRewind(FileHandle file) { open.at(file)->position = 0; }
 
-uint32_t MemoryFiles::FileSize(FileHandle file) { return static_cast<uint32_t>(open.at(file)->bytes->size()); }
+uint64_t MemoryFiles::FileSize(FileHandle file) { return static_cast<uint64_t>(open.at(file)->bytes->size()); }
 
 FuzzPlatform::FuzzPlatform() {
   ClearDataRoot();

@@ -35,7 +35,8 @@ class MemoryFiles : public PlatformServices {
   bool FileRename(const char* from, const char* to) override;
   bool FileSync(FileHandle file) override { return open.count(file) > 0; }
   void FileRewind(FileHandle file) override;
-  uint32_t FileSize(FileHandle file) override;
+  uint64_t FileSize(FileHandle file) override;
+  FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) override;
 
   size_t OpenCount() const { return open.size(); }
 

@@ -24,8 +24,12 @@ run_one() {
     [ -d "$d" ] && dirs+=("$d")
   done
   # A single allocation above 64 MB is a finding: no file the game reads
-  # needs more than a few.
-  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -malloc_limit_mb=64 -rss_limit_mb=2048 \
+  # needs more than a few. So is an input that takes a second, or a process
+  # past 128 MB: the fuzzer, the sanitizer and the corpus take 40 to 60 MB of
+  # it themselves (the sanitizer's quarantine of freed memory kept at 8 MB),
+  # which leaves the code under test the same 64 MB.
+  if ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8" \
+      "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=1 -malloc_limit_mb=64 -rss_limit_mb=128 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$name-" ${FUZZ_OPTIONS:-} "${dirs[@]}" \
       >"$build/logs/$name.log" 2>&1; then
     echo "fuzz $name: $(grep -E '^stat::number_of_executed_units' "$build/logs/$name.log" | awk '{print $2}') runs," \

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
+#include "support/version/version.h"
 #ifdef VEMRA_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
 #endif
@@ -52,17 +52,35 @@ constexpr const char* Usage =
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
     "  --555              headless: the display reports the 5-5-5 pixel layout of some\n"
     "                     devices (5 bits of green) instead of the usual 5-6-5\n"
+    "  --version          show the version\n"
     "  --help             show this text\n";
+
+// The help ends with where the rest is written down.
+void PrintUsage() {
+  std::fputs(Usage, stdout);
+  DocumentFiles documents = FindDocumentFiles(ExecutableFolder());
+  std::fputs("\nMore in the manual page (man vemra), ", stdout);
+  if (documents.readme.empty()) {
+    std::fputs("the README and the player's guide (share/doc/vemra of the installation).\n", stdout);
+  } else {
+    std::printf("the README and the player's guide:\n  %s\n  %s\n", documents.readme.c_str(), documents.guide.c_str());
+  }
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vemra: %s (vemra --help lists the options)\n", message.c_str());
   return 2;
 }
 
+// Decimal digits only: no sign, no space, no other base.
 bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < low || v > high) return false;
+  if (!*text || std::strlen(text) > 10) return false;
+  int64_t v = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + (*p - '0');
+  }
+  if (v < low || v > high) return false;
   value = static_cast<int32_t>(v);
   return true;
 }
@@ -86,7 +104,10 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
     };
     const char* v = nullptr;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
+      PrintUsage();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("vemra %s\n", VEMRA_VERSION);
       return 0;
     } else if (arg == "--headless") {
       options.headless = true;
@@ -178,10 +199,13 @@ int RunHeadless(const RunOptions& options) {
       std::fprintf(stderr, "vemra: cannot read the script %s\n", options.script.c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // At most one byte past the largest script is read: /dev/zero or a huge
+    // file is refused without being held.
+    std::string text(ScriptLargest + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     std::string error;
-    if (!ParseScript(text.str(), steps, error)) {
+    if (!ParseScript(text, steps, error)) {
       std::fprintf(stderr, "vemra: %s: %s\n", options.script.c_str(), error.c_str());
       return 2;
     }

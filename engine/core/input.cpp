@@ -174,7 +174,11 @@ void InputStylusMove(int16_t x, int16_t y) {
 
 InputEvent PopStylusEvent() { return PopInputEvent(inputState.stylusQueue); }
 
+InputEvent PeekStylusEvent() { return inputState.stylusQueue.slots[inputState.stylusQueue.readIndex]; }
+
 InputEvent PopCharEvent() { return PopInputEvent(inputState.charQueue); }
+
+InputEvent PopKeyEvent() { return PopInputEvent(inputState.keyQueue); }
 
 void ClearStylusQueue() { ClearEventQueue(inputState.stylusQueue); }
 

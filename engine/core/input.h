@@ -4,8 +4,8 @@
 // The game reads the current stylus position directly as inputState.stylusX
 // and inputState.stylusY (screen pixels, always inside the screen mode) and
 // takes stylus events one at a time with PopStylusEvent. The key and
-// character queues are filled by the window procedure and only ever emptied
-// by the game.
+// character queues are filled by the window procedure; the game reads them
+// for a desktop's keys and typing.
 #pragma once
 
 #include <cstdint>
@@ -110,7 +110,10 @@ void ClearEventQueue(EventQueue& queue);
 
 // Used by the game.
 InputEvent PopStylusEvent();
+// The oldest stylus event left where it is (type InputEmpty when there is none).
+InputEvent PeekStylusEvent();
 InputEvent PopCharEvent();  // a typed character: its code, type InputPressed
+InputEvent PopKeyEvent();   // a key's press or release: its engine key number
 void ClearStylusQueue();
 void ClearKeyQueue();
 // Empties the character queue, and the key queue too in

@@ -71,16 +71,26 @@ bool PlatformServices::FileRename(const char* from, const char* to) { return std
 
 bool PlatformServices::FileSync(FileHandle file) { return file && std::fflush(static_cast<FILE*>(file)) == 0; }
 
-
 void PlatformServices::FileRewind(FileHandle file) { std::rewind(static_cast<FILE*>(file)); }
 
-uint32_t PlatformServices::FileSize(FileHandle file) {
+uint64_t PlatformServices::FileSize(FileHandle file) {
   FILE* f = static_cast<FILE*>(file);
   long position = std::ftell(f);
   std::fseek(f, 0, SEEK_END);
   long size = std::ftell(f);
   std::fseek(f, position, SEEK_SET);
-  return size < 0 ? 0 : static_cast<uint32_t>(size);
+  return size < 0 ? 0 : static_cast<uint64_t>(size);
+}
+
+FileHandle PlatformServices::FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) {
+  if (!target || std::strlen(target) + 4 > MaxPathLength) return nullptr;
+  std::snprintf(temporary, sizeof temporary, "%s.tmp", target);
+  // "x": made new or not at all, so a file or link already there is never
+  // written through. What an interrupted save left under the name goes
+  // first (a link is removed, not what it leads to).
+  if (FILE* file = std::fopen(temporary, "wbx")) return file;
+  std::remove(temporary);
+  return std::fopen(temporary, "wbx");
 }
 
 bool PlatformServices::ResolvePath(char* path, size_t, const char*) {

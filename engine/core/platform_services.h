@@ -49,7 +49,18 @@ class PlatformServices {
   // survives a power loss. The base flushes the C library's buffer only.
   virtual bool FileSync(FileHandle file);
   virtual void FileRewind(FileHandle file);
-  virtual uint32_t FileSize(FileHandle file);
+  // The file's length in bytes, in 64 bits: the engine refuses what its
+  // 32-bit streams cannot hold rather than see a wrapped size.
+  virtual uint64_t FileSize(FileHandle file);
+  // Creates a new file beside target (a resolved platform path) for writing,
+  // under a name no file had: never an existing file, never a symbolic link
+  // left in its place. Its platform path goes to temporary. Null when none
+  // can be made.
+  virtual FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]);
+  // A whole-file save of target (a resolved platform path) failed; the old
+  // file stays. The engine goes on silently; a platform that has a place for
+  // it tells the user which file and why. The base says nothing.
+  virtual void ReportFailedSave(const char* target) { (void)target; }
 
   // Turns a data path (already in "/" form) into the platform path, in place.
   // The base leaves it unchanged. False when the result would not fit in

@@ -18,13 +18,13 @@ uint8_t* Claim(FileImage& image, uint32_t count) {
   return at;
 }
 
-// Streams take a signed count: write in pieces that fit it.
-bool WriteAll(Stream stream, const uint8_t* bytes, uint32_t size) {
+// The platform takes a 32-bit count; a short write is a failure.
+bool WriteAll(FileHandle file, const uint8_t* bytes, uint32_t size) {
   constexpr uint32_t Piece = 1u << 30;
   uint32_t done = 0;
   while (done < size) {
     uint32_t want = size - done < Piece ? size - done : Piece;
-    if (StreamWrite(stream, bytes + done, static_cast<int32_t>(want)) != want) return false;
+    if (Platform().FileWrite(file, bytes + done, want) != want) return false;
     done += want;
   }
   return true;
@@ -56,21 +56,14 @@ void ImagePutText(FileImage& image, const char* text, uint32_t length) {
 
 bool ReplaceFile(const char* dataPath, const FileImage& image) {
   if (!dataPath || image.overflowed || (!image.bytes && image.size)) return false;
-  size_t length = std::strlen(dataPath);
-  size_t suffixLength = std::strlen(ReplaceSuffix);
-  if (length + suffixLength > MaxPathLength) return false;
-  char tempDataPath[MaxPathLength + 1];
-  std::memcpy(tempDataPath, dataPath, length);
-  std::memcpy(tempDataPath + length, ReplaceSuffix, suffixLength + 1);
   char target[MaxPathLength + 1];
-  char temp[MaxPathLength + 1];
-  if (!PlatformPathOf(dataPath, target) || !PlatformPathOf(tempDataPath, temp)) return false;
-
-  Stream stream = StreamOpen(tempDataPath, OpenSettings | OpenWrite);
-  if (!stream) return false;
-  bool ok = WriteAll(stream, image.bytes, image.size) && Platform().FileSync(stream);
-  StreamClose(stream);
+  if (!PlatformPathOf(dataPath, target)) return false;
+  char temp[MaxPathLength + 1] = {};
+  FileHandle file = Platform().FileCreateTemporary(target, temp);
+  bool ok = file && WriteAll(file, image.bytes, image.size) && Platform().FileSync(file);
+  if (file) Platform().FileClose(file);
   ok = ok && Platform().FileRename(temp, target);
-  if (!ok) Platform().FileDelete(temp);
+  if (file && !ok) Platform().FileDelete(temp);
+  if (!ok) Platform().ReportFailedSave(target);
   return ok;
 }

@@ -134,10 +134,10 @@ bool VerifySealedBytes(const uint8_t* file, uint32_t size) {
   return std::strcmp(found, expected) == 0;
 }
 
-bool VerifyFileSeal(const char* dataPath) {
-  // Read whole through the one whole-file reader: a missing, empty or
-  // unreadable file gives nothing.
-  uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
+bool VerifyFileSeal(const char* dataPath, uint32_t largest) {
+  // Read whole through the one whole-file reader: a missing, empty,
+  // unreadable or oversized file gives nothing.
+  uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath, largest));
   if (!file) return false;
   bool ok = VerifySealedBytes(file, BlockSize(file));
   FreeBlock(file);

@@ -14,8 +14,9 @@ constexpr uint32_t SealTrailerSize = 32;
 void SealFile(const char* dataPath);
 // True exactly when the file is longer than SealTrailerSize bytes and its
 // last SealTrailerSize bytes, unscrambled, are the digest text of the bytes
-// before them. Never changes the file.
-bool VerifyFileSeal(const char* dataPath);
+// before them. Never changes the file. A file longer than largest bytes (the
+// most its format can hold) fails without being read.
+bool VerifyFileSeal(const char* dataPath, uint32_t largest = UINT32_MAX);
 // The same check on a file already in memory: its size bytes at file, the
 // trailer last. A reader that needs the bytes anyway checks them here
 // instead of reading the file a second time.

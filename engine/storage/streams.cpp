@@ -102,10 +102,17 @@ Stream StreamOpen(const char* dataPath, uint8_t flags) {
   if (streamTable.count >= StreamTableSize) return nullptr;
   FileHandle file = Platform().FileOpen(path, flags);
   if (!file) return nullptr;
+  // A stream counts in 32 bits: a larger file is refused, never read as the
+  // wrapped remainder of its size.
+  const uint64_t size = Platform().FileSize(file);
+  if (size > UINT32_MAX) {
+    Platform().FileClose(file);
+    return nullptr;
+  }
   StreamRecord& record = streamTable.records[streamTable.count++];
   record.handle = file;
   std::memcpy(record.path, path, sizeof path);
-  record.size = Platform().FileSize(file);
+  record.size = static_cast<uint32_t>(size);
   record.position = 0;
   record.flags = flags;
   return file;
@@ -221,11 +228,13 @@ bool StreamReadString(Stream stream, char* destination, uint32_t capacity) {
   return true;
 }
 
-void* LoadFile(const char* dataPath) {
+void* LoadFile(const char* dataPath, uint32_t largest) {
   Stream stream = StreamOpen(dataPath, 0);
   if (!stream) return nullptr;
   uint32_t size = StreamSize(stream);
-  if (size == 0) {
+  // A file larger than its format can be is refused before any of it is
+  // taken into memory.
+  if (size == 0 || size > largest) {
     StreamClose(stream);
     return nullptr;
   }

@@ -42,7 +42,8 @@ bool ResolveDataPath(char* path, size_t capacity);
 bool PlatformPathOf(const char* dataPath, char (&path)[MaxPathLength + 1]);
 bool FileExists(const char* dataPath);
 
-// Streams.
+// Streams. Only regular files open (the platform refuses folders, pipes and
+// devices without waiting on them), and none over 4 GB - 1 byte.
 Stream StreamOpen(const char* dataPath, uint8_t flags);
 void StreamClose(Stream stream);
 void StreamCloseAll();
@@ -61,5 +62,6 @@ void StreamWriteU32(Stream stream, uint32_t value);
 bool StreamReadString(Stream stream, char* destination, uint32_t capacity);
 
 // Whole files: a new block of exactly the file's length (BlockSize gives it
-// back), or null.
-void* LoadFile(const char* dataPath);
+// back), or null. A file longer than largest bytes (the most its format can
+// hold) gives null without being read.
+void* LoadFile(const char* dataPath, uint32_t largest = UINT32_MAX);

@@ -49,10 +49,11 @@ struct GameState {
   uint16_t tilesLeft = 0;
   uint16_t hudOpaque = 0;  // 1 while the stylus is at y >= 30
   uint8_t pauseEntry = 0;  // a pause has just begun
+  uint32_t pauseStart = 0;  // when the game was last paused
   uint8_t dealHistory[BoardCount][DealHistoryLength] = {};
   uint8_t helpAvailable = 0;
   uint8_t helpNagging = 0;
-  uint8_t helpFlashPhase = 0;
+  uint8_t helpFlashPhase = 0;  // frames into the nagging "Help"'s cycle of colours
   uint32_t helpTimerStart = 0;
   uint32_t lastActionTime = 0;
 };

@@ -7,6 +7,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
@@ -60,12 +61,37 @@ void Quit() {
 
 void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
+  gameState.pauseStart = now;
   frontEnd.screenState = ScreenState::Paused;
   gameState.elapsedMs += now - gameState.segmentStart;
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
   playFlags.savedBarQuitEnabled = playFlags.barQuitEnabled;
   HideMenuBar();
+}
+
+void StartFlash(uint32_t now) {
+  gameState.flashLevel = 0;
+  gameState.flashMode = FlashBrightening;
+  gameState.flashStepTime = now;
+}
+
+// A desktop's keys for the bar's items; true when the game was paused.
+bool HandleKeyCommand(uint32_t now) {
+  switch (TakeKeyCommand()) {
+    case KeyCommand::Back:
+    case KeyCommand::Pause:
+      Pause(now);
+      return true;
+    case KeyCommand::Help:
+      UseHelp(now);  // only when Help is offered, as its item
+      return false;
+    case KeyCommand::Flash:
+      StartFlash(now);
+      return false;
+    default:
+      return false;
+  }
 }
 
 void RemovePair(const TilePlace& second, uint32_t now) {
@@ -133,6 +159,7 @@ void PlayFrame() {
   if (CheckGameEnd()) return;
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
+  if (HandleKeyCommand(TicksSinceStart())) return;
 
   const int32_t region = RegionUnderStylus();
   if (!PollTap()) return;
@@ -152,9 +179,7 @@ void PlayFrame() {
       Pause(now);
       return;
     case RegionFlash:
-      gameState.flashLevel = 0;
-      gameState.flashMode = FlashBrightening;
-      gameState.flashStepTime = now;
+      StartFlash(now);
       return;
     default:
       break;
@@ -197,6 +222,10 @@ void UpdatePlayTimers() {
 }
 
 void DismissHint() {
+  // Only a press is taken here. A release stays for the tap reader, so a tap
+  // whose release comes frames after its press acts as one whose press and
+  // release came together.
+  if (PeekStylusEvent().type != InputPressed) return;
   const InputEvent event = PopStylusEvent();
   const uint32_t now = TicksSinceStart();
   if (event.type != InputPressed || event.code != 0 || now - gameState.hintStart <= HintFirmMs) return;

@@ -24,5 +24,5 @@ enum : uint16_t {
 
 void PlayFrame();
 void UpdatePlayTimers();
-// Lets a stylus press end the hint on show.
+// Lets a stylus press end the hint on show; takes only a press.
 void DismissHint();

@@ -32,6 +32,7 @@ void StartFrameTexts();
 // capacity is too small for it.
 uint32_t DescribeGameState(char* out, uint32_t capacity);
 
-// Enough for the largest report (a hundred free tiles and a full frame of
-// texts).
-constexpr uint32_t StateReportCapacity = 32768;
+// Enough for the largest report: a full frame of texts whose every byte is
+// written as a six-character escape (64 x 80 x 6 = 30,720 bytes with their
+// fields), every tile of a board free, and the rest.
+constexpr uint32_t StateReportCapacity = 65536;

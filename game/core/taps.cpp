@@ -18,6 +18,12 @@ bool PollTap() {
   return true;
 }
 
+void ClearScreenRegions() {
+  const TouchRegion speaker = touchTable.regions[SpeakerRegion];
+  ClearTouchRegions();
+  touchTable.regions[SpeakerRegion] = speaker;
+}
+
 void PlayEffect(uint32_t sound) {
   if (tapState.soundOn) PlaySample(sound, 100);
 }

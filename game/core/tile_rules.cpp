@@ -37,7 +37,8 @@ void RebuildTouchRegions() {
     }
   freeTileList.count = count;
 
-  ClearTouchRegions();
+  // Rebuilt every frame while Help is offered, before the tap is taken.
+  ClearScreenRegions();
   for (uint16_t k = FirstFreeTileEntry; k < count; ++k) {
     const int layer = freeTileList.layer[k];
     SetTouchRegion(k, TileScreenX(freeTileList.x[k], layer), TileScreenY(freeTileList.y[k], layer), TileWidth,

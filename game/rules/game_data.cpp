@@ -84,7 +84,9 @@ bool ReadGameData(const char* dataPath, char* problem, size_t capacity) {
   // One read of the whole file: the seal is checked on these bytes and the
   // boards are taken from them. Past the end of a short file the cells read
   // as zeros (a short body cannot pass the seal in the first place).
-  uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath));
+  // A file of another size is not a game data file: it is not taken into
+  // memory, and its size is reported.
+  uint8_t* file = static_cast<uint8_t*>(LoadFile(dataPath, GameDataBodyBytes + SealTrailerSize));
   uint32_t size = file ? BlockSize(file) : 0;
   bool intact = VerifySealedBytes(file, size);
   const bool opened = file || OpenedSize(dataPath, size);

@@ -121,7 +121,7 @@ ScoreFileReading ReadScoreFile(const char* dataPath, ScoreTables& tables) {
     reading.fault = ScoreFileFault::Missing;
     return reading;
   }
-  if (!VerifyFileSeal(dataPath)) {
+  if (!VerifyFileSeal(dataPath, ScoreFileLargest)) {
     reading.fault = ScoreFileFault::BadSeal;
     return reading;
   }

@@ -13,6 +13,10 @@ constexpr const char* ScoreFileMagic = "VEMRA002B";
 constexpr const char* ScoreFileWarning = "Please do not alter this file, otherwise it will be erased";
 // bestScores, bestTimes, then boardScores and boardTimes board by board.
 constexpr uint32_t ScoreRecordCount = 2 * ScoreListLength + 2 * BoardCount * ScoreListLength;
+// The longest score file the reader can take: both texts, every record with
+// a name and a tag of the longest kept, and the seal. A longer file cannot be
+// one the game wrote and is not read at all.
+constexpr uint32_t ScoreFileLargest = 10 + 59 + ScoreRecordCount * (14 * 4 + 2 * ScoreTextCapacity) + 32;
 
 // Why a score file is not taken.
 enum class ScoreFileFault : uint8_t {

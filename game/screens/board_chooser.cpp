@@ -10,6 +10,7 @@
 #include "game/rules/boards.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/screen_state.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
@@ -89,7 +90,13 @@ void TurnPage(int delta) {
   SetPageButtons();
 }
 
+// Escape goes back to the title, which sets its own regions.
 void BrowsingTap() {
+  if (TakeKeyCommand() == KeyCommand::Back) {
+    frontEnd.screenState = ScreenState::Title;
+    ClearTouchRegions();
+    return;
+  }
   if (!PollTap()) return;
   const int32_t region =
       HitTest(static_cast<uint16_t>(tapState.lastTapX), static_cast<uint16_t>(tapState.lastTapY), false);
@@ -105,8 +112,20 @@ void BrowsingTap() {
   }
 }
 
+void ReturnToChoices() {
+  ClearTouchRegions();
+  ClearKeyQueue();
+  ClearStylusQueue();
+  chooser.boardSelected = 0;
+}
+
 // The buttons answer to where the stylus is now, normally where it was lifted.
+// Escape is "Return To Choices".
 void DetailTap() {
+  if (TakeKeyCommand() == KeyCommand::Back) {
+    ReturnToChoices();
+    return;
+  }
   if (!PollTap()) return;
   const int32_t region = UnderStylus();
   if (region == ChooserPreviousRegion) {
@@ -118,10 +137,7 @@ void DetailTap() {
     ClearStylusQueue();
     ClearKeyQueue();
   } else if (region == ChooserNextRegion) {
-    ClearTouchRegions();
-    ClearKeyQueue();
-    ClearStylusQueue();
-    chooser.boardSelected = 0;
+    ReturnToChoices();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/sound/playback.h"
 #include "engine/storage/settings.h"
+#include "game/core/taps.h"
 #include "game/screens/game_functions.h"
 
 // The engine's configuration, before anything is opened. Only setters.
@@ -16,7 +17,7 @@ void GameConfigure() {
   SetPictureCapacity(5000);
   HideSystemCursor();
   SetSoundFormat(1, 8, 22050);     // mono, 8 bits, 22,050 samples a second
-  SetInputMode(InputModeTrackMoves | InputModeHardwareStylus);  // hardware buttons tap
+  SetInputMode(GameInputMode);     // hardware buttons tap
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   SetSettingsFileName("data/vemra.prefs");
 }

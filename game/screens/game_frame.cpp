@@ -1,6 +1,7 @@
 #include "engine/graphics/display.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
+#include "game/core/key_commands.h"
 #include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
 #include "game/core/state_report.h"
@@ -19,6 +20,7 @@
 // screen runs from the next frame on.
 void GameFrame() {
   StartFrameTexts();
+  ReadKeyCommand();
   switch (frontEnd.screenState) {
     case ScreenState::Start:
       // The start-up sound plays whatever the speaker switch says.

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/clock.h"
-#include "engine/core/touch.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
+#include "game/core/taps.h"
 #include "game/screens/score_tables.h"
 
 InfoPanelState infoPanel;
@@ -28,19 +28,19 @@ constexpr PageLine CreditsPage[] = {
     {2, "Programmed by"},
     {3, "The Vemra Developers"},
     {8, "For Info, Support & Updates Go To"},
-    {9, "The README Beside The Game"},
-    {10, "And The Project Page It Names"},
+    {9, "README.md And The Player's Guide"},
+    {10, "(share/doc/vemra Or The Checkout)"},
 };
 constexpr PageLine ExtrasPage[] = {
     {0, "For The Latest Updates And Support"},
     {1, "You Can Visit Us On The Web At"},
-    {2, "The Project Page Named In The"},
-    {3, "README That Comes With Vemra"},
-    {5, "On A Desktop: A Scalable Window"},
-    {6, "With Mouse, Keys And Fullscreen"},
-    {7, "vemra-tool: Your Own Tile Sets"},
-    {8, "From Pictures, And Deal Checks"},
-    {9, "Headless Runs: Scripted Replays"},
+    {2, "No Site Yet: See The README And"},
+    {3, "The Player's Guide, Or man vemra"},
+    // The keys of a desktop or a browser; line 9 is left for one more.
+    {5, "Esc: Back, Pause Or Resume"},
+    {6, "P: Pause   H: Help   F / ?: Flash"},
+    {7, "Space / Return: Tap At The Stylus"},
+    {8, "F11: Fullscreen"},
 };
 
 void SetLine(uint32_t line, const char* text) {
@@ -69,7 +69,7 @@ void SetListLines(const ScoreEntry (&list)[ScoreListLength], bool times) {
 }  // namespace
 
 void BuildInfoPage(uint16_t page) {
-  ClearTouchRegions();
+  ClearScreenRegions();  // the title's first frame, before its tap is taken
   FillInfoPage(page);
 }
 

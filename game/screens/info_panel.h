@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "support/version/version.h"
+
 constexpr uint32_t InfoLineCount = 24;
 constexpr uint32_t InfoTextCapacity = 81;  // 80 characters and the terminator
 constexpr uint16_t InfoPageCount = 4;
-constexpr const char* VersionText = "V2.13 (Oct 20, 2002)";
+constexpr const char* VersionText = VEMRA_VERSION;  // the first page's "Version %s"
 
 // A line's phase; the animation reads the first line's.
 enum : uint16_t {

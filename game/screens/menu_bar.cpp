@@ -16,6 +16,9 @@ constexpr int32_t BarSegmentStep = 60;
 constexpr int32_t BarSegments = 5;
 constexpr uint32_t SolidLabel = StyleShadow;
 constexpr uint32_t FaintLabel = StyleShadow | StyleBlend;
+// Frames each colour of the nagging "Help" stays: at 30 frames a second it
+// changes colour five times a second.
+constexpr uint8_t HelpFlashHoldFrames = 6;
 
 void Label(int16_t x, const char* text, bool lit) {
   DrawString(static_cast<uint16_t>(x), BarLabelY, text, lit ? SolidLabel : FaintLabel, ColourWhite, 50);
@@ -34,10 +37,12 @@ void DrawMenuBar() {
     Label(HelpLabelX, "Help", under == RegionHelp);
   Label(FlashLabelX, "?", under == RegionFlash);
   if (gameState.helpAvailable && gameState.helpNagging) {
-    // Painted solid, red and blue on alternate frames.
+    // Painted solid, blue and red in turn, each held for some frames: a
+    // colour that changed every frame would flash about sixteen times a
+    // second, too fast for a player sensitive to flashing light.
     DrawString(HelpLabelX, BarLabelY, "Help", StyleShadow | StyleTint,
-               gameState.helpFlashPhase ? ColourRed : ColourBlue, 100);
-    gameState.helpFlashPhase = !gameState.helpFlashPhase;
+               gameState.helpFlashPhase < HelpFlashHoldFrames ? ColourBlue : ColourRed, 100);
+    gameState.helpFlashPhase = static_cast<uint8_t>((gameState.helpFlashPhase + 1) % (2 * HelpFlashHoldFrames));
   }
 }
 

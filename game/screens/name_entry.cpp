@@ -11,6 +11,7 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
 #include "game/core/screen_state.h"
+#include "game/core/taps.h"
 #include "game/screens/next_game.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
@@ -30,6 +31,8 @@ constexpr int16_t KeyPitch = 19;
 constexpr int16_t LabelOffsetX = 9;  // the label's centre from the cap's corner
 constexpr int16_t LabelOffsetY = 3;
 constexpr uint8_t CharBackspace = 8;
+constexpr uint8_t CharReturn = 13;
+constexpr uint8_t CharEscape = 27;
 constexpr uint8_t CharSpace = ' ';
 
 struct KeyPlace {
@@ -66,19 +69,48 @@ void AddCharacter(char c) {
   nameEntry.playerName[n + 1] = '\0';
 }
 
+void EnterName() {
+  PlayEffect(SoundSaveScore);
+  InsertResult(nameEntry.playerName);
+  frontEnd.screenState = ScreenState::Title;
+  SetInputMode(GameInputMode);  // the device's buttons tap again
+  PrepareNextGame();
+  ClearKeyQueue();
+}
+
 // One character from the physical keyboard, as the matching key would type
-// it. A character the font cannot show is refused.
+// it: Return enters the name as the button does, and Escape leaves it as it
+// is. A character the font cannot show is refused.
 void TypeFromKeyboard() {
   InputEvent event = PopCharEvent();
   if (event.type == InputEmpty) return;
   uint8_t c = static_cast<uint8_t>(event.code);
-  if (c == CharBackspace) {
+  if (c == CharReturn) {
+    EnterName();
+  } else if (c == CharEscape) {
+    // nothing: there is no way out but entering a name
+  } else if (c == CharBackspace) {
     Backspace();
   } else if (c == CharSpace || FontHasGlyph(c)) {
     AddCharacter(static_cast<char>(c));
   } else {
     PlayEffect(SoundBadSelect);
   }
+}
+
+// The keyboard's key at a screen position, or -1.
+int32_t KeyAt(int16_t x, int16_t y) {
+  int32_t k = HitTest(static_cast<uint16_t>(x), static_cast<uint16_t>(y), false) - KeyboardFirstRegion;
+  return k >= 0 && k < static_cast<int32_t>(KeyboardKeyCount) ? k : -1;
+}
+
+// A tap on key k: the shift key turns the shift over and types nothing.
+int32_t PressKey(int32_t k) {
+  if (k == KeyShift) {
+    nameEntry.keyboardShift = !nameEntry.keyboardShift;
+    return KeyCodeNone;
+  }
+  return k == KeyBackspace ? KeyCodeBackspace : k;
 }
 
 void DrawNameLine(uint16_t y) {
@@ -100,6 +132,9 @@ void DrawLines(uint16_t y0, const NameEntryLine (&lines)[N]) {
 void StartNameEntry() {
   frontEnd.screenState = ScreenState::NameEntry;
   nameEntry.cursorTime = TicksSinceStart();
+  // Space and Return type here: the device's buttons stop tapping where the
+  // stylus rests (which would click a key or the button under it).
+  SetInputMode(InputModeTrackMoves);
   ClearKeyQueue();
   ResetInputQueues();
   // The play screen's menu-bar regions lie over the keyboard's last row and
@@ -125,9 +160,8 @@ void DrawKeyboard(int32_t highlighted) {
 }
 
 int32_t KeyboardFrame() {
-  int32_t r = HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
-  int32_t k = r - KeyboardFirstRegion;
-  if (k < 0 || k >= static_cast<int32_t>(KeyboardKeyCount)) {
+  int32_t k = KeyAt(inputState.stylusX, inputState.stylusY);
+  if (k < 0) {
     DrawKeyboard(-1);
     return KeyCodeNone;  // no stylus event is taken
   }
@@ -135,13 +169,11 @@ int32_t KeyboardFrame() {
     DrawKeyboard(k);
     return KeyCodeNone;
   }
-  if (k == KeyShift) {
-    nameEntry.keyboardShift = !nameEntry.keyboardShift;
-    DrawKeyboard(k);
-    return KeyCodeNone;
-  }
+  // The key where the stylus was lifted: a tap still queued behind others
+  // types its own key, not the one the stylus has gone on to since.
+  int32_t tapped = KeyAt(tapState.lastTapX, tapState.lastTapY);
   DrawKeyboard(k);
-  return k == KeyBackspace ? KeyCodeBackspace : k;
+  return tapped < 0 ? KeyCodeNone : PressKey(tapped);
 }
 
 void NameEntryFrame() {
@@ -161,6 +193,16 @@ void NameEntryFrame() {
 
   int32_t key = KeyboardFrame();
   bool tapped = PollTap();
+  // A tap whose press and release came before the same frame: the keyboard
+  // took the press, so the release reaches this reader; it types its key as
+  // a slower tap would.
+  if (tapped && key == KeyCodeNone) {
+    int32_t k = KeyAt(tapState.lastTapX, tapState.lastTapY);
+    if (k >= 0) {
+      key = PressKey(k);
+      tapped = false;
+    }
+  }
   if (key == KeyCodeBackspace) {
     Backspace();
   } else if (key != KeyCodeNone) {
@@ -168,11 +210,7 @@ void NameEntryFrame() {
   }
   TypeFromKeyboard();
 
-  if (hover == EnterNameRegion && tapped && key == KeyCodeNone) {
-    PlayEffect(SoundSaveScore);
-    InsertResult(nameEntry.playerName);
-    frontEnd.screenState = ScreenState::Title;
-    PrepareNextGame();
-    ClearKeyQueue();
-  }
+  // Return may have entered the name already.
+  if (frontEnd.screenState == ScreenState::NameEntry && hover == EnterNameRegion && tapped && key == KeyCodeNone)
+    EnterName();
 }

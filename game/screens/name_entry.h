@@ -53,9 +53,10 @@ struct NameEntryState {
 extern NameEntryState nameEntry;
 
 // The hand-over from the result screen of a cleared board that qualifies:
-// the state becomes NameEntry, the cursor's blink starts now, the key and
-// character queues are emptied and the touch regions left by the play
-// screen are cleared.
+// the state becomes NameEntry, the cursor's blink starts now, the device's
+// buttons stop tapping (until the name is entered), the key and character
+// queues are emptied and the touch regions left by the play screen are
+// cleared.
 void StartNameEntry();
 // The whole frame of the NameEntry state.
 void NameEntryFrame();

@@ -1,5 +1,7 @@
 #include "game/screens/pause_screen.h"
 
+#include <initializer_list>
+
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/graphics/blit.h"
@@ -8,6 +10,7 @@
 #include "engine/graphics/screen_settings.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_rules.h"
@@ -67,10 +70,24 @@ void MoveTile(DriftingTile& tile, int16_t width, int16_t height) {
   }
 }
 
-void Resume() {
-  const uint32_t now = TicksSinceStart();
+}  // namespace
+
+void ResumeGame(uint32_t now) {
   frontEnd.screenState = ScreenState::Playing;
-  if (gameState.helpAvailable) gameState.helpTimerStart = gameState.lastActionTime = now;
+  // A pause is no idle time: every time the play rules compare with now
+  // moves on by the time spent paused, so each wait goes on where it stopped
+  // (the eight seconds before the ticks, the score's counting, the hint, the
+  // blink, Help's wait).
+  const uint32_t paused = now - gameState.pauseStart;
+  for (uint32_t* time : {&gameState.lastMatchTime, &gameState.lastTockTime, &gameState.lastScoreStep,
+                         &gameState.hintStart, &gameState.hintEnd, &gameState.blinkStart})
+    *time += paused;
+  if (gameState.helpAvailable) {
+    gameState.helpTimerStart = gameState.lastActionTime = now;
+  } else {
+    gameState.helpTimerStart += paused;
+    gameState.lastActionTime += paused;
+  }
   playFlags.barHelpEnabled = playFlags.savedBarHelpEnabled;
   playFlags.barPauseEnabled = playFlags.savedBarPauseEnabled;
   playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
@@ -79,8 +96,6 @@ void Resume() {
   // The time spent paused is not played time.
   gameState.segmentStart = now;
 }
-
-}  // namespace
 
 void PauseFrame() {
   const int16_t width = static_cast<int16_t>(screenSettings.width);
@@ -101,5 +116,8 @@ void PauseFrame() {
   for (DriftingTile& tile : pauseScreen.tiles)
     if (tile.active) MoveTile(tile, width, height);
   DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
-  if (PollTap()) Resume();
+  // A tap resumes, and so do Escape and P.
+  const bool tapped = PollTap();
+  const KeyCommand key = TakeKeyCommand();
+  if (tapped || key == KeyCommand::Back || key == KeyCommand::Pause) ResumeGame(TicksSinceStart());
 }

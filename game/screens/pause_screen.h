@@ -29,3 +29,6 @@ extern PauseScreenState pauseScreen;
 
 // The whole frame of the Paused state.
 void PauseFrame();
+// Back to play: the bar as it was, the touch regions rebuilt, and the play
+// rules' times moved on by the time spent paused.
+void ResumeGame(uint32_t now);

@@ -6,6 +6,7 @@
 #include "engine/graphics/screen_settings.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/key_commands.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/screens/name_entry.h"
@@ -60,7 +61,9 @@ void DrawResultFrame() {
 }
 
 void ResultTap() {
-  if (!PollTap()) return;
+  // Escape continues as a tap does.
+  const bool tapped = PollTap();
+  if (!tapped && TakeKeyCommand() != KeyCommand::Back) return;
   PlayEffect(SoundPop);
   frontEnd.screenState = ScreenState::Title;
   PrepareNextGame();

@@ -21,7 +21,7 @@ inline constexpr ResultLine NoMovesLines[] = {
     {130, "The Board Impossible To Finish!"},
 };
 inline constexpr ResultLine OutOfTimeLines[] = {
-    {35, "Game Over - Your Out Of Time!"},
+    {35, "Game Over - You're Out Of Time!"},
     {70, "I'm Afraid You Will Have"},
     {85, "To Be Quicker Than That To"},
     {100, "Get Into The High-Score Table!"},

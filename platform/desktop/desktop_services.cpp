@@ -1,11 +1,14 @@
 #include "platform/desktop/desktop_services.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/run_state.h"
 #include "platform/desktop/user_files.h"
 
 #ifndef VEMRA_INSTALL_PREFIX
@@ -40,6 +44,28 @@ std::string ExecutableFolder() {
   if (!slash) return "";
   slash[1] = '\0';
   return buffer;
+}
+
+DocumentFiles FindDocumentFiles(const std::string& executableDir) {
+  std::error_code error;
+  auto both = [&](const std::string& readme, const std::string& guide) {
+    return std::filesystem::is_regular_file(readme, error) && std::filesystem::is_regular_file(guide, error);
+  };
+  std::vector<DocumentFiles> places;
+  if (!executableDir.empty()) {
+    std::string exe = WithSlash(executableDir);
+    std::string installed = Tidy(exe + "../share/doc/vemra/");
+    places.push_back({installed + "README.md", installed + "guide.md"});
+    for (const char* up : {"../", "../../"}) {
+      std::string checkout = Tidy(exe + up);
+      places.push_back({checkout + "README.md", checkout + "docs/guide.md"});
+    }
+  }
+  places.push_back({VEMRA_INSTALL_PREFIX "/share/doc/vemra/README.md", VEMRA_INSTALL_PREFIX "/share/doc/vemra/guide.md"});
+  for (const DocumentFiles& place : places) {
+    if (both(place.readme, place.guide)) return place;
+  }
+  return {};
 }
 
 unsigned UsableProcessors() {
@@ -79,6 +105,11 @@ std::string MissingDataRootMessage(const RunOptions& options) {
       return std::string(named) + " " + folder +
              " is the data folder itself; name the folder above it, which holds data/data.bin";
     }
+    if (std::filesystem::exists(folder + "data/data.bin", error)) {
+      const bool isFolder = std::filesystem::is_directory(folder + "data/data.bin", error);
+      return std::string(named) + " " + folder + ": data/data.bin is " + (isFolder ? "a folder" : "not a regular file") +
+             ", not the game data file";
+    }
     return std::string(named) + " " + folder + " holds no data/data.bin";
   }
   std::string looked;
@@ -97,36 +128,162 @@ std::string DesktopPlatformServices::UserPath(const char* path) const {
   return UserFilePath(path, installationRoot, userFolder, installationReadOnly);
 }
 
+std::FILE* OpenRegularFile(const char* path, uint8_t flags) {
+  int mode = O_RDONLY;
+  const char* text = "rb";
+  if (flags & OpenReadWrite) {
+    mode = O_RDWR, text = "r+b";
+  } else if (flags & OpenAppend) {
+    mode = O_RDWR | O_CREAT | O_APPEND, text = "a+b";
+  } else if (flags & (OpenWrite | OpenKeep)) {
+    mode = O_WRONLY | O_CREAT | O_TRUNC, text = "wb";
+  }
+  // Without O_NONBLOCK a pipe with no writer would hold the open forever.
+  int fd = open(path, mode | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int code = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+    close(fd);
+    errno = code;
+    return nullptr;
+  }
+  int status = fcntl(fd, F_GETFL);
+  if (status != -1) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, text);
+  if (!file) close(fd);
+  return file;
+}
+
+void RemoveSaveLeftovers(const std::string& target) {
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    std::string found = entry->d_name;
+    if (found.size() <= name.size() || found.compare(0, name.size(), name) != 0) continue;
+    std::string rest = found.substr(name.size());
+    bool ours = rest == ".tmp";
+    if (rest.size() == 11 && rest[0] == '.' && rest.compare(7, 4, ".tmp") == 0) {
+      ours = true;
+      for (size_t i = 1; i < 7; ++i) ours = ours && std::isalnum(static_cast<unsigned char>(rest[i]));
+    }
+    if (!ours) continue;
+    std::string path = folder + found;
+    struct stat info {};
+    // A link is removed, never what it leads to; a folder stays.
+    if (lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 FileHandle DesktopPlatformServices::FileOpen(const char* path, uint8_t flags) {
-  std::string own = UserPath(path);
-  if (own == path) return PlatformServices::FileOpen(path, flags);
   bool writes = flags & (OpenWrite | OpenReadWrite | OpenAppend | OpenKeep);
+  // A file the game only reads (a tile sheet, a picture, a sound) that the
+  // player put into their own folder replaces the installation's, in a
+  // checkout or an installation they can write too. Only a file the
+  // installation itself holds is replaced, so the folder probe still finds
+  // the installation's own data. The settings and the scores (the settings
+  // flag) are read where they are written.
+  if (!writes && !(flags & OpenSettings)) {
+    std::string mine = UserFilePath(path, installationRoot, userFolder, true);
+    std::error_code error;
+    if (mine != path && std::filesystem::is_regular_file(path, error)) {
+      if (FileHandle file = OpenRegularFile(mine.c_str(), flags)) return file;
+    }
+  }
+  std::string own = UserPath(path);
+  if (own == path) return OpenRegularFile(path, flags);
   if (!writes) {
     // The user's copy first, then the installation's.
-    if (FileHandle file = PlatformServices::FileOpen(own.c_str(), flags)) return file;
-    return PlatformServices::FileOpen(path, flags);
+    if (FileHandle file = OpenRegularFile(own.c_str(), flags)) return file;
+    return OpenRegularFile(path, flags);
   }
   if (!MakeFoldersFor(own)) return nullptr;
   // A file changed in place starts as the installation's copy.
   std::error_code error;
   if ((flags & (OpenReadWrite | OpenAppend)) && !std::filesystem::exists(own, error) &&
-      std::filesystem::exists(path, error)) {
+      std::filesystem::is_regular_file(path, error)) {
     std::filesystem::copy_file(path, own, error);
   }
-  return PlatformServices::FileOpen(own.c_str(), flags);
+  return OpenRegularFile(own.c_str(), flags);
+}
+
+uint32_t DesktopPlatformServices::FileWrite(FileHandle file, const void* buffer, uint32_t count) {
+  errno = 0;
+  uint32_t written = PlatformServices::FileWrite(file, buffer, count);
+  if (written != count) lastError = errno;
+  return written;
+}
+
+uint64_t DesktopPlatformServices::FileSize(FileHandle file) {
+  struct stat info {};
+  if (!file || fstat(fileno(static_cast<FILE*>(file)), &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+FileHandle DesktopPlatformServices::FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) {
+  lastError = 0;
+  constexpr const char* Pattern = ".XXXXXX.tmp";
+  const size_t patternLength = std::strlen(Pattern);
+  std::string own = UserPath(target);
+  if (std::strlen(target) + patternLength > MaxPathLength || own.size() + patternLength > 4095) {
+    lastError = ENAMETOOLONG;
+    return nullptr;
+  }
+  if (!MakeFoldersFor(own)) {
+    lastError = errno;
+    return nullptr;
+  }
+  RemoveSaveLeftovers(own);
+  // mkstemps opens with O_CREAT | O_EXCL under a name it made up: a file
+  // or link already there is never opened, so never written through.
+  char name[4096];
+  std::snprintf(name, sizeof name, "%s%s", own.c_str(), Pattern);
+  int fd = mkstemps(name, 4);
+  if (fd < 0) {
+    lastError = errno;
+    return nullptr;
+  }
+  fchmod(fd, 0644);
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    lastError = errno;
+    close(fd);
+    unlink(name);
+    return nullptr;
+  }
+  // The caller names it as it names the target; the user's folder stands in
+  // for both alike.
+  std::snprintf(temporary, sizeof temporary, "%s%s", target, name + own.size());
+  return file;
+}
+
+std::string DesktopPlatformServices::FailedSaveText(const char* target) const {
+  return "cannot save " + UserPath(target) + ": " + (lastError ? std::strerror(lastError) : "the write failed");
+}
+
+void DesktopPlatformServices::ReportFailedSave(const char* target) {
+  std::fprintf(stderr, "vemra: %s\n", FailedSaveText(target).c_str());
 }
 
 bool DesktopPlatformServices::FileDelete(const char* path) { return unlink(UserPath(path).c_str()) == 0; }
 
 bool DesktopPlatformServices::FileRename(const char* from, const char* to) {
   std::string ownFrom = UserPath(from), ownTo = UserPath(to);
-  return std::rename(ownFrom.c_str(), ownTo.c_str()) == 0;
+  if (std::rename(ownFrom.c_str(), ownTo.c_str()) == 0) return true;
+  lastError = errno;
+  return false;
 }
 
 bool DesktopPlatformServices::FileSync(FileHandle file) {
   if (!file) return false;
   FILE* f = static_cast<FILE*>(file);
-  return std::fflush(f) == 0 && FlushFileToDisk(f);
+  if (std::fflush(f) == 0 && FlushFileToDisk(f)) return true;
+  lastError = errno;
+  return false;
 }
 
 bool DesktopPlatformServices::ResolvePath(char* path, size_t capacity, const char* root) {
@@ -174,17 +331,37 @@ const char* DesktopPlatformServices::DataRootCandidate(uint32_t index) {
   return index < candidates.size() ? candidates[index].c_str() : nullptr;
 }
 
-bool AcquireInstallationLock(const std::string& root) {
-  std::string path = UserFilePath(WithSlash(root) + "data/.vemra.lock", WithSlash(root), UserDataFolder());
+LockOutcome AcquireInstallationLock(const std::string& root, std::string& problem) {
+  const std::string installed = WithSlash(root) + "data/.vemra.lock";
+  const std::string user = UserDataFolder();
+  std::string path = UserFilePath(installed, WithSlash(root), user);
   MakeFoldersFor(path);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return true;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    bool held = errno == EWOULDBLOCK;
-    close(fd);
-    return !held;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) return LockOutcome::Held;  // kept until the process ends
+  int code = errno;
+  if (fd >= 0) close(fd);
+  if (fd >= 0 && code == EWOULDBLOCK) return LockOutcome::AnotherCopy;
+  problem = "cannot lock " + path + ": " + std::strerror(code);
+  // Where nothing can be written, nothing a second copy writes can collide.
+  bool writable = FolderWritable(WithSlash(root) + "data/") ||
+                  (!user.empty() && MakeFoldersFor(user + "data/x") && FolderWritable(user + "data/"));
+  if (writable) return LockOutcome::Failed;
+  problem += "; running without the lock, as no file can be saved";
+  return LockOutcome::Unlocked;
+}
+
+bool InstallationLockRefused(const std::string& root) {
+  std::string problem;
+  switch (AcquireInstallationLock(root, problem)) {
+    case LockOutcome::Held: return false;
+    case LockOutcome::AnotherCopy: return true;
+    case LockOutcome::Unlocked:
+      std::fprintf(stderr, "vemra: %s\n", problem.c_str());
+      return false;
+    case LockOutcome::Failed: break;
   }
-  // The descriptor stays open, and the lock held, until the process ends.
+  // The start-up ends as for a second copy, and says why.
+  NoteStartFailure(problem.c_str());
   return true;
 }
 

@@ -17,6 +17,11 @@ class DesktopPlatformServices : public PlatformServices {
   explicit DesktopPlatformServices(const RunOptions& options);
 
   FileHandle FileOpen(const char* path, uint8_t flags) override;
+  uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count) override;
+  uint64_t FileSize(FileHandle file) override;
+  FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) override;
+  // One line on stderr: the file that could not be saved and the reason.
+  void ReportFailedSave(const char* target) override;
   bool FileDelete(const char* path) override;
   bool FileSync(FileHandle file) override;
   bool FileRename(const char* from, const char* to) override;
@@ -26,6 +31,9 @@ class DesktopPlatformServices : public PlatformServices {
   const char* DataRootCandidate(uint32_t index) override;
 
   const std::vector<std::string>& Candidates() const { return candidates; }
+
+  // The line ReportFailedSave gives for target ("cannot save PATH: reason").
+  std::string FailedSaveText(const char* target) const;
 
   // Called between the slices of a long sleep (the game waits a whole sound
   // out now and then), so that a window can answer its desktop and repaint.
@@ -49,7 +57,20 @@ class DesktopPlatformServices : public PlatformServices {
   std::string installationRoot;  // the data root the engine resolves paths below
   std::string userFolder;
   bool installationReadOnly = false;
+  int lastError = 0;  // errno of the last file operation of a save that failed
 };
+
+// Opens path as the C library's "rb", "wb", "r+b" or "a+b" would (the mode
+// chosen from flags as the engine's streams choose it), but only when it is a
+// regular file: a folder, a pipe or a device is refused at once, without
+// waiting on it (the open never blocks). Null with errno set otherwise
+// (EISDIR for a folder, ENODEV for anything else that is not a file).
+std::FILE* OpenRegularFile(const char* path, uint8_t flags);
+
+// Removes what an interrupted save of target left: files beside it named as
+// FileCreateTemporary names them ("<name>.XXXXXX.tmp") or as older versions
+// did ("<name>.tmp"). Folders and every other name are left alone.
+void RemoveSaveLeftovers(const std::string& target);
 
 // The installation folders probed on the desktop, each ending in "/": the one
 // folder --data DIR or VEMRA_HOME names; else the executable's own folder,
@@ -61,6 +82,17 @@ std::vector<std::string> DesktopDataRoots(const RunOptions& options);
 // line that says where the program looked and what to do.
 std::string MissingDataRootMessage(const RunOptions& options);
 
+// Where the README and the player's guide of this program are: those of an
+// installation ("<exe>/../share/doc/vemra/README.md" and "guide.md"), else
+// those of the checkout the program was built in (README.md and
+// docs/guide.md, one or two folders above the program, as for build/vemra),
+// else the ones of the prefix it was built for. Empty when none is there.
+struct DocumentFiles {
+  std::string readme;
+  std::string guide;
+};
+DocumentFiles FindDocumentFiles(const std::string& executableDir);
+
 // The folder of the running executable, ending in "/" (empty when unknown).
 std::string ExecutableFolder();
 
@@ -68,11 +100,23 @@ std::string ExecutableFolder();
 // mask, so a run pinned to two cores uses two.
 unsigned UsableProcessors();
 
-// Holds an exclusive lock on "data/.vemra.lock" below root (below the
-// user's folder when root cannot be written) for the life of the process.
-// False when another running copy holds it. Where no lock file can be made
-// at all the game is not locked and still runs.
-bool AcquireInstallationLock(const std::string& root);
+enum class LockOutcome {
+  Held,         // this process holds the lock until it ends
+  AnotherCopy,  // another running copy holds it
+  Unlocked,     // no lock can be made, and nothing can be written anywhere:
+                // the game runs without one (problem says why)
+  Failed,       // no lock can be made though files can be written (problem)
+};
+
+// Takes an exclusive lock on "data/.vemra.lock" below root (below the user's
+// folder when root cannot be written) for the life of the process. When the
+// lock file cannot be made or locked (it is a folder, its folder is read
+// only), problem holds one line naming it and the reason.
+LockOutcome AcquireInstallationLock(const std::string& root, std::string& problem);
+// What a backend's AnotherCopyRuns answers for root: true for another copy
+// and for a lock that failed (the start-up failure then names the cause);
+// false, with the problem on stderr, when the game runs unlocked.
+bool InstallationLockRefused(const std::string& root);
 
 // Waits until what was written to file (already flushed from its buffer) is
 // on the disk. False when the system reports the write failed.

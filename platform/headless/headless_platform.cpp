@@ -21,7 +21,7 @@ void HeadlessWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
   height = Height;
 }
 
-bool HeadlessWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
+bool HeadlessWindow::AnotherCopyRuns(const char* dataRoot) { return InstallationLockRefused(dataRoot); }
 
 bool HeadlessWindow::CreateWindow(uint16_t, uint16_t, const char*) {
   windowOpen = true;
@@ -92,8 +92,15 @@ bool HeadlessWindow::WriteState(const std::string& path, std::string& error) con
     error = "this program describes no state";
     return false;
   }
+  // A report that did not fit comes back empty: an empty file would pass
+  // for a state.
+  const std::string state = stateHook();
+  if (state.empty()) {
+    error = "the state does not fit its report; " + path + " not written";
+    return false;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << stateHook();
+  out << state;
   out.close();
   if (!out) {
     error = "cannot write the state to " + path;

@@ -10,26 +10,38 @@
 namespace {
 
 // Key names a script may use instead of codes: the desktop's keys as the
-// device's platform codes. Return, Enter and Space are the device's hardware
-// button, as they are in the window.
+// device's platform codes, with the character message the window sends
+// between a key's press and release. Return, Enter and Space are the device's
+// hardware button, as they are in the window; their characters tell them
+// apart, and Button is the button alone.
 struct KeyName {
   const char* name;
   uint32_t code;
+  uint32_t character;
 };
 constexpr KeyName KeyNames[] = {
-    {"Return", HardwareButtonCode}, {"Enter", HardwareButtonCode}, {"Space", HardwareButtonCode},
-    {"Button", HardwareButtonCode}, {"Backspace", 8},  {"Tab", 9},       {"Escape", 27},
-    {"PageUp", 33},                  {"PageDown", 34},  {"End", 35},     {"Home", 36},
-    {"Left", 37},                    {"Up", 38},        {"Right", 39},   {"Down", 40},
-    {"Delete", 46},
+    {"Return", HardwareButtonCode, 13}, {"Enter", HardwareButtonCode, 13}, {"Space", HardwareButtonCode, ' '},
+    {"Button", HardwareButtonCode, 0},  {"Backspace", 8, 8},               {"Tab", 9, 9},
+    {"Escape", 27, 27},                 {"PageUp", 33, 0},                 {"PageDown", 34, 0},
+    {"End", 35, 0},                     {"Home", 36, 0},                   {"Left", 37, 0},
+    {"Up", 38, 0},                      {"Right", 39, 0},                  {"Down", 40, 0},
+    {"Delete", 46, 0},
 };
 
-bool ParseKey(const std::string& word, int64_t& code) {
+bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
+  character = 0;
   for (const KeyName& key : KeyNames) {
     if (word == key.name) {
       code = key.code;
+      character = key.character;
       return true;
     }
+  }
+  // A letter, A to Z: its key, and the small letter it types.
+  if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') {
+    code = word[0];
+    character = static_cast<uint32_t>(word[0] - 'A' + 'a');
+    return true;
   }
   // F1 to F12.
   if (word.size() >= 2 && word[0] == 'F' && word[1] != '0') {
@@ -93,8 +105,19 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   int number = 0;
   int closeLine = 0;
   steps.clear();
+  if (text.size() > ScriptLargest) {
+    error = "the script is larger than " + std::to_string(ScriptLargest >> 20) + " MB";
+    return false;
+  }
   while (std::getline(lines, line)) {
     ++number;
+    // A 0 byte would end a file name early: "shot a\0b.png" would write "a".
+    if (line.size() > ScriptLineLongest || line.find('\0') != std::string::npos) {
+      error = "line " + std::to_string(number) + ": " +
+              (line.size() > ScriptLineLongest ? "longer than " + std::to_string(ScriptLineLongest) + " bytes"
+                                               : std::string("holds a 0 byte"));
+      return false;
+    }
     if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::string command;
@@ -141,11 +164,18 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.kind = command == "down" ? ScriptStep::Down : ScriptStep::Up;
       steps.push_back(step);
     } else if (command == "key") {
-      if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a)))
-        return fail("key takes a key code or a key name (Return, Space, Left, Escape, F1, ...)");
+      uint32_t character = 0;
+      if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a, character)))
+        return fail("key takes a key code or a key name (Return, Space, Left, Escape, P, F1, ...)");
       step.message = MessageKeyDown;
       step.wParam = static_cast<uint32_t>(a);
       steps.push_back(step);
+      if (character) {
+        ScriptStep typed = step;
+        typed.message = MessageChar;
+        typed.wParam = character;
+        steps.push_back(typed);
+      }
       step.message = MessageKeyUp;
       steps.push_back(step);
     } else if (command == "char") {

@@ -21,7 +21,13 @@ struct ScriptStep {
   int line = 0;
 };
 
-// Parses script text. False with "line N: reason" in error at the first bad line.
+// A script is at most ScriptLargest bytes, in lines of at most
+// ScriptLineLongest bytes (the newline not counted), and holds no 0 byte.
+constexpr size_t ScriptLargest = size_t{4} << 20;
+constexpr size_t ScriptLineLongest = 4096;
+
+// Parses script text. False with "line N: reason" in error at the first bad
+// line, or with the reason alone for a script over ScriptLargest bytes.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
 class ScriptPlayer {

@@ -64,6 +64,9 @@ uint32_t VirtualKeyForSdlKey(int32_t key) {
 
 uint32_t CharacterForSdlKey(int32_t key) {
   switch (key) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return 13;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
     case SDLK_ESCAPE: return 27;

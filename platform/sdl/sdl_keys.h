@@ -13,8 +13,9 @@
 // device's buttons.
 uint32_t VirtualKeyForSdlKey(int32_t sdlKey);
 
-// The character message a key sends besides its key messages (backspace, tab
-// and escape make no text input of their own), 0 for none.
+// The character message a key sends besides its key messages (return,
+// backspace, tab and escape make no text input of their own), 0 for none.
+// Return's 13 is what tells it from Space where both are the button.
 uint32_t CharacterForSdlKey(int32_t sdlKey);
 
 // Decodes UTF-8 text into character codes 1 to 255 (Latin-1). Characters

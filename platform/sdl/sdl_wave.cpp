@@ -1,17 +1,60 @@
 #include "platform/sdl/sdl_wave.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/window.h"
 
+namespace {
+
+// While SDL looks for a sound device, the system's sound library writes a
+// line of its own to stderr for every step that fails (eight where there is
+// no sound card); they go nowhere, and the program says it once itself.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved = dup(STDERR_FILENO);
+    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved >= 0) {
+      dup2(saved, STDERR_FILENO);
+      close(saved);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved = -1;
+};
+
+}  // namespace
+
 SdlWaveOutput::~SdlWaveOutput() { Stop(); }
+
+void SdlWaveOutput::ReportSilence() {
+  if (silenceReported) return;
+  silenceReported = true;
+  std::fprintf(stderr, "vemra: no sound device (%s); the game plays silently\n", SDL_GetError());
+}
 
 bool SdlWaveOutput::Start() {
   if (started) return true;
-  started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (!started) ReportSilence();
   return started;
 }
 
@@ -57,8 +100,15 @@ bool SdlWaveOutput::OpenDevice() {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware takes, so the
   // callback always sees the format asked for.
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) return false;
+  SDL_AudioDeviceID id = 0;
+  {
+    QuietStderr quiet;
+    id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  if (id == 0) {
+    ReportSilence();
+    return false;
+  }
   device = id;
   if (!keepPaused) SDL_PauseAudioDevice(device, 0);
   return true;

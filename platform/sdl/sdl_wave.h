@@ -31,6 +31,8 @@ class SdlWaveOutput : public WaveOutput {
 
   // Starts SDL's audio. False when there is none: the output then has no
   // device and the game runs silently.
+  // False when there is no sound device; the game then plays silently, and
+  // one line on stderr says so (the sound library's own lines are held back).
   bool Start();
   void Stop();
 
@@ -73,10 +75,13 @@ class SdlWaveOutput : public WaveOutput {
   bool OpenDevice();
   void CloseDevice();
 
+  void ReportSilence();
+
   bool started = false;
   uint32_t restAfterMs = DefaultRestAfterMs;
   uint64_t silentSince = 0;  // SDL's ticks when the engine's thread first saw nothing playing; 0 while it plays
   bool keepPaused = false;
+  bool silenceReported = false;  // the one line that says the game plays silently
   uint32_t device = 0;       // the SDL audio device id; 0 while closed
   WaveHandle openHandle = 0;
   WaveHandle lastHandle = 0;

@@ -30,7 +30,7 @@ void SdlWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
   height = DeviceScreenHeight;
 }
 
-bool SdlWindow::AnotherCopyRuns(const char* dataRoot) { return !AcquireInstallationLock(dataRoot); }
+bool SdlWindow::AnotherCopyRuns(const char* dataRoot) { return InstallationLockRefused(dataRoot); }
 
 // The engine's title, its window name, is the window's class (set as SDL's
 // video starts); the desktop shows the game's name.

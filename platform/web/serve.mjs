@@ -1,4 +1,5 @@
-// A small static server for the browser page, on 127.0.0.1 only:
+// A small static server for the browser page, on 127.0.0.1 only, sending
+// the pre-compressed copies that ./build.sh web writes:
 //   node platform/web/serve.mjs PAGE_DIR [PORT]
 // The tests start it in-process with servePage.
 import fs from 'node:fs';
@@ -15,7 +16,22 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the files directly in root (the page has no folders); resolves to
+// The encodings of the copies publish.mjs writes beside the files, best first.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+// The encodings a request's Accept-Encoding takes (q=0 refuses one).
+function accepted(header = '') {
+  const taken = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  return taken;
+}
+
+// Serves the files directly in root (the page has no folders), each as the
+// brotli or gzip copy beside it where the browser takes that; resolves to
 // the listening server.
 export function servePage(root, port = 0) {
   const folder = path.resolve(root);
@@ -28,12 +44,38 @@ export function servePage(root, port = 0) {
       response.writeHead(404).end();
       return;
     }
-    fs.readFile(path.join(folder, name), (error, body) => {
-      if (error) {
+    const takes = accepted(request.headers['accept-encoding']);
+    const file = path.join(folder, name);
+    let send = file, encoding = null;
+    for (const [coding, suffix] of encodings) {
+      if (takes.has(coding) && fs.existsSync(file + suffix)) {
+        send = file + suffix;
+        encoding = coding;
+        break;
+      }
+    }
+    fs.stat(file, (missing, original) => {
+      if (missing || !original.isFile()) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
+      // The page's files change together with a build; the browser asks
+      // each time and an unchanged file costs a 304, never a transfer.
+      const tag = `"${original.size.toString(16)}-${Math.floor(original.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+      const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag, Vary: 'Accept-Encoding' };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      fs.readFile(send, (error, body) => {
+        if (error) {
+          response.writeHead(404).end();
+          return;
+        }
+        if (encoding) headers['Content-Encoding'] = encoding;
+        headers['Content-Length'] = body.length;
+        response.writeHead(200, headers).end(request.method === 'HEAD' ? undefined : body);
+      });
     });
   });
   return new Promise((resolve, reject) => {

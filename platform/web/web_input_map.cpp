@@ -49,7 +49,9 @@ uint32_t VirtualKeyForBrowserKey(uint32_t keyCode) {
 }
 
 uint32_t CharacterForBrowserKey(uint32_t keyCode) {
-  return keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
+  return keyCode == KeyEnter || keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
 }
+
+bool BrowserKeepsKey(uint32_t keyCode, bool fullscreen) { return fullscreen && keyCode == KeyEscape; }
 
 uint32_t CharacterForTypedCode(uint32_t charCode) { return charCode >= 32 && charCode <= 255 ? charCode : 0; }

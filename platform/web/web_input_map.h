@@ -36,8 +36,13 @@ void PagePointToFrame(double pageX, double pageY, const CanvasBox& box, uint16_t
 uint32_t VirtualKeyForBrowserKey(uint32_t keyCode);
 
 // The character message a key sends from its key-down (the keys that type no
-// text: backspace, tab and escape), 0 for none.
+// text: enter, backspace, tab and escape), 0 for none. Enter's 13 is what
+// tells it from Space where both are the button.
 uint32_t CharacterForBrowserKey(uint32_t keyCode);
+
+// Whether the browser keeps a key from the game: in fullscreen Escape only
+// leaves fullscreen, as browsers require.
+bool BrowserKeepsKey(uint32_t keyCode, bool fullscreen);
 
 // The character message for typed text (KeyboardEvent charCode), 0 when it
 // has none: control characters, Enter and anything beyond 8 bits.

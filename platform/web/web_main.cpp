@@ -109,10 +109,14 @@ bool Parameter(const char* name, std::string& value) {
 }
 
 // A whole number from low to high; false when the text is anything else.
+// Strict: digits, a minus sign only before them; strtol alone would take
+// " 4" and "+4".
 bool ParseNumber(const std::string& text, long low, long high, long& value) {
+  size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= first || text.size() > 10 || text[first] < '0' || text[first] > '9') return false;
   char* end = nullptr;
   value = std::strtol(text.c_str(), &end, 10);
-  return !text.empty() && !*end && value >= low && value <= high;
+  return !*end && value >= low && value <= high;
 }
 
 // A bad address ends the page with its reason, as a bad command line ends

@@ -111,6 +111,15 @@ Module.vemraError = function (text) {
   Module.vemraErrors.push(text);
   console.error('Vemra: ' + text);
 };
+// A save that failed: the console has the whole line, the page a short one
+// outside the canvas; the game goes on with what it holds.
+Module.vemraSaveFailed = function (text) {
+  console.error('Vemra: ' + text);
+  var line = document.getElementById('save-failed');
+  if (!line) return;
+  line.textContent = 'Not saved: ' + text.replace(/^cannot save /, '');
+  line.hidden = false;
+};
 Module.vemraEnd = function (code) {
   Module.vemraState = 'ended';
   Module.vemraExitCode = code;

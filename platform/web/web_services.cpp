@@ -8,6 +8,7 @@ namespace {
 
 // Stores the user folder in IndexedDB; the page serialises the stores.
 EM_JS(void, StoreUserFolder, (), { Module.vemraStoreUserFolder(); });
+EM_JS(void, PageSaveFailed, (const char* text), { Module.vemraSaveFailed(UTF8ToString(text)); });
 
 }  // namespace
 
@@ -42,6 +43,8 @@ bool WebPlatformServices::FileRename(const char* from, const char* to) {
   StoreUserFolder();
   return true;
 }
+
+void WebPlatformServices::ReportFailedSave(const char* target) { PageSaveFailed(FailedSaveText(target).c_str()); }
 
 uint32_t WebPlatformServices::TickCount() {
   if (onVirtualClock) return virtualClock;

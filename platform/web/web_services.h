@@ -25,6 +25,8 @@ class WebPlatformServices : public DesktopPlatformServices {
   void FileClose(FileHandle file) override;
   bool FileDelete(const char* path) override;
   bool FileRename(const char* from, const char* to) override;
+  // The console and a short line on the page, outside the canvas.
+  void ReportFailedSave(const char* target) override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
   const char* DataRootCandidate(uint32_t index) override;

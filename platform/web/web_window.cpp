@@ -94,12 +94,18 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return character != 0;
   }
   uint32_t keyCode = static_cast<uint32_t>(e->keyCode);
+  // The Escape that leaves fullscreen is the browser's alone. Its release
+  // may come after, but a release without a press reaches nothing.
+  EmscriptenFullscreenChangeEvent screen{};
+  bool fullscreen = emscripten_get_fullscreen_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS && screen.isFullscreen;
+  if (BrowserKeepsKey(keyCode, fullscreen)) return EM_FALSE;
   uint32_t code = VirtualKeyForBrowserKey(keyCode);
   if (code) PostWindowMessage(type == EMSCRIPTEN_EVENT_KEYDOWN ? MessageKeyDown : MessageKeyUp, code, 0);
   uint32_t character = type == EMSCRIPTEN_EVENT_KEYDOWN ? CharacterForBrowserKey(keyCode) : 0;
   if (character) PostWindowMessage(MessageChar, character, 0);
   // The keys that type text keep their default, which sends the keypress
-  // with the character; backspace, tab and escape do their work here only.
+  // with the character; enter, backspace, tab and escape do their work here
+  // only.
   return character != 0;
 }
 

@@ -1,7 +1,11 @@
 #include "support/png/png_io.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -89,11 +93,41 @@ bool WritePngRgba(const std::string& path, const RgbaImage& image, std::string& 
   return WritePng(path, image, true, error);
 }
 
-bool ReadPng(const std::string& path, RgbaImage& image, std::string& error) {
-  png_image pngImage{};
+namespace {
+
+// A regular file no larger than MaxPngFileBytes, opened without waiting on a
+// pipe; null with the reason in error.
+std::FILE* OpenPngFile(const std::string& path, std::string& error) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = path + (S_ISDIR(info.st_mode) ? " is a folder, not a PNG file" : " is not a regular file");
+  } else if (static_cast<uint64_t>(info.st_size) > MaxPngFileBytes) {
+    error = path + " is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(MaxPngFileBytes) +
+            " a PNG we read can be";
+  } else {
+    int status = fcntl(fd, F_GETFL);
+    if (status != -1) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    if (std::FILE* file = fdopen(fd, "rb")) return file;
+    error = path + ": " + std::strerror(errno);
+  }
+  close(fd);
+  return nullptr;
+}
+
+// The header read, and its size checked; the file stays open in file.
+bool BeginPng(const std::string& path, png_image& pngImage, std::FILE*& file, std::string& error) {
+  pngImage = png_image{};
   pngImage.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&pngImage, path.c_str())) {
+  file = OpenPngFile(path, error);
+  if (!file) return false;
+  if (!png_image_begin_read_from_stdio(&pngImage, file)) {
     error = path + ": " + pngImage.message;
+    std::fclose(file);
     return false;
   }
   // The header's size is checked before a byte of pixels is taken: a small
@@ -104,15 +138,38 @@ bool ReadPng(const std::string& path, RgbaImage& image, std::string& error) {
             " pixels is too large (at most " + std::to_string(MaxPngSide) + " a side and " +
             std::to_string(MaxPngPixels) + " in all)";
     png_image_free(&pngImage);
+    std::fclose(file);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadPngSize(const std::string& path, uint32_t& width, uint32_t& height, std::string& error) {
+  png_image pngImage;
+  std::FILE* file = nullptr;
+  if (!BeginPng(path, pngImage, file, error)) return false;
+  width = pngImage.width;
+  height = pngImage.height;
+  png_image_free(&pngImage);
+  std::fclose(file);
+  return true;
+}
+
+bool ReadPng(const std::string& path, RgbaImage& image, std::string& error) {
+  png_image pngImage;
+  std::FILE* file = nullptr;
+  if (!BeginPng(path, pngImage, file, error)) return false;
   pngImage.format = PNG_FORMAT_RGBA;
   RgbaImage result(pngImage.width, pngImage.height);
-  if (!png_image_finish_read(&pngImage, nullptr, result.pixels.data(), 0, nullptr)) {
+  bool read = png_image_finish_read(&pngImage, nullptr, result.pixels.data(), 0, nullptr);
+  if (!read) {
     error = path + ": " + pngImage.message;
     png_image_free(&pngImage);
-    return false;
   }
+  std::fclose(file);
+  if (!read) return false;
   image = std::move(result);
   return true;
 }

@@ -31,6 +31,12 @@ bool EncodePngRgba(const RgbaImage& image, std::vector<uint8_t>& bytes, std::str
 // false and puts a one-line reason in error.
 bool WritePngRgb(const std::string& path, const RgbaImage& image, std::string& error);
 bool WritePngRgba(const std::string& path, const RgbaImage& image, std::string& error);
+// The largest PNG file read: far above what MaxPngPixels compress to.
+constexpr uint64_t MaxPngFileBytes = uint64_t{128} << 20;
+
 // Reads any PNG as 8-bit RGBA; one larger than MaxPngSide a side or
-// MaxPngPixels in all is refused from its header alone.
+// MaxPngPixels in all is refused from its header alone. Only a regular file
+// of at most MaxPngFileBytes is read (a pipe is refused, not waited on).
 bool ReadPng(const std::string& path, RgbaImage& image, std::string& error);
+// The size in a PNG's header, after the same checks, without decoding it.
+bool ReadPngSize(const std::string& path, uint32_t& width, uint32_t& height, std::string& error);

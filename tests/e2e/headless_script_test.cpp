@@ -11,22 +11,32 @@
 namespace {
 
 TEST(Script, KeysByNameOrCode) {
+  // Named keys send the character message the window sends between the
+  // key's press and release: Return and Space are both the device's button,
+  // and their characters tell them apart.
   struct Case {
     const char* line;
     uint32_t code;
+    uint32_t character;  // 0: none
   } cases[] = {
-      {"key Return", 193}, {"key Space", 193}, {"key Enter", 193}, {"key 193", 193}, {"key Left", 37},
-      {"key Right", 39},   {"key Up", 38},     {"key Down", 40},   {"key Escape", 27}, {"key F1", 112},
-      {"key F12", 123},    {"key 65", 65},
+      {"key Return", 193, 13}, {"key Enter", 193, 13}, {"key Space", 193, ' '}, {"key Button", 193, 0},
+      {"key 193", 193, 0},     {"key Left", 37, 0},    {"key Right", 39, 0},    {"key Up", 38, 0},
+      {"key Down", 40, 0},     {"key Escape", 27, 27}, {"key Backspace", 8, 8}, {"key F1", 112, 0},
+      {"key F12", 123, 0},     {"key 65", 65, 0},      {"key P", 80, 'p'},      {"key F", 70, 'f'},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
     std::string error;
     ASSERT_TRUE(ParseScript(c.line, steps, error)) << c.line << ": " << error;
-    ASSERT_EQ(steps.size(), 2u) << c.line;
-    EXPECT_EQ(steps[0].message, MessageKeyDown) << c.line;
-    EXPECT_EQ(steps[1].message, MessageKeyUp) << c.line;
-    EXPECT_EQ(steps[0].wParam, c.code) << c.line;
+    ASSERT_EQ(steps.size(), c.character ? 3u : 2u) << c.line;
+    EXPECT_EQ(steps.front().message, MessageKeyDown) << c.line;
+    EXPECT_EQ(steps.back().message, MessageKeyUp) << c.line;
+    EXPECT_EQ(steps.front().wParam, c.code) << c.line;
+    EXPECT_EQ(steps.back().wParam, c.code) << c.line;
+    if (c.character) {
+      EXPECT_EQ(steps[1].message, MessageChar) << c.line;
+      EXPECT_EQ(steps[1].wParam, c.character) << c.line;
+    }
   }
 }
 

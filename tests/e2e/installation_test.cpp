@@ -167,3 +167,28 @@ TEST_F(ReadOnlyInstallationTest, TheUsersOwnTileSetReplacesTheInstalledOne) {
 }
 
 }  // namespace
+
+// A checkout (an installation the user can write): the user's own folder
+// still replaces the pictures the game only reads, while the settings and
+// the scores stay in the checkout.
+TEST_F(InstallationTest, InACheckoutTheUsersOwnTileSetReplacesTheShippedOneAndTheFilesWrittenStay) {
+  fs::path checkout = base / "checkout", home = base / "home";
+  Lay(checkout / "data", checkout / "build" / "vemra");
+  fs::path userData = home / ".local" / "share" / "vemra" / "data";
+  fs::create_directories(userData);
+  WriteFileText(userData / "vemra.prefs", "an installed game's settings");
+  fs::path script = home / "script.txt";
+  WriteFileText(script, "wait 2000\nshot " + (home / "home.png").string() + "\n");
+  auto run = [&] {
+    return RunCommand(Clean(home, Quoted(checkout / "build" / "vemra") + " --headless --script " + Quoted(script)));
+  };
+  ASSERT_EQ(run().exitCode, 0);
+  std::string shippedLook = ReadFileText(home / "home.png");
+  fs::copy_file(checkout / "data" / "mahjongg.qpf", userData / "tileimages24.qpf");
+  ProgramRun own = run();
+  ASSERT_EQ(own.exitCode, 0) << own.output;
+  EXPECT_NE(ReadFileText(home / "home.png"), shippedLook) << "the home screen's tile wall shows the shipped set";
+  EXPECT_EQ(fs::file_size(checkout / "data" / "vemra.prefs"), 40u);
+  EXPECT_EQ(ReadFileText(userData / "vemra.prefs"), "an installed game's settings");
+  EXPECT_FALSE(fs::exists(userData / ".vemra.lock"));
+}

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "support/png/png_io.h"
+#include "support/version/version.h"
 #include "tests/support/installation.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +28,14 @@ std::set<std::string> Files(const fs::path& root) {
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
   return files;
+}
+
+// Every folder below root.
+std::set<std::string> Folders(const fs::path& root) {
+  std::set<std::string> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_directory()) folders.insert(fs::relative(entry.path(), root).string());
+  return folders;
 }
 
 // A fresh installation for every test: a run may write into a tree its user
@@ -50,7 +60,7 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFilesOnly) {
   for (const char* file : {"bin/vemra", "bin/vemra-tool", "share/vemra/data/data.bin",
                            "share/vemra/data/tileimages24.qpf", "share/vemra/data/sound.dar",
                            "share/applications/org.vemra.Vemra.desktop", "share/metainfo/org.vemra.Vemra.metainfo.xml",
-                           "share/man/man6/vemra.6"}) {
+                           "share/man/man6/vemra.6", "share/doc/vemra/README.md", "share/doc/vemra/guide.md"}) {
     EXPECT_EQ(files.count(file), 1u) << file;
   }
   for (const char* file : {"share/vemra/data/vemra.prefs", "share/vemra/data/hiscores.dat",
@@ -66,6 +76,69 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFilesOnly) {
     EXPECT_EQ(image.width, size) << icon;
     EXPECT_EQ(image.height, size) << icon;
   }
+}
+
+TEST_F(InstalledTree, ItTellsItsVersionAndWhereItsDocumentsAre) {
+  fs::path bin = prefix / "bin";
+  for (const char* program : {"vemra", "vemra-tool"}) {
+    ProgramRun run = RunCommand(Quoted(bin / program) + " --version");
+    EXPECT_EQ(run.exitCode, 0) << program;
+    EXPECT_EQ(run.output, std::string(program) + " " VEMRA_VERSION "\n");
+  }
+  // --help names the installed README and guide, not the checkout's.
+  ProgramRun help = RunCommand("cd / && " + Quoted(bin / "vemra") + " --help");
+  EXPECT_EQ(help.exitCode, 0);
+  fs::path docs = prefix / "share/doc/vemra";
+  EXPECT_NE(help.output.find((docs / "README.md").string()), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find((docs / "guide.md").string()), std::string::npos) << help.output;
+
+  // The manual page has the version and every option --help lists.
+  std::string page = ReadFileText(prefix / "share/man/man6/vemra.6");
+  EXPECT_NE(page.find("\"Vemra " VEMRA_VERSION "\""), std::string::npos) << page.substr(0, 80);
+  std::regex option("\n  (--[a-z0-9-]+)");
+  int options = 0;
+  for (std::sregex_iterator it(help.output.begin(), help.output.end(), option), end; it != end; ++it, ++options) {
+    std::string name = std::regex_replace((*it)[1].str(), std::regex("-"), "\\-");
+    EXPECT_TRUE(page.find(".B " + name) != std::string::npos || page.find(".BI " + name) != std::string::npos)
+        << (*it)[1] << " is not in the manual page";
+  }
+  EXPECT_GE(options, 13);  // the pattern found them all
+  for (const char* section : {".SH KEYS", ".SH FILES", "share/doc/vemra/guide.md"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  std::string metadata = ReadFileText(prefix / "share/metainfo/org.vemra.Vemra.metainfo.xml");
+  EXPECT_NE(metadata.find("<release version=\"" VEMRA_VERSION "\""), std::string::npos);
+}
+
+// The menu entry starts the installed program whatever the prefix: by name
+// where its bin is on every session's PATH, by its whole path elsewhere.
+TEST_F(InstalledTree, TheDesktopEntryStartsTheProgramOfItsPrefix) {
+  struct Case {
+    std::string prefix;
+    std::string exec;
+  };
+  const Case cases[] = {
+      {"/usr", "Exec=vemra"},
+      {"/usr/local/", "Exec=vemra"},
+      {"/opt/vemra", "Exec=/opt/vemra/bin/vemra"},
+      {"/opt/my games/50%", "Exec=\"/opt/my games/50%%/bin/vemra\""},
+      {"/home/a$b", "Exec=\"/home/a\\\\$b/bin/vemra\""},
+  };
+  fs::path staged = MakeTempFolder("vemra_destdir");
+  for (const Case& c : cases) {
+    ProgramRun run = RunCommand("DESTDIR=" + Quoted(staged) + " cmake --install '" VEMRA_BINARY_DIR "' --prefix " +
+                                Quoted(c.prefix));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    fs::path entry = staged / fs::path(c.prefix).relative_path() / "share/applications/org.vemra.Vemra.desktop";
+    std::string text = ReadFileText(entry);
+    EXPECT_NE(text.find("\n" + c.exec + "\n"), std::string::npos) << c.prefix << ":\n" << text;
+    if (OnPath("desktop-file-validate")) {
+      ProgramRun check = RunCommand("desktop-file-validate " + Quoted(entry));
+      EXPECT_EQ(check.output, "") << c.prefix;
+    }
+  }
+  std::string own = ReadFileText(prefix / "share/applications/org.vemra.Vemra.desktop");
+  EXPECT_NE(own.find("\nExec=" + (prefix / "bin/vemra").string() + "\n"), std::string::npos) << own;
+  fs::remove_all(staged);
 }
 
 TEST_F(InstalledTree, TheDesktopCheckersAcceptTheEntryAndTheMetadata) {
@@ -113,10 +186,20 @@ TEST_F(InstalledTree, UninstallTakesWhatWasInstalledAndLeavesThePlayersFiles) {
   WriteFileText(copy / "share/vemra/data/vemra.prefs", "the player's settings");
   fs::create_directories(copy / "share/applications");
   WriteFileText(copy / "share/applications/other.desktop", "another program's");
+  WriteFileText(copy / "share/vemra/data/.vemra.lock", "");
   ProgramRun run = RunCommand("cd '" VEMRA_SOURCE_DIR "' && bash build.sh uninstall " + Quoted(copy));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Files(copy), (std::set<std::string>{"share/applications/other.desktop", "share/vemra/data/hiscores.dat",
                                                  "share/vemra/data/vemra.prefs"}));
+  // The folders the install made go where nothing is left in them.
+  EXPECT_EQ(Folders(copy), (std::set<std::string>{"share", "share/applications", "share/vemra", "share/vemra/data"}));
+
+  // With the player's files gone too, nothing of the tree stays.
+  fs::path bare = MakeTempFolder("vemra_bare");
+  ASSERT_EQ(RunCommand("cmake --install '" VEMRA_BINARY_DIR "' --prefix " + Quoted(bare / "opt")).exitCode, 0);
+  ASSERT_EQ(RunCommand("cd '" VEMRA_SOURCE_DIR "' && bash build.sh uninstall " + Quoted(bare / "opt")).exitCode, 0);
+  EXPECT_FALSE(fs::exists(bare / "opt"));
+  fs::remove_all(bare);
 }
 
 }  // namespace

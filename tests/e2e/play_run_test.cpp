@@ -119,3 +119,21 @@ TEST_F(PlayRun, PauseHelpFlashAndQuit) {
   EXPECT_EQ(Read("quit.json").Number("helpsUsed"), 1);
   EXPECT_EQ(Read("title.json").Text("screen"), "Title");
 }
+
+TEST_F(PlayRun, AQuickTapAndTheKeysOfTheWindowPlayAsTheyDoThere) {
+  ASSERT_EQ(Run("wait 200\nstate " + Path("start.json") + "\n", "--board 0").exitCode, 0);
+  const std::vector<FreeTile> free = Read("start.json").Free();
+  ASSERT_FALSE(free.empty());
+  // The same script deals the same board on a fresh installation.
+  FreshInstallation();
+  const std::string quickTap = "move " + std::to_string(free[0].tapX) + " " + std::to_string(free[0].tapY) + "\ndown\nup\n";
+  const std::string script = "wait 200\n" + quickTap + "wait 100\nstate " + Path("selected.json") +
+                             "\nkey Escape\nwait 100\nstate " + Path("paused.json") + "\nkey P\nwait 100\nstate " +
+                             Path("resumed.json") + "\n";
+  ProgramRun run = Run(script, "--board 0");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("selected.json").SelectionSize(), 1);
+  EXPECT_EQ(Read("paused.json").Text("screen"), "Paused");
+  EXPECT_EQ(Read("resumed.json").Text("screen"), "Playing");
+  EXPECT_EQ(Read("resumed.json").SelectionSize(), 1);
+}

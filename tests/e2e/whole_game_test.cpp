@@ -141,7 +141,7 @@ TEST_F(WholeGame, AGameLostOnTimeOneStuckAndOneGivenUpGoBackToTheTitle) {
   const ::State lost = Read("lost.json");
   EXPECT_EQ(lost.Text("screen"), "OutOfTime");
   EXPECT_EQ(lost.Number("score"), 0);
-  for (const char* line : {"Game Over - Your Out Of Time!", "I'm Afraid You Will Have", "To Be Quicker Than That To",
+  for (const char* line : {"Game Over - You're Out Of Time!", "I'm Afraid You Will Have", "To Be Quicker Than That To",
                            "Get Into The High-Score Table!", "Click Screen To Continue"})
     EXPECT_TRUE(lost.Shows(line)) << line;
   EXPECT_EQ(Read("title.json").Text("screen"), "Title");

@@ -52,9 +52,9 @@ TEST_F(InfoPanel, TheTitleShowsTheFourPagesInTurn) {
     // Each page's lines stand 15 pixels apart from y = 75.
     EXPECT_EQ(infoPanel.lines[11].y, 75 + 15 * 11);
   }
-  EXPECT_EQ(firstLines, (std::vector<std::string>{"Version V2.13 (Oct 20, 2002)", "Best Saved Scores",
+  EXPECT_EQ(firstLines, (std::vector<std::string>{std::string("Version ") + VEMRA_VERSION, "Best Saved Scores",
                                                   "Best Saved Times", "For The Latest Updates And Support",
-                                                  "Version V2.13 (Oct 20, 2002)"}));
+                                                  std::string("Version ") + VEMRA_VERSION}));
 }
 
 TEST_F(InfoPanel, BestResultsReadAsNameAndScoreOrSeconds) {
@@ -88,12 +88,12 @@ TEST_F(InfoPanel, BestResultsReadAsNameAndScoreOrSeconds) {
 }
 
 TEST_F(InfoPanel, TheGamesOwnLinesFitTheScreen) {
-  // The credit, where to look and the extras are ours to word; the fixed
+  // The credit, where to look and the keys are ours to word; the fixed
   // lines are as they are.
   const struct {
     uint16_t page;
     std::vector<uint32_t> lines;
-  } ours[] = {{1, {3, 9, 10}}, {4, {2, 3, 5, 6, 7, 8, 9}}};
+  } ours[] = {{1, {3, 9, 10}}, {4, {2, 3, 5, 6, 7, 8}}};
   for (const auto& page : ours) {
     FillInfoPage(page.page);
     for (uint32_t i : page.lines) {

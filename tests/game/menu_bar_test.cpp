@@ -45,15 +45,18 @@ TEST_F(MenuBar, ItemsLightUnderTheStylusOnlyWhileEnabledAndHelpOnlyWhileAvailabl
   playFlags.barHelpEnabled = 0;
   EXPECT_EQ(Draw(120, 100, 175, 40), noHelp);
 
-  // Idle long enough, it flashes red and blue on alternate frames, enabled
-  // or not.
+  // Idle long enough, it alternates two colours, enabled or not, each held
+  // six frames: over 64 frames (two seconds) it changes at most 12 times.
   gameState.helpNagging = 1;
-  const auto first = Draw(120, 100, 175, 40);
-  const auto second = Draw(120, 100, 175, 40);
-  const auto third = Draw(120, 100, 175, 40);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first, third);
-  EXPECT_NE(first, help);
+  std::vector<std::vector<uint16_t>> frames;
+  for (int i = 0; i < 64; ++i) frames.push_back(Draw(120, 100, 175, 40));
+  int changes = 0;
+  for (size_t i = 1; i < frames.size(); ++i) changes += frames[i] != frames[i - 1];
+  EXPECT_EQ(changes, 10);
+  EXPECT_NE(frames[0], frames[6]);
+  EXPECT_EQ(frames[0], frames[12]);
+  EXPECT_NE(frames[0], help);
+  EXPECT_NE(frames[6], help);
 
   // "?" is drawn whenever the bar is, and nothing at all while it is hidden.
   EXPECT_NE(Draw(120, 100, 13, 10), std::vector<uint16_t>(10 * 19, ColourBlack));

@@ -67,6 +67,24 @@ class NameEntryTest : public RunningGame {
     Send(MessageChar, c);
     Frames(1);
   }
+  // Touched and lifted before the same frame, as a quick click, a laptop's
+  // tap-to-click or a quick finger makes it.
+  void QuickTapKey(int k) {
+    Cap cap = KeyCapAt(k);
+    int32_t at = PointParam(cap.x + 9, cap.y + 9);
+    Send(MessageMouseMove, 0, at);
+    Send(MessageButtonDown, 1, at);
+    Send(MessageButtonUp, 0, at);
+    Frames(2);
+  }
+  // A key pressed and released on the physical keyboard, with the character
+  // the window sends between (0: none), and the frames that read them.
+  void PressKey(uint32_t code, uint8_t character) {
+    Send(MessageKeyDown, code);
+    if (character) Send(MessageChar, character);
+    Send(MessageKeyUp, code);
+    Frames(2);
+  }
   void TapEnter() { Tap(120, static_cast<int16_t>(PictureHeight(SlotTitleBanner) + 30 + 60 + 7)); }
   std::string Name() const { return nameEntry.playerName; }
 };
@@ -79,6 +97,22 @@ TEST_F(NameEntryTest, KeysTypeTheirCharactersShiftedOrNot) {
   // Every key typed or deleted with the same click; the shift key is silent.
   EXPECT_EQ(played, std::vector<uint32_t>(7, SoundMatte));
   EXPECT_EQ(frontEnd.screenState, ScreenState::NameEntry);
+}
+
+TEST_F(NameEntryTest, AQuickTapTypesItsKeyOnce) {
+  for (int k : {12, 39, 12, 39, 38, 0, 22}) QuickTapKey(k);  // q, shift, Q, shift, space, backspace, a
+  EXPECT_EQ(Name(), "qQa");
+  EXPECT_EQ(played, std::vector<uint32_t>(5, SoundMatte));
+  // Taps queued behind each other each type the key they were made on.
+  for (int k : {23, 24}) {  // s, d
+    Cap cap = KeyCapAt(k);
+    int32_t at = PointParam(cap.x + 9, cap.y + 9);
+    Send(MessageMouseMove, 0, at);
+    Send(MessageButtonDown, 1, at);
+    Send(MessageButtonUp, 0, at);
+  }
+  Frames(4);
+  EXPECT_EQ(Name(), "qQasd");
 }
 
 TEST_F(NameEntryTest, TheSixteenthCharacterIsRefusedAndAnEmptyNameDeletesNothing) {
@@ -97,10 +131,47 @@ TEST_F(NameEntryTest, TheSixteenthCharacterIsRefusedAndAnEmptyNameDeletesNothing
 }
 
 TEST_F(NameEntryTest, TheKeyboardTypesWhatTheFontCanShow) {
+  // Escape (27) does nothing here: there is no way out but entering.
   for (uint8_t c : std::vector<uint8_t>{'M', 'r', '.', ' ', '~', '\t', 27, 200, 'X', 8}) Type(c);
   EXPECT_EQ(Name(), "Mr. ~");
   EXPECT_EQ(played, (std::vector<uint32_t>{SoundMatte, SoundMatte, SoundMatte, SoundMatte, SoundMatte, SoundBadSelect,
-                                           SoundBadSelect, SoundBadSelect, SoundMatte, SoundMatte}));
+                                           SoundBadSelect, SoundMatte, SoundMatte}));
+  EXPECT_EQ(frontEnd.screenState, ScreenState::NameEntry);
+}
+
+TEST_F(NameEntryTest, SpaceAndReturnTypeAndEnterWhereverTheStylusRests) {
+  const int16_t buttonY = static_cast<int16_t>(PictureHeight(SlotTitleBanner) + 30 + 60 + 7);
+  struct Case {
+    const char* where;
+    int16_t x, y;
+  } cases[] = {{"on the u key", 7 + 19 * 7 + 9, 240 + 9}, {"on the button", 120, buttonY}, {"off both", 120, 100}};
+  int16_t score = 1630;
+  for (const Case& c : cases) {
+    gameState.score = score += 10;  // each result heads the board's list
+    StartNameEntry();
+    nameEntry.playerName[0] = '\0';
+    Send(MessageMouseMove, 0, PointParam(c.x, c.y));
+    Frames(1);
+    played.clear();
+    Type('a');
+    Type('b');
+    PressKey(HardwareButtonCode, ' ');  // Space: the device's button, and a space
+    Type('c');
+    PressKey(HardwareButtonCode, 0);  // the button alone clicks nothing here
+    PressKey(27, 27);                 // nor does Escape
+    EXPECT_EQ(Name(), "ab c") << c.where;
+    EXPECT_EQ(frontEnd.screenState, ScreenState::NameEntry) << c.where;
+    PressKey(HardwareButtonCode, 13);  // Return
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Title) << c.where;
+    EXPECT_STREQ(scoreTables.boardScores[4][0].name, "ab c") << c.where;
+    EXPECT_EQ(scoreTables.boardScores[4][0].score, score) << c.where;
+    EXPECT_EQ(played, (std::vector<uint32_t>{SoundMatte, SoundMatte, SoundMatte, SoundMatte, SoundSaveScore}))
+        << c.where;
+  }
+  // Back on the title the button taps where the stylus is again.
+  Send(MessageMouseMove, 0, PointParam(120, 260));  // "Start Game"
+  PressKey(HardwareButtonCode, 0);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::BoardChooser);
 }
 
 TEST_F(NameEntryTest, ShiftChangesTheLabelsOfDigitsAndLettersOnly) {

@@ -102,6 +102,21 @@ TEST_F(PlayController, AReleaseTakenWhileTheStylusRestsOnTheSpeakerIsNoTile) {
   EXPECT_EQ(tapState.soundOn, 1);
 }
 
+TEST_F(PlayController, TheSpeakerSwitchesWhileHelpIsOffered) {
+  // While Help is offered the regions are rebuilt every frame; the icon's
+  // stays, so its tap is the switch's and no tile's or the board's.
+  LaySmallBoard();
+  gameState.hintEnd = Now() - 5000;
+  Frames(500);
+  ASSERT_TRUE(gameState.helpAvailable);
+  TakeSounds();
+  TapPointAndPlay(230, 310);
+  EXPECT_EQ(tapState.soundOn, 0);
+  EXPECT_TRUE(TakeSounds().empty());
+  TapPointAndPlay(230, 310);
+  EXPECT_EQ(tapState.soundOn, 1);
+}
+
 TEST_F(PlayController, HelpCostsAQuarterOfTheTilesLeft) {
   struct Case {
     uint16_t tilesLeft;
@@ -166,6 +181,31 @@ TEST_F(PlayController, AHintEndsAfterSixSecondsOrAtAFirmPressAndHelpThenRests) {
   EXPECT_TRUE(playFlags.barHelpEnabled);
 }
 
+TEST_F(PlayController, ATapOnANewHintActsTheSameQuickOrSlow) {
+  for (bool quick : {true, false}) {
+    LaySmallBoard();
+    gameState.hintEnd = Now() - 5000;
+    Frames(500);
+    TapPointAndPlay(180, 310);
+    ASSERT_TRUE(gameState.hintShowing);
+    TakeSounds();
+    // Within half a second of the hint the press ends nothing, and the tap
+    // on the hint's first tile lets that tile go.
+    if (quick) {
+      TapAndPlay(2, 2);
+    } else {
+      InputStylusMove(static_cast<int16_t>(TileScreenX(2, 1) + TileWidth / 2),
+                      static_cast<int16_t>(TileScreenY(2, 1) + TileHeight / 2));
+      InputStylusDown(0);
+      Frames(2);
+      InputStylusUp(0);
+      Frames(2);
+    }
+    EXPECT_FALSE(gameState.sel1Set) << quick;
+    EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundPop}) << quick;
+  }
+}
+
 TEST_F(PlayController, HelpIsNeverOfferedWhileATileIsSelected) {
   LaySmallBoard();
   TapAndPlay(7, 7);
@@ -181,6 +221,28 @@ TEST_F(PlayController, HelpIsNeverOfferedWhileATileIsSelected) {
   TapAndPlay(2, 2);
   TapAndPlay(4, 2);
   EXPECT_FALSE(gameState.helpNagging);
+}
+
+TEST_F(PlayController, HIsHelpWhenOfferedAndFOrQuestionMarkTheFlash) {
+  LaySmallBoard();
+  auto key = [&](uint32_t code) {
+    InputKeyDown(code);
+    InputKeyUp(code);
+    Frames(1);
+  };
+  key('H');  // not offered yet
+  EXPECT_EQ(gameState.helpsUsed, 0);
+  gameState.hintEnd = Now() - 5000;
+  Frames(500);
+  ASSERT_TRUE(gameState.helpAvailable);
+  key('H');
+  EXPECT_EQ(gameState.helpsUsed, 1);
+  EXPECT_TRUE(gameState.hintShowing);
+  for (uint32_t code : {uint32_t{'F'}, uint32_t{191}}) {  // F, and the key of "/" and "?"
+    gameState.flashMode = FlashOff;
+    key(code);
+    EXPECT_EQ(gameState.flashMode, FlashBrightening) << code;
+  }
 }
 
 TEST_F(PlayController, TheFlashRunsUpToSeventeenAndDownOnceAStep) {
@@ -242,6 +304,32 @@ TEST_F(PlayController, PauseHidesTheBarAndTheClockUntilATapResumes) {
   EXPECT_TRUE(playFlags.barPauseEnabled && playFlags.barQuitEnabled);
   EXPECT_EQ(gameState.segmentStart, Now() - 31);
   EXPECT_EQ(gameState.elapsedMs, played);
+}
+
+TEST_F(PlayController, APauseIsNoIdleTime) {
+  LaySmallBoard();
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);  // the first pair starts the clock
+  Frames(64);        // two seconds go by
+  TapPointAndPlay(40, 310);
+  ASSERT_EQ(frontEnd.screenState, ScreenState::Paused);
+  Frames(645);  // twenty seconds paused
+  TapPointAndPlay(120, 150);
+  ASSERT_EQ(frontEnd.screenState, ScreenState::Playing);
+  const uint32_t resumed = Now() - 31;
+  TakeSounds();
+  // The eight quiet seconds after the pair go on where they stopped: the
+  // first tick comes six seconds after the resume, not on its frame; Help's
+  // fifteen seconds too are not used up by the pause.
+  EXPECT_FALSE(gameState.helpAvailable);
+  uint32_t firstTock = 0;
+  while (!firstTock && Now() - resumed < 10000) {
+    Frames(1);
+    for (uint32_t slot : TakeSounds())
+      if (slot == SoundTock) firstTock = Now() - 31;
+  }
+  EXPECT_NEAR(static_cast<double>(firstTock - resumed), 6000, 100);
+  EXPECT_FALSE(gameState.helpAvailable);
 }
 
 TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {

@@ -59,7 +59,7 @@ TEST_F(ResultScreens, EachEndShowsItsLinesUnderTheBanner) {
     const char* last;
   } cases[] = {
       {ScreenState::NoMoves, 20, "Game Over - No Moves Available!", 130, "The Board Impossible To Finish!"},
-      {ScreenState::OutOfTime, 35, "Game Over - Your Out Of Time!", 100, "Get Into The High-Score Table!"},
+      {ScreenState::OutOfTime, 35, "Game Over - You're Out Of Time!", 100, "Get Into The High-Score Table!"},
       {ScreenState::GameAborted, 35, "Game Over - Game Aborted", 100, "See You Again Soon!"},
       {ScreenState::BoardCompleted, 25, "Congratulations - Board Completed!", 160, "Total Score - 1420"},
   };
@@ -159,7 +159,7 @@ TEST_F(ResultScreens, LeavingPreparesTheNextGame) {
   At(Now() + 31);
   Frames(1);
   EXPECT_EQ(infoPanel.infoPanelPage, 1);
-  EXPECT_EQ(std::string(infoPanel.lines[0].text), "Version V2.13 (Oct 20, 2002)");
+  EXPECT_EQ(std::string(infoPanel.lines[0].text), std::string("Version ") + VEMRA_VERSION);
 }
 
 TEST_F(ResultScreens, TheSpeakerIconSwitchesSoundWithoutLeaving) {

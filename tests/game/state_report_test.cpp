@@ -40,3 +40,15 @@ TEST(StateReport, TextsAreListedAsTheyShowAndEscaped) {
   StartFrameTexts();
   EXPECT_EQ(TextsOf(Report()), "\"texts\":[]");
 }
+
+TEST(StateReport, AFullFrameOfEscapedTextsFits) {
+  // Every byte above 0x7F is six characters: 64 such lines of 80 bytes are
+  // the largest texts a frame can hold.
+  const std::string line(FrameTextCapacity - 1, '\xe9');
+  StartFrameTexts();
+  for (uint32_t i = 0; i < FrameTextCount; ++i) NoteFrameText(239, 319, line.c_str(), BlitKeyed, 50);
+  const std::string report = Report();
+  ASSERT_NE(report.size(), 0u);
+  EXPECT_EQ(report.back(), '\n');
+  StartFrameTexts();
+}

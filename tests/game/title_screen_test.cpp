@@ -182,6 +182,28 @@ TEST_F(TitleScreen, TheWelcomeSoundGreetsTheReturnFromAResultScreenOnly) {
   EXPECT_TRUE(TakeSounds().empty());
 }
 
+TEST_F(TitleScreen, TheSpeakerSwitchesInTheTitlesFirstFrame) {
+  // The title's first frame after a result builds the panel's first page
+  // afresh; the speaker icon's region stays through it. The release that
+  // reaches that frame is a second tap's, whose press the leaving cleared.
+  frontEnd.screenState = ScreenState::GameAborted;
+  Frames(1);
+  InputStylusMove(120, 150);
+  InputStylusDown(0);
+  Frames(1);
+  InputStylusUp(0);
+  InputStylusMove(230, 310);
+  InputStylusDown(0);
+  Frames(1);  // the result screen is left
+  ASSERT_EQ(frontEnd.screenState, ScreenState::Title);
+  ASSERT_EQ(infoPanel.infoPanelPage, 0);
+  TakeSounds();
+  InputStylusUp(0);
+  Frames(1);
+  EXPECT_EQ(tapState.soundOn, 0);
+  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundWelcome});  // and no click of a title tap
+}
+
 TEST_F(TitleScreen, ATapInTheFrameThatTurnsThePanelsPageStillReachesItsChoice) {
   const struct {
     int16_t x, y;

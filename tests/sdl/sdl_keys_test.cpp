@@ -31,9 +31,11 @@ TEST(SdlKeys, OnlyEditingKeysSendACharacterOfTheirOwn) {
   EXPECT_EQ(CharacterForSdlKey(SDLK_BACKSPACE), 8u);
   EXPECT_EQ(CharacterForSdlKey(SDLK_TAB), 9u);
   EXPECT_EQ(CharacterForSdlKey(SDLK_ESCAPE), 27u);
-  // Return is the hardware button here and types nothing; letters arrive as
-  // text input instead.
-  EXPECT_EQ(CharacterForSdlKey(SDLK_RETURN), 0u);
+  // Return and Enter send 13 besides the button's key, as the device's
+  // Return does; Space and letters arrive as text input instead.
+  EXPECT_EQ(CharacterForSdlKey(SDLK_RETURN), 13u);
+  EXPECT_EQ(CharacterForSdlKey(SDLK_KP_ENTER), 13u);
+  EXPECT_EQ(CharacterForSdlKey(SDLK_SPACE), 0u);
   EXPECT_EQ(CharacterForSdlKey(SDLK_a), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,3 +191,22 @@ TEST_F(SdlSmokeTest, SecondCopyOnTheSameInstallationEndsItsStartUp) {
 }
 
 }  // namespace
+
+// Without a sound device the game plays silently and says so in one line,
+// whatever the sound library has to say about it.
+TEST_F(SdlSmokeTest, NoSoundDeviceIsOneLineAndASilentGame) {
+  const char* cases[] = {
+      "SDL_AUDIODRIVER=alsa AUDIODEV=vemra-no-such-device ",  // the library's own lines on a failed open
+      "SDL_AUDIODRIVER=vemra-no-such-driver ",                // no sound system at all
+  };
+  for (const char* audio : cases) {
+    std::string command = Command("silent", "--quit-after 1500 --scale 1", false);
+    command.replace(command.find("SDL_AUDIODRIVER=dummy "), std::strlen("SDL_AUDIODRIVER=dummy "), audio);
+    std::system(command.c_str());
+    EXPECT_EQ(ReadText(root / "silent.rc"), "0\n") << audio;
+    std::string message = ReadText(root / "silent.err");
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << audio << message;
+    EXPECT_EQ(message.find("vemra: no sound device ("), 0u) << audio << message;
+    EXPECT_NE(message.find("; the game plays silently\n"), std::string::npos) << audio << message;
+  }
+}

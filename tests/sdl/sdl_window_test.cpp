@@ -237,10 +237,16 @@ TEST_F(SdlWindowTest, ReturnAndSpaceAreTheHardwareButton) {
   for (int32_t key : {SDLK_RETURN, SDLK_SPACE}) {
     std::vector<WindowMessage> down = Deliver(Key(SDL_KEYDOWN, key));
     std::vector<WindowMessage> up = Deliver(Key(SDL_KEYUP, key));
-    ASSERT_EQ(down.size(), 1u);
+    // Return's press also sends 13, which tells it from Space (whose space
+    // comes as text input).
+    ASSERT_EQ(down.size(), key == SDLK_RETURN ? 2u : 1u);
     ASSERT_EQ(up.size(), 1u);
     EXPECT_EQ(down[0].message, MessageKeyDown);
     EXPECT_EQ(down[0].wParam, 193u);
+    if (key == SDLK_RETURN) {
+      EXPECT_EQ(down[1].message, MessageChar);
+      EXPECT_EQ(down[1].wParam, 13u);
+    }
     EXPECT_EQ(up[0].message, MessageKeyUp);
     EXPECT_EQ(up[0].wParam, 193u);
   }

@@ -82,6 +82,19 @@ TEST_F(FileImageTest, TheNewFileTakesTheOldOnesPlaceThroughATemporaryFileBesideI
   EXPECT_EQ(files.changes, 4u);  // open, write, sync, rename
 }
 
+TEST_F(FileImageTest, ALinkAtTheTemporaryNameIsRemovedNotWrittenThrough) {
+  const std::string victim = root + "victim";
+  { std::ofstream(victim) << "keep"; }
+  fs::create_symlink(victim, root + "data/x.bin.tmp");
+  uint8_t bytes[3] = {1, 2, 3};
+  FileImage image{bytes, sizeof bytes, sizeof bytes};
+  EXPECT_TRUE(ReplaceFile("data/x.bin", image));
+  EXPECT_EQ(Get(), (Bytes{1, 2, 3}));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root + "data/x.bin.tmp")));
+}
+
 TEST_F(FileImageTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
   uint8_t bytes[] = {9, 8, 7, 6};
   FileImage image{bytes, sizeof bytes, sizeof bytes};

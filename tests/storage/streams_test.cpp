@@ -331,8 +331,40 @@ struct EndlessFilesPlatform : PlatformServices {
   int closed = 0;
   FileHandle FileOpen(const char*, uint8_t) override { return reinterpret_cast<FileHandle>(next += 16); }
   void FileClose(FileHandle) override { ++closed; }
-  uint32_t FileSize(FileHandle) override { return 0; }
+  uint64_t FileSize(FileHandle) override { return 0; }
 };
+
+// A file of a size the platform gives, counting the reads asked of it.
+struct SizedFilePlatform : EndlessFilesPlatform {
+  uint64_t size = 0;
+  int reads = 0;
+  uint64_t FileSize(FileHandle) override { return size; }
+  uint32_t FileRead(FileHandle, void*, uint32_t) override {
+    ++reads;
+    return 0;
+  }
+};
+
+TEST(StreamTable, SizesPastThirtyTwoBitsAndPastTheBoundAreRefusedUnread) {
+  SizedFilePlatform platform;
+  InstallPlatformServices(&platform);
+  streamTable = StreamTable();
+  // 4 GB and one byte would be a stream of 1 byte if the size wrapped.
+  platform.size = (uint64_t{1} << 32) + 1;
+  EXPECT_EQ(StreamOpen("f", 0), nullptr);
+  EXPECT_EQ(platform.closed, 1);
+  platform.size = UINT32_MAX;
+  Stream largest = StreamOpen("f", 0);
+  EXPECT_EQ(StreamSize(largest), UINT32_MAX);
+  StreamClose(largest);
+  // A whole-file load past its bound allocates and reads nothing.
+  platform.size = 1001;
+  EXPECT_EQ(LoadFile("f", 1000), nullptr);
+  EXPECT_EQ(platform.reads, 0);
+  EXPECT_EQ(streamTable.count, 0u);
+  ReleaseStreamTable();
+  InstallPlatformServices(nullptr);
+}
 
 TEST(StreamTable, RefusesTheThousandAndFirstStream) {
   EndlessFilesPlatform platform;

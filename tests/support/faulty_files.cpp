@@ -16,6 +16,11 @@ FileHandle FaultyFiles::FileOpen(const char* path, uint8_t flags) {
   return PlatformServices::FileOpen(path, flags);
 }
 
+FileHandle FaultyFiles::FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) {
+  if (Fails()) return nullptr;
+  return PlatformServices::FileCreateTemporary(target, temporary);
+}
+
 uint32_t FaultyFiles::FileWrite(FileHandle file, const void* buffer, uint32_t count) {
   if (Fails()) return PlatformServices::FileWrite(file, buffer, count / 2);
   return PlatformServices::FileWrite(file, buffer, count);

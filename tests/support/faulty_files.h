@@ -24,6 +24,7 @@ class FaultyFiles : public PlatformServices {
   std::vector<std::string> renames;  // "from -> to", platform paths
 
   FileHandle FileOpen(const char* path, uint8_t flags) override;
+  FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) override;
   uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count) override;
   bool FileSync(FileHandle file) override;
   bool FileRename(const char* from, const char* to) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/desktop/desktop_services.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/installation.h"
+#include "tools/common/loudness.h"
 
 namespace {
 
@@ -306,7 +308,8 @@ class SoundAssets : public SoundFixture {
 
 TEST_F(SoundAssets, EveryEffectRegistersAndIsShortMonoAndUnclipped) {
   Open();
-  EXPECT_EQ(archive.count, 17u);
+  // The game's effects and the undo sound.
+  EXPECT_EQ(archive.count, 18u);
   int adpcm = 0;
   uint32_t slot = 0;
   for (const char* name : EffectNames) {
@@ -325,19 +328,69 @@ TEST_F(SoundAssets, EveryEffectRegistersAndIsShortMonoAndUnclipped) {
     EXPECT_EQ(s.sampleRate, 22050u) << name;
     EXPECT_GE(s.durationMs, 40u) << name;
     EXPECT_LE(s.durationMs, 3000u) << name;
-    // Loud enough to hear, with headroom left: nothing touches full scale.
-    int peak = 0;
-    if (s.bitsPerSample == 8) {
-      for (uint32_t i = 0; i < s.dataSize; ++i) peak = std::max(peak, std::abs(int(s.buffer[i]) - 128) * 256);
-    } else {
-      for (uint32_t i = 0; i + 1 < s.dataSize; i += 2)
-        peak = std::max(peak, std::abs(int(int16_t(s.buffer[i] | s.buffer[i + 1] << 8))));
-    }
-    EXPECT_GT(peak, 16000) << name << " is too quiet";
-    EXPECT_LT(peak, 32000) << name << " is clipped";
     FreeBlock(s.buffer);
   }
   EXPECT_GE(adpcm, 2);
+}
+
+// Each effect at the loudness of its role (the loudest 400 ms, K-weighted,
+// dB to full scale), within 3 dB: a wrong move must not outshout the match,
+// nor the match drown under the click of selecting. Nothing reaches full scale.
+TEST_F(SoundAssets, EveryEffectSitsAtTheLoudnessOfItsRole) {
+  struct Role {
+    const char* name;
+    double loudness;
+  };
+  const Role roles[] = {
+      {"s-hooray.wav", -14},      {"s-yeehaa.wav", -14},       {"s-gameover.wav", -16},    {"s-bye.wav", -16},
+      {"s-helpavailable.wav", -16}, {"s-nothingleft.wav", -16}, {"s-savescore.wav", -16}, {"s-oooooo.wav", -16},
+      {"s-matte.wav", -18},       {"s-beamer.wav", -20},       {"s-splosh.wav", -20},      {"s-blip.wav", -23},
+      {"s-pop.wav", -23},         {"s-badselect.wav", -23},    {"s-badmove.wav", -23},     {"s-ticks.wav", -23},
+      {"s-tock.wav", -23},        {"s-undo.wav", -23},
+  };
+  EXPECT_EQ(std::size(roles), size_t(archive.count));
+  for (const Role& role : roles) {
+    const SoundArchiveEntry* e = Entry(role.name);
+    ASSERT_NE(e, nullptr) << role.name;
+    std::vector<double> samples;
+    double rate = 0;
+    std::string error;
+    ASSERT_TRUE(WaveSamples(archive.data + e->offset, e->size, samples, rate, error)) << role.name << ": " << error;
+    double loudness = MaxMomentaryLoudness(samples, rate);
+    EXPECT_NEAR(loudness, role.loudness, 3.0) << role.name;
+    double peak = 0;
+    for (double s : samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_LT(peak, 0.97) << role.name << " is clipped";
+  }
+}
+
+// The span from the first to the last sample within 30 dB of the peak: how
+// long a sound is heard, leaving out its inaudible tail.
+double HeardMs(const std::vector<double>& samples, double rate) {
+  double peak = 0;
+  for (double s : samples) peak = std::max(peak, std::fabs(s));
+  size_t first = samples.size(), last = 0;
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (std::fabs(samples[i]) >= peak * 0.0316) first = std::min(first, i), last = i;
+  return first <= last ? 1000.0 * double(last - first + 1) / rate : 0.0;
+}
+
+TEST_F(SoundAssets, TheMatchCarriesTheRewardAndTheBadMoveIsBrief) {
+  auto samples = [&](const char* name) {
+    const SoundArchiveEntry* e = Entry(name);
+    std::vector<double> out;
+    double rate = 0;
+    std::string error;
+    EXPECT_TRUE(e && WaveSamples(archive.data + e->offset, e->size, out, rate, error)) << name;
+    return out;
+  };
+  // The select and match sounds of a pair start in the same frame and the
+  // second replaces the first: the match alone must be heard as the reward.
+  std::vector<double> match = samples("s-matte.wav"), bad = samples("s-badmove.wav"), blip = samples("s-blip.wav");
+  EXPECT_GE(HeardMs(match, 22050), 150.0);
+  EXPECT_LE(1000.0 * double(bad.size()) / 22050, 300.0);
+  EXPECT_GT(MaxMomentaryLoudness(match, 22050), MaxMomentaryLoudness(blip, 22050) + 3);
+  EXPECT_GT(MaxMomentaryLoudness(match, 22050), MaxMomentaryLoudness(bad, 22050) + 3);
 }
 
 bool OnPath(const char* program) {

@@ -95,6 +95,38 @@ TEST_F(DarToolTest, Wav2RawWritesThePlayableSamples) {
   EXPECT_EQ(ours, ReadBytes(Path("sox.raw")));
 }
 
+// A full-scale square wave at 8 bits: its mean square is 1, so a second of
+// it reads about 0 dB; a tenth of a second of it at half scale reads 6 dB
+// (half the amplitude) and 6 dB (a quarter of the window) lower.
+TEST_F(DarToolTest, LoudnessPrintsEachEntrysLoudestWindowPlayingTimeAndPeak) {
+  auto square = [](uint32_t bytes, int amplitude) {
+    std::vector<uint8_t> data(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) data[i] = static_cast<uint8_t>(128 + ((i / 11) % 2 ? amplitude : -amplitude));
+    return data;
+  };
+  std::string loud = Write("loud.wav", MakeWave(PcmSpec(1, 8, 22050, square(22050, 127))));
+  std::string soft = Write("soft.wav", MakeWave(PcmSpec(1, 8, 22050, square(2205, 64))));
+  ASSERT_EQ(Tool("dar build " + Path("sound.dar") + " " + loud + " " + soft).code, 0) << Error();
+  ToolRun run = Tool("dar loudness " + Path("sound.dar"));
+  ASSERT_EQ(run.code, 0) << Error();
+  char first[64], second[64];
+  double l1, ms1, p1, l2, ms2, p2;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "%63s %lf %lf %lf\n%63s %lf %lf %lf", first, &l1, &ms1, &p1, second, &l2, &ms2,
+                        &p2),
+            8)
+      << run.out;
+  EXPECT_STREQ(first, "loud.wav");
+  EXPECT_STREQ(second, "soft.wav");
+  // A 1 kHz square: the weighting adds a little (its harmonics are lifted).
+  EXPECT_NEAR(l1, 0.5, 1.0);
+  EXPECT_NEAR(l2, l1 - 12.0, 0.5);
+  EXPECT_NEAR(ms1, 1000, 1);
+  EXPECT_NEAR(ms2, 100, 1);
+  EXPECT_NEAR(p1, 0.0, 0.1);
+  EXPECT_NEAR(p2, -6.0, 0.1);
+  EXPECT_EQ(Tool("dar loudness " + Path("missing.dar")).code, 2);
+}
+
 // An archive written field by field, names and all.
 std::vector<uint8_t> RawArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
   std::vector<uint8_t> out;

@@ -377,6 +377,25 @@ TEST_F(DealsToolTest, SolvePrintsOneRemovalOrder) {
   ASSERT_EQ(solve.exitCode, 0) << solve.output;
   EXPECT_NE(solve.output.find("board 0 deal 7: 30 pairs"), std::string::npos) << solve.output;
   EXPECT_NE(solve.output.find("\n 30  face"), std::string::npos) << solve.output;
+  // The places and faces are the game's: the grid and the layers from 1, so
+  // place (x, y, layer) holds the deal's byte at (x - 1, y - 1, layer - 1),
+  // and the order names each of the deal's 60 tiles once.
+  std::vector<char> bytes = Bytes(Committed());
+  const uint8_t* cells = reinterpret_cast<const uint8_t*>(bytes.data()) + 7 * DealBytes;
+  std::regex line(R"(face +(\d+) +\((\d+), (\d+), (\d+)\) \((\d+), (\d+), (\d+)\))");
+  std::vector<std::string> places;
+  for (std::sregex_iterator it(solve.output.begin(), solve.output.end(), line), end; it != end; ++it) {
+    for (int tile = 0; tile < 2; ++tile) {
+      int x = std::stoi((*it)[2 + 3 * tile]), y = std::stoi((*it)[3 + 3 * tile]), layer = std::stoi((*it)[4 + 3 * tile]);
+      ASSERT_TRUE(x >= 1 && x <= BoardColumns && y >= 1 && y <= BoardRows && layer >= 1 && layer <= BoardLayers)
+          << (*it)[0];
+      EXPECT_EQ(cells[DealCellIndex(StackIndex(x - 1, y - 1), layer - 1)], std::stoi((*it)[1])) << (*it)[0];
+      places.push_back((*it)[2 + 3 * tile].str() + "," + (*it)[3 + 3 * tile].str() + "," + (*it)[4 + 3 * tile].str());
+    }
+  }
+  std::sort(places.begin(), places.end());
+  EXPECT_EQ(places.size(), 60u);
+  EXPECT_EQ(std::unique(places.begin(), places.end()), places.end());
   for (const char* arguments : {"solve", "solve x 0 0", "generate", "shuffle", "check", "check --stats", "check a b", "check a --plays"}) {
     EXPECT_EQ(RunCommand(ToolProgram() + " deals " + arguments).exitCode, 2) << arguments;
   }

@@ -17,6 +17,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
 #include "support/png/png_io.h"
+#include "tools/common/face_distance.h"
 #include "tools/common/qpf_writer.h"
 
 namespace {
@@ -61,19 +62,6 @@ class TileSetTest : public ::testing::TestWithParam<TileSet> {
   DesktopPlatformServices services{RunOptions()};
 };
 
-// A pixel differs plainly (not by dither) when one of its channels moves by
-// more than 24 of 255.
-bool PlainlyDifferent(uint16_t a, uint16_t b) {
-  return std::abs(RedOf(a) - RedOf(b)) > 24 || std::abs(GreenOf(a) - GreenOf(b)) > 24 ||
-         std::abs(BlueOf(a) - BlueOf(b)) > 24;
-}
-
-int DifferingPixels(const Face& a, const Face& b) {
-  int count = 0;
-  for (size_t i = 0; i < a.size(); ++i) count += PlainlyDifferent(a[i], b[i]);
-  return count;
-}
-
 TEST_P(TileSetTest, LoadsAsWholeGridOfOpaqueDistinctFaces) {
   const TileSet& set = GetParam();
   std::string path = std::string("data/") + set.file;
@@ -104,13 +92,22 @@ TEST_P(TileSetTest, LoadsAsWholeGridOfOpaqueDistinctFaces) {
     EXPECT_EQ(keyPixels, 0) << set.file << " face " << i;
     faces.push_back(face);
   }
-  // Only equal faces match, so any two must be told apart at a glance: a
-  // picture of its own, or a mark in its own colour, differs in far more
-  // pixels than a small mark of one ink would.
-  for (size_t a = 0; a < faces.size(); ++a) {
-    for (size_t b = a + 1; b < faces.size(); ++b) {
-      int differing = DifferingPixels(faces[a], faces[b]);
-      EXPECT_GE(differing, 60) << set.file << " faces " << a << " and " << b << " differ in " << differing << " pixels";
+  // Only equal faces match, so any two must be told apart at a glance, also
+  // by the eyes that do not tell red from green: seen softened as at arm's
+  // length, two faces differ plainly in at least 60 pixels.
+  for (Vision vision : AllVisions) {
+    std::vector<SeenFace> seen;
+    for (const Face& face : faces) {
+      std::vector<uint8_t> rgb;
+      for (uint16_t p : face) rgb.insert(rgb.end(), {uint8_t(RedOf(p)), uint8_t(GreenOf(p)), uint8_t(BlueOf(p))});
+      seen.push_back(SeeFace(rgb.data(), FaceW, FaceH, vision));
+    }
+    for (size_t a = 0; a < seen.size(); ++a) {
+      for (size_t b = a + 1; b < seen.size(); ++b) {
+        int differing = DistinguishingPixels(seen[a], seen[b]);
+        EXPECT_GE(differing, 60) << set.file << " faces " << a << " and " << b << " differ in " << differing
+                                 << " pixels to " << VisionName(vision) << " vision";
+      }
     }
   }
 }
@@ -202,6 +199,43 @@ TEST_F(SheetToolTest, ScalesThreeTimesAndDrawsTheFaceGrid) {
   EXPECT_FALSE(same(grid.At(30, 0), plain.At(30, 0)));
   EXPECT_TRUE(same(grid.At(30, 40), plain.At(30, 40)));
   EXPECT_TRUE(same(grid.At(2 * FaceW * 3 + 8, 0), plain.At(2 * FaceW * 3 + 8, 0)));
+}
+
+// faces: two equal faces are a pair a player confuses; a red and a green
+// mark of one lightness are one only to the red-green visions.
+TEST_F(SheetToolTest, FacesNamesThePairsThatLookAlike) {
+  auto sheet = [&](const char* name, const uint8_t second[3]) {
+    RgbaImage picture(2 * FaceW, FaceH);
+    for (uint32_t y = 0; y < FaceH; ++y)
+      for (uint32_t x = 0; x < 2 * FaceW; ++x) {
+        bool mark = x % FaceW >= 5 && x % FaceW < 17 && y >= 8 && y < 20;
+        const uint8_t ivory[3] = {246, 238, 220}, red[3] = {200, 60, 40};
+        const uint8_t* c = !mark ? ivory : x < FaceW ? red : second;
+        uint8_t* p = picture.At(x, y);
+        p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+      }
+    std::string error;
+    EXPECT_TRUE(WriteQpf((dir / name).string(), picture, false, error)) << error;
+    return (dir / name).string();
+  };
+  const uint8_t red[3] = {200, 60, 40}, green[3] = {90, 120, 40};
+  std::string same = sheet("same.qpf", red), redGreen = sheet("redgreen.qpf", green);
+  auto faces = [&](const std::string& args) {
+    return RunCommand(std::string(VEMRA_BINARY_DIR) + "/vemra-tool faces " + args + " >" + (dir / "out").string());
+  };
+  auto out = [&] {
+    std::vector<char> b = Bytes(dir / "out");
+    return std::string(b.begin(), b.end());
+  };
+  EXPECT_EQ(faces(same), 1);
+  EXPECT_NE(out().find("normal fewest 0 (faces 0 and 1), pairs under 60: 1"), std::string::npos) << out();
+  EXPECT_EQ(faces(redGreen + " --pairs"), 1);
+  EXPECT_NE(out().find("normal fewest"), std::string::npos);
+  EXPECT_EQ(out().find("normal faces 0 and 1"), std::string::npos) << out();
+  EXPECT_NE(out().find("deuteranopia faces 0 and 1"), std::string::npos) << out();
+  EXPECT_EQ(faces(std::string(VEMRA_SOURCE_DIR) + "/data/playingcards.qpf"), 0);
+  EXPECT_EQ(faces(""), 2);
+  EXPECT_EQ(faces((dir / "missing.qpf").string()), 2);
 }
 
 TEST_F(SheetToolTest, RefusesBadArgumentsAndFilesThatDoNotLoad) {

@@ -106,7 +106,8 @@ TEST_F(ToolOutputsTest, BadInvocationsChangeNoFileAndSayOneLine) {
       {"png2qpf {}wide.png {}out.qpf", 2, "too large"},
       // Wrong arguments.
       {"qpf2png {}speakera.qpf", 2, "usage"},
-      {"png2qpf {}picture.png {}out.qpf --fast", 2, "usage"},
+      {"png2qpf {}picture.png {}out.qpf --fast", 2, "unknown option '--fast' (usage"},
+      {"png2qpf {}picture.png {}out.qpf {}more.qpf", 2, "one file too many, "},
       {"seal {}note.txt {}speakera.qpf", 2, "usage"},
       {"seal --again", 2, "usage"},
       {"dar extract {}sounds.dar", 2, "usage"},
@@ -149,7 +150,7 @@ TEST_F(ToolOutputsTest, SealRefusesASealedFileUnlessAgain) {
 TEST_F(ToolOutputsTest, HelpIsHelpForEveryCommand) {
   // A file named like the option must be left alone, never sealed or read.
   WriteFileText(dir + "--help", "not a seal\n");
-  const char* commands[] = {"seal", "verify", "qpf2png", "png2qpf", "sheet", "dar", "wav2raw", "deals"};
+  const char* commands[] = {"seal", "verify", "qpf2png", "png2qpf", "sheet", "faces", "dar", "wav2raw", "deals"};
   for (const char* command : commands) {
     for (const char* option : {"--help", "-h"}) {
       FolderContents before = Contents(dir);
@@ -225,6 +226,8 @@ TEST_F(ToolOutputsTest, TileSetSheetsAreCheckedBeforeTheyAreWritten) {
   RgbaImage keyed = sheet(9, 6);
   uint8_t* key = keyed.At(10, 10);
   key[0] = 132, key[1] = 0, key[2] = 173;
+  RgbaImage half = sheet(9, 6);
+  half.At(30, 40)[3] = 200;
   struct Case {
     const char* name;
     RgbaImage image;
@@ -232,15 +235,17 @@ TEST_F(ToolOutputsTest, TileSetSheetsAreCheckedBeforeTheyAreWritten) {
     const char* says;
   };
   const Case cases[] = {
-      {"classic", sheet(9, 7), 0, nullptr},
-      {"smallest", sheet(9, 6), 0, nullptr},
-      {"largest", sheet(15, 10), 0, nullptr},
+      {"classic", sheet(9, 7), 0, "wrote {}classic.qpf, a tile set of 63 faces (9 x 7 faces of 22 x 28 pixels)"},
+      {"smallest", sheet(9, 6), 0, "a tile set of 54 faces (9 x 6 faces"},
+      {"largest", sheet(15, 10), 0, "a tile set of 150 faces (15 x 10 faces"},
+      {"one", sheet(1, 1), 1, "the sheet holds 1 face (1 x 1); a tile set has 54 to 150"},
       {"cut", sheet(9, 7, 9 * 22 + 10, 7 * 28), 1, "not a whole number of faces"},
       {"short", sheet(9, 7, 9 * 22, 7 * 28 - 1), 1, "not a whole number of faces"},
       {"few", sheet(53, 1), 1, "53 faces"},
       {"many", sheet(151, 1), 1, "151 faces"},
       {"holed", holed, 1, "face 22 (column 4, row 2) has a transparent pixel"},
-      {"keyed", keyed, 1, "face 0 (column 0, row 0) has a transparent pixel"},
+      {"keyed", keyed, 1, "face 0 (column 0, row 0) has a key-coloured pixel"},
+      {"half", half, 1, "face 10 (column 1, row 1) has a half-transparent pixel at (30, 40) (alpha 200)"},
   };
   for (const Case& c : cases) {
     std::string png = dir + c.name + ".png", qpf = dir + c.name + ".qpf";
@@ -248,9 +253,8 @@ TEST_F(ToolOutputsTest, TileSetSheetsAreCheckedBeforeTheyAreWritten) {
     ASSERT_TRUE(WritePngRgba(png, c.image, error)) << error;
     EXPECT_EQ(Tool("png2qpf --tileset " + Quoted(png) + " " + Quoted(qpf)), c.exitCode) << c.name << Output();
     EXPECT_EQ(fs::exists(qpf), c.exitCode == 0) << c.name;
-    if (c.says) {
-      EXPECT_NE(Output().find(c.says), std::string::npos) << c.name << ": " << Output();
-    }
+    EXPECT_EQ(Lines(Output()), 1u) << c.name << ": " << Output();
+    EXPECT_NE(Output().find(In(c.says)), std::string::npos) << c.name << ": " << Output();
   }
 }
 

@@ -9,6 +9,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
+import http from 'node:http';
+import zlib from 'node:zlib';
+
+import { pageFiles, publish, workerFile } from '../../platform/web/publish.mjs';
 import { servePage } from '../../platform/web/serve.mjs';
 import { readPngRgb } from './png.mjs';
 
@@ -132,7 +136,7 @@ test('on a phone the home screen answers taps, with sound from the first touch o
 });
 
 // The removal order that clears a deal, as vemra-tool's solver gives it:
-// pairs of places, each { x, y, layer } counted from 0.
+// pairs of places, each { x, y, layer } as the game's state has them.
 function solverOrder(board, deal) {
   const tool = path.join(path.dirname(vemraProgram), 'vemra-tool');
   const text = execFileSync(tool, ['deals', 'solve', path.join(sourceDir, 'data', 'data.bin'), String(board), String(deal)],
@@ -155,8 +159,7 @@ test('on a phone a whole game is played by taps alone', async () => {
   for (const [number, pair] of order.entries()) {
     const before = await state();
     for (const tile of pair) {
-      // The state's places count from 1.
-      const free = before.free.find((f) => f.x === tile.x + 1 && f.y === tile.y + 1 && f.layer === tile.layer + 1);
+      const free = before.free.find((f) => f.x === tile.x && f.y === tile.y && f.layer === tile.layer);
       assert.ok(free, `pair ${number + 1}: ${JSON.stringify(tile)} is free`);
       await tapFrame(page, [free.tapX, free.tapY]);
     }
@@ -171,6 +174,32 @@ test('on a phone a whole game is played by taps alone', async () => {
   // A tap goes on to the name entry: a fresh installation's lists take the result.
   await tapFrame(page, Title);
   await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
+  // A quick finger on the on-screen keyboard types each key once.
+  const shows = (name) => (s) => s.texts.some((t) => t.text === name || t.text === name + '-');
+  for (const key of [[43, 268], [62, 268]]) await tapFrame(page, key);  // q, w
+  await page.waitForTimeout(200);
+  assert.ok(shows('qw')(await state()), JSON.stringify((await state()).texts));
+  await context.close();
+});
+
+test("on a desktop page Escape and P pause and resume, but Escape in fullscreen is the browser's", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await openPage(context, '?board=0');
+  const screen = () => page.evaluate(() => Module.vemraGameState().screen);
+  const press = async (key, wanted) => {
+    await page.keyboard.press(key);
+    await page.waitForFunction((w) => Module.vemraGameState().screen === w, wanted, { timeout: 5000 });
+  };
+  assert.equal(await screen(), 'Playing');
+  await press('Escape', 'Paused');
+  await press('Escape', 'Playing');
+  await press('p', 'Paused');
+  await press('p', 'Playing');
+  // The page in fullscreen: the Escape that leaves it does nothing in the game.
+  await page.evaluate(() => Object.defineProperty(document, 'fullscreenElement', { get: () => document.body }));
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(400);
+  assert.equal(await screen(), 'Playing');
   await context.close();
 });
 
@@ -366,4 +395,113 @@ test('the written files are kept in the browser across a reload and a closed tab
   page = await openPage(context);
   assert.deepEqual(await read(page), written, 'in a new tab');
   await context.close();
+});
+
+// A request to the page's server with the given Accept-Encoding: the status,
+// the headers and the body as sent.
+function fetchRaw(base, name, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const headers = acceptEncoding === null ? {} : { 'Accept-Encoding': acceptEncoding };
+    http.get(base + name, { headers }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+test('the published folder holds only the page, each file with its compressed copies, sent as the browser takes them', async () => {
+  const names = fs.readdirSync(pageDir).sort();
+  const expected = [...pageFiles, workerFile].flatMap((name) => name.endsWith('.png') ? [name] : [name, name + '.br', name + '.gz']);
+  assert.deepEqual(names, expected.sort(), 'nothing but the page is published (no build tree, no cache)');
+
+  let served = 0;
+  for (const name of [...pageFiles, workerFile]) {
+    const original = fs.readFileSync(path.join(pageDir, name));
+    const cases = [
+      ['gzip, deflate, br', name.endsWith('.png') ? undefined : 'br', zlib.brotliDecompressSync],
+      ['gzip', name.endsWith('.png') ? undefined : 'gzip', zlib.gunzipSync],
+      ['br;q=0, gzip;q=0', undefined, null],
+      [null, undefined, null],
+    ];
+    for (const [accept, encoding, decode] of cases) {
+      const got = await fetchRaw(address, name, accept);
+      assert.equal(got.status, 200, name);
+      assert.equal(got.headers['content-encoding'], encoding, `${name} for ${accept}`);
+      assert.equal(got.headers.vary, 'Accept-Encoding');
+      assert.ok((encoding ? decode(got.body) : got.body).equals(original), `${name} for ${accept} is the file`);
+      if (accept === 'gzip, deflate, br') served += got.body.length;
+    }
+    // A file unchanged since the browser kept it is not sent again.
+    const first = await fetchRaw(address, name, 'br');
+    const again = await new Promise((resolve) => http.get(address + name,
+      { headers: { 'Accept-Encoding': 'br', 'If-None-Match': first.headers.etag } }, (r) => { r.resume(); resolve(r.statusCode); }));
+    assert.equal(again, 304, name);
+  }
+  // The copies themselves are never served by their own names.
+  assert.equal((await fetchRaw(address, 'vemra.wasm.br', 'br')).status, 404);
+  console.log(`the page as served to a browser that takes brotli: ${served} bytes`);
+  assert.ok(served <= 700 * 1024, `the page is sent in ${served} bytes`);
+});
+
+test('after one visit the page plays offline with its files kept, and a new version replaces the kept one', async () => {
+  // A server of its own, so that it can be stopped and started again on
+  // the same address.
+  let own = await servePage(pageDir);
+  const port = own.address().port, base = `http://127.0.0.1:${port}/`;
+  const stop = (server) => new Promise((resolve) => {
+    server.closeAllConnections();
+    server.close(resolve);
+  });
+  const kept = (page) => page.evaluate(() => caches.keys());
+  const scores = (page) => page.evaluate((file) => Array.from(Module.FS.readFile(file)), Scores);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  const started = async () => {
+    await page.waitForFunction(() => window.Module && Module.vemraState === 'running', null, { timeout: 30000 });
+    await page.waitForFunction(() => Module.vemraSounds.length >= 2, null, { timeout: 10000 });
+  };
+
+  await page.goto(base);
+  await started();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  await page.waitForFunction(() => Module.vemraStore.done > 0 && !Module.vemraStore.busy);
+  const written = await scores(page);
+  const [first] = await kept(page);
+  assert.ok(first.startsWith('vemra-'));
+
+  // The network off: the page comes from what the worker kept and plays,
+  // with the scores the first visit wrote.
+  await stop(own);
+  await page.reload();
+  await started();
+  assert.equal(await page.evaluate(() => Module.vemraGameState().screen), 'Title');
+  assert.deepEqual(await scores(page), written);
+
+  // A new version on the same address: the next visit online takes it, the
+  // old one is dropped, and the visit after shows the new page.
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'vemra-next-'));
+  for (const name of pageFiles) fs.copyFileSync(path.join(pageDir, name), path.join(next, name));
+  const html = path.join(next, 'index.html');
+  fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<title>Vemra</title>', '<title>Vemra, next</title>'));
+  publish(next);
+  own = await servePage(next, port);
+  await page.reload();
+  await started();
+  let names = [];
+  for (let tries = 0; tries < 100; ++tries) {
+    names = await kept(page);
+    if (names.length === 1 && names[0] !== first) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.equal(names.length, 1, 'one version kept');
+  assert.notEqual(names[0], first, 'the new version is the one kept');
+  await page.reload();
+  await started();
+  assert.equal(await page.title(), 'Vemra, next');
+  assert.deepEqual(await scores(page), written, 'the new version finds the scores');
+  await context.close();
+  await stop(own);
+  fs.rmSync(next, { recursive: true, force: true });
 });

@@ -52,7 +52,7 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
   struct Case {
     uint32_t keyCode, virtualKey, character;
   } cases[] = {
-      {13, 193, 0},  // Enter: the device's button
+      {13, 193, 13},  // Enter: the device's button, and a 13 that tells it from Space
       {32, 193, 0},  // Space: the same; its character comes as typed text
       {65, 65, 0},   {90, 90, 0}, {48, 48, 0}, {112, 112, 0}, {123, 123, 0}, {37, 37, 0},
       {8, 8, 8},     // Backspace, Tab and Escape type no text: the key sends it
@@ -69,6 +69,12 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
     uint32_t charCode, character;
   } typed[] = {{97, 97}, {32, 32}, {233, 233}, {255, 255}, {13, 0}, {31, 0}, {256, 0}, {0x263A, 0}};
   for (const Typed& t : typed) EXPECT_EQ(CharacterForTypedCode(t.charCode), t.character) << t.charCode;
+}
+
+TEST(BrowserKeys, InFullscreenEscapeIsTheBrowsers) {
+  EXPECT_TRUE(BrowserKeepsKey(27, true));
+  EXPECT_FALSE(BrowserKeepsKey(27, false));
+  for (uint32_t keyCode : {13u, 32u, 80u, 122u}) EXPECT_FALSE(BrowserKeepsKey(keyCode, true)) << keyCode;
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The sound archive "sound.dar": the game's 17 effects, mono at 22,050 Hz.
-// The short effects are synthesised here; the cheers and the spoken lines
-// are voiced by espeak-ng and shaped here. Most are stored as 8-bit PCM,
-// the cheers as Microsoft ADPCM (encoded by sox), so both of the engine's
-// decoding paths are exercised by the real game.
+// The sound archive "sound.dar": the game's 17 effects and the undo sound,
+// mono at 22,050 Hz. The short effects are synthesised here; the cheers and
+// the spoken lines are voiced by espeak-ng and shaped here. Each is set to
+// the loudness of its role (the loudest 400 ms, K-weighted), so that a cheer
+// stands above a spoken line, the match above the interface's clicks, and a
+// wrong move never shouts. The spoken lines are stored as 8-bit PCM, the
+// quieter synthesised effects as 16-bit PCM (8 bits would leave their tails
+// grainy), the cheers as Microsoft ADPCM (encoded by sox), so every decoding
+// path of the engine is exercised by the real game.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "tools/common/dar_writer.h"
+#include "tools/common/loudness.h"
 #include "tools/generate/art_common.h"
 #include "tools/generate/generator.h"
 
@@ -19,7 +24,13 @@ namespace {
 
 constexpr double Rate = 22050.0;
 constexpr double Pi = 3.14159265358979323846;
-constexpr double PeakLevel = 0.891;  // -1 dBFS: loud, never clipped
+constexpr double PeakLevel = 0.891;  // -1 dBFS: no effect goes above it
+
+// The loudness of each role, in dB to full scale: the cheers loudest, then
+// the spoken lines, the match (the game's reward), the transitions between
+// screens, and quietest the interface's own sounds and the mild negatives.
+constexpr double CheerLoudness = -14, SpokenLoudness = -16, MatchLoudness = -18, TransitionLoudness = -20,
+                 InterfaceLoudness = -23;
 
 using Wave = std::vector<double>;
 
@@ -79,12 +90,6 @@ void AddClick(Wave& w, double start, double length, int kind, double freq, doubl
   }
 }
 
-// A band-limited square (odd harmonics below 4.5 kHz) at phase p, frequency f.
-double Square(double p, double f) {
-  double s = 0;
-  for (int k = 1; k * f < 4500; k += 2) s += std::sin(k * p) / k;
-  return s;
-}
 // A band-limited sawtooth.
 double Saw(double p, double f) {
   double s = 0;
@@ -93,15 +98,19 @@ double Saw(double p, double f) {
 }
 
 // Softens both ends so no effect starts or stops with a click (the synthesised
-// ones rise from silence by themselves), then scales to the common peak level.
-void Finish(Wave& w, double fadeIn = 0.0, double fadeOut = 0.006) {
+// ones rise from silence by themselves), then scales to the loudness of its
+// role; never beyond the peak level, which a role's loudness leaves room for.
+void Finish(Wave& w, double loudness, double fadeIn = 0.0, double fadeOut = 0.006) {
   size_t in = std::min(Frames(fadeIn), w.size()), out = std::min(Frames(fadeOut), w.size());
   for (size_t i = 0; i < in; ++i) w[i] *= double(i) / double(in);
   for (size_t i = 0; i < out; ++i) w[w.size() - 1 - i] *= double(i) / double(out);
   double peak = 0;
   for (double s : w) peak = std::max(peak, std::fabs(s));
-  if (peak > 0)
-    for (double& s : w) s *= PeakLevel / peak;
+  if (peak > 0) {
+    double gain = std::pow(10.0, (loudness - MaxMomentaryLoudness(w, Rate)) / 20.0);
+    gain = std::min(gain, PeakLevel / peak);
+    for (double& s : w) s *= gain;
+  }
   // An even frame count keeps 8-bit data chunks even, so no pad byte is needed.
   if (w.size() % 2) w.push_back(0.0);
 }
@@ -116,7 +125,7 @@ Wave Blip() {
     p += 2 * Pi * f / Rate;
     w[i] = (std::sin(p) + 0.22 * std::sin(2 * p)) * Pluck(t, 0.002, 0.038);
   }
-  Finish(w);
+  Finish(w, InterfaceLoudness);
   return w;
 }
 
@@ -132,7 +141,7 @@ Wave Pop() {
     w[i] = std::sin(p) * Pluck(t, 0.0015, 0.019);
   }
   AddClick(w, 0.0, 0.003, HighPass, 2500, 0.3, rng);
-  Finish(w);
+  Finish(w, InterfaceLoudness);
   return w;
 }
 
@@ -162,7 +171,7 @@ Wave Splosh() {
       w[i] += gain * std::sin(q) * Pluck(t, 0.001, 0.007);
     }
   }
-  Finish(w, 0.0, 0.03);
+  Finish(w, TransitionLoudness, 0.0, 0.03);
   return w;
 }
 
@@ -174,7 +183,7 @@ Wave Tock() {
   AddMode(w, 0.0, 1810, 0.011, 0.45);
   AddMode(w, 0.0, 2960, 0.006, 0.25);
   AddClick(w, 0.0, 0.003, BandPass, 2600, 0.9, rng);
-  Finish(w);
+  Finish(w, InterfaceLoudness);
   return w;
 }
 
@@ -189,7 +198,7 @@ Wave Ticks() {
     AddMode(w, at, f * 1.73, 0.0025, 0.5 * gain);
     AddClick(w, at, 0.0015, HighPass, 3000, 0.6 * gain, rng);
   }
-  Finish(w);
+  Finish(w, InterfaceLoudness);
   return w;
 }
 
@@ -200,21 +209,24 @@ double Gate(double t, double start, double length, double edge) {
   return std::min(a, r);
 }
 
-// Two faces that do not match: a low, falling "uh-uh" buzz.
-Wave BadMove() {
-  Wave w(Frames(0.4));
-  Biquad f;
-  f.Set(LowPass, 2400, 0.7);
-  double p1 = 0, p2 = 0;
-  for (size_t i = 0; i < w.size(); ++i) {
-    double t = Time(i);
-    double freq = t < 0.18 ? 165 : 130;
-    p1 += 2 * Pi * freq / Rate;
-    p2 += 2 * Pi * freq * 1.012 / Rate;
-    double g = Gate(t, 0.0, 0.16, 0.008) + Gate(t, 0.2, 0.19, 0.012);
-    w[i] = f.Run((Square(p1, freq) + 0.6 * Square(p2, freq)) * g);
+// A note of sine partials (the fundamental, then each further harmonic at
+// its gain) sounding in [start, start + length) with soft edges.
+void AddNote(Wave& w, double start, double length, double freq, const std::vector<double>& partials, double gain) {
+  size_t from = Frames(start), to = std::min(w.size(), Frames(start + length));
+  for (size_t i = from; i < to; ++i) {
+    double t = Time(i - from), s = 0;
+    for (size_t k = 0; k < partials.size(); ++k) s += partials[k] * std::sin(2 * Pi * freq * double(k + 1) * t);
+    w[i] += gain * s * Gate(t, 0.0, length, 0.02) * (1.0 - 0.35 * t / length);
   }
-  Finish(w);
+}
+
+// Two faces that do not match: a soft, low "uh-uh", two round notes falling
+// a fourth. A mild no, not an alarm.
+Wave BadMove() {
+  Wave w(Frames(0.29));
+  AddNote(w, 0.0, 0.12, 294, {1.0, 0.3, 0.1}, 1.0);
+  AddNote(w, 0.15, 0.14, 220, {1.0, 0.3, 0.1}, 1.0);
+  Finish(w, InterfaceLoudness);
   return w;
 }
 
@@ -232,7 +244,7 @@ Wave BadSelect() {
     double body = Saw(p, freq) * Gate(t, 0.0, 0.16, 0.006) * tremolo;
     w[i] = 0.6 * body + f.Run(body);
   }
-  Finish(w);
+  Finish(w, InterfaceLoudness);
   return w;
 }
 
@@ -254,19 +266,38 @@ Wave Beamer() {
     double tone = std::sin(p) + 0.45 * std::sin(q) + 0.25 * std::sin(2.01 * p);
     w[i] = (tone * shimmer + 0.1 * hiss.Run(rng.Signed())) * env;
   }
-  Finish(w);
+  Finish(w, TransitionLoudness);
   return w;
 }
 
-// A pair taken off, a key pressed: a soft, dull clack of two tiles.
+// A plucked note: each partial (harmonic k + 1 at partials[k]) rings with its
+// own decay, the higher ones dying sooner, as a struck bar or string does.
+void AddPluck(Wave& w, double start, double freq, double tau, const std::vector<double>& partials, double gain) {
+  for (size_t k = 0; k < partials.size(); ++k)
+    AddMode(w, start, freq * double(k + 1), tau / double(k + 1), gain * partials[k]);
+}
+
+// A pair taken off, the game's reward: two bright plucked notes rising a
+// fifth, ringing out over a third of a second.
 Wave Matte() {
-  ArtRandom rng(0x3a77e);
-  Wave w(Frames(0.07));
-  AddMode(w, 0.0, 1350, 0.009, 1.0);
-  AddMode(w, 0.0, 2240, 0.005, 0.5);
-  AddMode(w, 0.0, 640, 0.012, 0.35);
-  AddClick(w, 0.0, 0.004, LowPass, 1800, 1.2, rng);
-  Finish(w);
+  Wave w(Frames(0.36));
+  AddPluck(w, 0.0, 1046.5, 0.07, {1.0, 0.35, 0.12}, 0.8);
+  AddPluck(w, 0.065, 1568.0, 0.09, {1.0, 0.3, 0.08}, 1.0);
+  Finish(w, MatchLoudness, 0.0, 0.03);
+  return w;
+}
+
+// A move taken back: a soft falling glide, the selection's chirp undone.
+Wave Undo() {
+  Wave w(Frames(0.16));
+  double p = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    double t = Time(i);
+    double f = 880 / std::pow(1.5, std::min(t / 0.05, 1.0));
+    p += 2 * Pi * f / Rate;
+    w[i] = (std::sin(p) + 0.15 * std::sin(2 * p)) * Pluck(t, 0.006, 0.05);
+  }
+  Finish(w, InterfaceLoudness, 0.0, 0.02);
   return w;
 }
 
@@ -356,7 +387,7 @@ Wave Swell(const Wave& w, double swell) {
 // One line spoken by each voice, the voices layered (a crowd when there are
 // several), with a light room echo.
 bool Spoken(const std::string& work, const std::string& text, const std::vector<Voice>& voices, double echo,
-            Wave& out, std::string& error) {
+            double loudness, Wave& out, std::string& error) {
   out.clear();
   for (const Voice& v : voices) {
     Wave one;
@@ -377,7 +408,7 @@ bool Spoken(const std::string& work, const std::string& text, const std::vector<
       out[i] = s;
     }
   }
-  Finish(out, 0.004, 0.04);
+  Finish(out, loudness, 0.004, 0.04);
   return true;
 }
 
@@ -450,13 +481,14 @@ bool MakeSounds(const std::string& outDir, std::string& error) {
     return false;
   }
 
+  enum Storage { Pcm8, Pcm16, Adpcm };
   struct Entry {
     const char* name;
     Wave wave;
-    bool adpcm;
+    Storage storage;
   };
   std::vector<Entry> entries;
-  auto add = [&](const char* name, Wave w, bool adpcm = false) { entries.push_back({name, std::move(w), adpcm}); };
+  auto add = [&](const char* name, Wave w, Storage storage) { entries.push_back({name, std::move(w), storage}); };
 
   Wave w;
   bool ok = true;
@@ -464,47 +496,48 @@ bool MakeSounds(const std::string& outDir, std::string& error) {
   ok = ok && Spoken(work, "yee haaa!",
                     {{"en-us+m3", 75, 150, 0.0, 1.0, 3}, {"en-us+m7", 60, 140, 0.025, 0.7, 2.5},
                      {"en-us+f2", 80, 155, 0.045, 0.6, 3.5}},
-                    0.18, w, error);
-  if (ok) add("s-yeehaa.wav", w, true);
+                    0.18, CheerLoudness, w, error);
+  if (ok) add("s-yeehaa.wav", w, Adpcm);
   ok = ok && Spoken(work, "hoo ray!",
                     {{"en-us+m3", 65, 150, 0.0, 1.0}, {"en-us+f3", 78, 145, 0.03, 0.7},
                      {"en-us+m1", 48, 155, 0.05, 0.75}, {"en-us+f1", 70, 140, 0.075, 0.55}},
-                    0.2, w, error);
-  if (ok) add("s-hooray.wav", w, true);
+                    0.2, CheerLoudness, w, error);
+  if (ok) add("s-hooray.wav", w, Adpcm);
   ok = ok && Spoken(work, "ooooooh",
                     {{"en-us+m3", 50, 85, 0.0, 1.0, 4}, {"en-us+f2", 68, 80, 0.04, 0.7, 5},
                      {"en-us+m1", 38, 90, 0.07, 0.7, 3.5}, {"en-us+f4", 60, 82, 0.1, 0.5, 4.5}},
-                    0.22, w, error);
-  if (ok) add("s-oooooo.wav", w, true);
-  ok = ok && Spoken(work, "Game over.", {{"en-us+m1", 30, 120, 0.0, 1.0}}, 0.15, w, error);
-  if (ok) add("s-gameover.wav", w);
-  ok = ok && Spoken(work, "Bye bye!", {{"en-us+f3", 62, 150, 0.0, 1.0}}, 0.12, w, error);
-  if (ok) add("s-bye.wav", w);
-  ok = ok && Spoken(work, "Help is available.", {{"en-us+m3", 50, 155, 0.0, 1.0}}, 0.1, w, error);
-  if (ok) add("s-helpavailable.wav", w);
-  ok = ok && Spoken(work, "Nothing left to match!", {{"en-us+m3", 46, 150, 0.0, 1.0}}, 0.1, w, error);
-  if (ok) add("s-nothingleft.wav", w);
-  ok = ok && Spoken(work, "Score saved!", {{"en-us+m3", 55, 150, 0.0, 1.0}}, 0.1, w, error);
-  if (ok) add("s-savescore.wav", w);
+                    0.22, SpokenLoudness, w, error);
+  if (ok) add("s-oooooo.wav", w, Adpcm);
+  ok = ok && Spoken(work, "Game over.", {{"en-us+m1", 30, 120, 0.0, 1.0}}, 0.15, SpokenLoudness, w, error);
+  if (ok) add("s-gameover.wav", w, Pcm8);
+  ok = ok && Spoken(work, "Bye bye!", {{"en-us+f3", 62, 150, 0.0, 1.0}}, 0.12, SpokenLoudness, w, error);
+  if (ok) add("s-bye.wav", w, Pcm8);
+  ok = ok && Spoken(work, "Help is available.", {{"en-us+m3", 50, 155, 0.0, 1.0}}, 0.1, SpokenLoudness, w, error);
+  if (ok) add("s-helpavailable.wav", w, Pcm8);
+  ok = ok && Spoken(work, "Nothing left to match!", {{"en-us+m3", 46, 150, 0.0, 1.0}}, 0.1, SpokenLoudness, w, error);
+  if (ok) add("s-nothingleft.wav", w, Pcm8);
+  ok = ok && Spoken(work, "Score saved!", {{"en-us+m3", 55, 150, 0.0, 1.0}}, 0.1, SpokenLoudness, w, error);
+  if (ok) add("s-savescore.wav", w, Pcm8);
   if (ok) {
-    add("s-blip.wav", Blip());
-    add("s-pop.wav", Pop());
-    add("s-splosh.wav", Splosh());
-    add("s-tock.wav", Tock());
-    add("s-ticks.wav", Ticks());
-    add("s-badmove.wav", BadMove());
-    add("s-badselect.wav", BadSelect());
-    add("s-beamer.wav", Beamer());
-    add("s-matte.wav", Matte());
+    add("s-blip.wav", Blip(), Pcm16);
+    add("s-pop.wav", Pop(), Pcm16);
+    add("s-splosh.wav", Splosh(), Pcm16);
+    add("s-tock.wav", Tock(), Pcm16);
+    add("s-ticks.wav", Ticks(), Pcm16);
+    add("s-badmove.wav", BadMove(), Pcm16);
+    add("s-badselect.wav", BadSelect(), Pcm16);
+    add("s-beamer.wav", Beamer(), Pcm16);
+    add("s-matte.wav", Matte(), Pcm16);
+    add("s-undo.wav", Undo(), Pcm16);
   }
 
   std::vector<DarEntry> dar;
   for (size_t i = 0; ok && i < entries.size(); ++i) {
     DarEntry e{entries[i].name, {}};
-    if (entries[i].adpcm)
+    if (entries[i].storage == Adpcm)
       ok = AdpcmImage(work, entries[i].wave, e.data, error);
     else
-      e.data = WaveImage(entries[i].wave, 8);
+      e.data = WaveImage(entries[i].wave, entries[i].storage == Pcm8 ? 8 : 16);
     dar.push_back(std::move(e));
   }
   fs::remove_all(work, ec);

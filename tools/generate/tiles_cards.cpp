@@ -1,8 +1,11 @@
 // "data/playingcards.qpf": the Poker Cards set, 9 x 6 faces: spades, hearts,
 // diamonds and clubs from ace to king, then the two jokers. Each face shows
-// its rank large at the top and its suit large below, in the suit's own ink:
-// the four-colour deck of on-screen card games, so that no two suits share a
-// colour and a face can be told at a glance on the small screen.
+// its rank large and its suit large, in the suit's own ink: a four-colour
+// deck whose inks differ in lightness as well as hue (black spades, bright
+// vermilion hearts, deep blue diamonds, a muted mid green for clubs), so that
+// suits stay apart for eyes that do not tell red from green. Numerals that
+// look alike at this size (3, 5, 6, 8, 9) never share a layout: a rank sits
+// at the top or the bottom, dark on the ivory or light on a block of its ink.
 #include <cmath>
 
 #include "tools/generate/generator.h"
@@ -21,9 +24,9 @@ enum Suit { SuitSpades, SuitHearts, SuitDiamonds, SuitClubs };
 Colour SuitInk(Suit suit) {
   switch (suit) {
     case SuitSpades: return CardBlack;
-    case SuitHearts: return {206, 24, 36, 255};
-    case SuitDiamonds: return {28, 84, 204, 255};
-    default: return {22, 132, 56, 255};
+    case SuitHearts: return {236, 84, 16, 255};
+    case SuitDiamonds: return {28, 70, 200, 255};
+    default: return {72, 118, 74, 255};
   }
 }
 
@@ -72,37 +75,67 @@ struct CardFonts {
   TypeFace bold, condensed;
 };
 
-// The rank as large as fits the top of the face: at most 15 pixels of ink
-// high (letters that reach below the line, J and Q, come out a little smaller)
-// and 18 wide, centred on cx.
-void DrawRank(RgbaImage& f, TypeFace& font, double cx, const std::string& rank, const Colour& ink) {
+// The rank as large as fits its half of the face: at most high pixels of ink
+// (letters that reach below the line, J and Q, come out a little smaller)
+// and 18 wide, centred on cx, its ink's top at top.
+void DrawRank(RgbaImage& f, TypeFace& font, double cx, int top, int high, const std::string& rank,
+              const Colour& ink) {
   for (uint32_t size = 20;; --size) {
     TextRun run;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool fits = RenderText(font, size, rank, TextSmooth, run) && InkBounds(run.mask, x0, y0, x1, y1) &&
-                y1 - y0 <= 15 && x1 - x0 <= 18;
+                y1 - y0 <= high && x1 - x0 <= 18;
     if (fits || size <= 10) {
-      DrawTextInkTop(f, font, size, cx, 1, rank, ink, TextSmooth);
+      DrawTextInkTop(f, font, size, cx, top, rank, ink, TextSmooth);
       return;
     }
   }
 }
 
+// Where a rank sits: at the top or the bottom of the face, dark on the ivory,
+// dark inside a frame of its ink or light on a block of its ink. Numerals
+// that look alike at this size (3, 5, 6, 8, 9) never share a layout.
+enum Setting { Plain, Framed, Block };
+struct RankLayout {
+  bool bottom;
+  Setting setting;
+};
+RankLayout LayoutOf(int rank) {
+  // A letter a rank: a b c at the top, d e f at the bottom; a and d plain,
+  // b and e framed, c and f on a block.
+  //                               A23456789TJQK
+  static const char layouts[] = "-adafbccdeaaad";
+  char c = layouts[rank];
+  return {c >= 'd', Setting((c - 'a') % 3)};
+}
+
 void CardFace(RgbaImage& f, CardFonts& fonts, Suit suit, int rank) {
   static const char* names[14] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  Colour ink = SuitInk(suit);
+  const Colour ink = SuitInk(suit), paper{250, 244, 230, 255};
+  RankLayout layout = LayoutOf(rank);
   if (rank >= 11) {
     // Court cards wear a gold frame.
     StrokeRoundedRect(f, 1.6, 1.6, 20.4, 26.4, 2, 1.2, Gold);
   }
+  int top = layout.bottom ? 12 : 1;
+  Colour letters = ink;
+  int high = 14;
+  if (layout.setting == Block) {
+    FillRoundedRect(f, 2.2, top - 0.6, 19.8, top + 14.6, 2, ink);
+    letters = paper;
+    top += 1, high = 12;
+  } else if (layout.setting == Framed) {
+    StrokeRoundedRect(f, 2.6, top - 0.2, 19.4, top + 14.2, 1.6, 1.2, ink);
+    top += 2, high = 10;
+  }
   if (rank == 10) {
     // Two digits need the room: each is set condensed on its own, close up.
-    DrawRank(f, fonts.condensed, 6, "1", ink);
-    DrawRank(f, fonts.condensed, 14.6, "0", ink);
+    DrawRank(f, fonts.condensed, 6.2, top, high, "1", letters);
+    DrawRank(f, fonts.condensed, 14.6, top, high, "0", letters);
   } else {
-    DrawRank(f, fonts.bold, 11, names[rank], ink);
+    DrawRank(f, fonts.bold, 11, top, high, names[rank], letters);
   }
-  DrawSuit(f, suit, 11, 22.2, 4.7, ink);
+  DrawSuit(f, suit, 11, layout.bottom ? 6.4 : 21.6, 5.0, ink);
 }
 
 void JokerFace(RgbaImage& f, int which) {

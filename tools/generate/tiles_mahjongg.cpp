@@ -43,11 +43,14 @@ void DotsFace(RgbaImage& f, int n) {
     }
     return;
   }
-  // Colours per pip, in the order of the layout.
+  // Colours per pip, in the order of the layout. The green is dark and the
+  // red bright, so the two stay apart for eyes that do not tell them by hue,
+  // and 6 to 9 differ in colour as well as in layout: 6 blue over red, 7
+  // green over red, 8 all blue, 9 in rows of blue, red and green.
   static const std::vector<std::vector<int>> colours = {
-      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {1, 0, 2, 0, 1}, {1, 1, 2, 2, 2, 2},
+      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {1, 0, 2, 0, 1}, {0, 0, 2, 2, 2, 2},
       {1, 1, 1, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 2, 2, 2, 1, 1, 1}};
-  const Colour palette[3] = {Blue, Green, Red};
+  const Colour palette[3] = {Blue, {16, 104, 44, 255}, {230, 62, 40, 255}};
   std::vector<Point> pips = PipLayout(n);
   double r = n <= 3 ? 3.6 : n <= 6 ? 3.3 : 2.75;
   double x0 = n == 2 ? 11 : n == 3 ? 5.5 : 6.5, x1 = n == 2 ? 11 : n == 3 ? 16.5 : 15.5;
@@ -82,9 +85,10 @@ void Bird(RgbaImage& f) {
 }
 
 void BambooFace(RgbaImage& f, int n) {
+  // A marked stick is blue, not red: blue and green stay apart for every eye.
   struct S {
     double x, y;
-    bool red;
+    bool marked;
   };
   std::vector<S> s;
   double h = 8;
@@ -95,7 +99,7 @@ void BambooFace(RgbaImage& f, int n) {
     case 4: s = {{7, 9, false}, {15, 9, false}, {7, 19, false}, {15, 19, false}}; break;
     case 5: s = {{6, 9, false}, {16, 9, false}, {11, 14, true}, {6, 19, false}, {16, 19, false}}; break;
     case 6: s = {{5.5, 9, false}, {11, 9, false}, {16.5, 9, false},
-                 {5.5, 19, false}, {11, 19, false}, {16.5, 19, false}}; break;
+                 {5.5, 19, true}, {11, 19, true}, {16.5, 19, true}}; break;
     case 7: h = 6.4;
       s = {{11, 5.8, true}, {5.5, 14, false}, {11, 14, false}, {16.5, 14, false},
            {5.5, 22, false}, {11, 22, false}, {16.5, 22, false}}; break;
@@ -119,7 +123,7 @@ void BambooFace(RgbaImage& f, int n) {
     }
     return;
   }
-  for (const S& k : s) Stick(f, k.x, k.y, h, k.red ? Red : Green);
+  for (const S& k : s) Stick(f, k.x, k.y, h, k.marked ? Blue : Green);
 }
 
 // The characters suit: a numeral over the suit's red mark. The numeral is
@@ -128,6 +132,22 @@ void CharacterMark(RgbaImage& f) {
   // A red seal with a meander cut into it.
   FillRoundedRect(f, 4.5, 17.5, 17.5, 26, 1.6, Red);
   DrawPolyline(f, {{7, 19.6}, {15, 19.6}, {15, 23.9}, {9.5, 23.9}, {9.5, 21.8}, {12.5, 21.8}}, 1.2, Ivory);
+}
+
+struct Fonts {
+  TypeFace sans, serif;
+};
+
+// The numerals that look alike at this size are set apart: 5 light on a dark
+// block, 8 in red; the rest dark blue on the ivory.
+void CharacterFace(RgbaImage& f, Fonts& fonts, int n) {
+  Colour ink = n == 8 ? Red : DarkBlue;
+  if (n == 5) {
+    FillRoundedRect(f, 3, 0.8, 19, 17, 1.8, DarkBlue);
+    ink = Ivory;
+  }
+  DrawTextInkTop(f, fonts.sans, n == 5 ? 18 : 20, 11, n == 5 ? 2 : 1, std::to_string(n), ink, TextSmooth);
+  CharacterMark(f);
 }
 
 // Jewels: cut stones in two colours.
@@ -151,10 +171,6 @@ void JewelsFace(RgbaImage& f, int n) {
     Jewel(f, x0 + (x1 - x0) * pips[i].x, y0 + (y1 - y0) * pips[i].y, w, h, i % 2 ? violet : teal);
   }
 }
-
-struct Fonts {
-  TypeFace sans, serif;
-};
 
 void WindFace(RgbaImage& f, Fonts& fonts, int which) {
   static const char* letters[4] = {"E", "S", "W", "N"};
@@ -415,12 +431,7 @@ bool MakeMahjonggSheet(RgbaImage& sheet, std::string& error) {
   std::vector<FaceArt> faces;
   for (int n = 1; n <= 9; ++n) faces.push_back([n](RgbaImage& f) { DotsFace(f, n); });
   for (int n = 1; n <= 9; ++n) faces.push_back([n](RgbaImage& f) { BambooFace(f, n); });
-  for (int n = 1; n <= 9; ++n) {
-    faces.push_back([n, &fonts](RgbaImage& f) {
-      DrawTextInkTop(f, fonts.sans, 20, 11, 1, std::to_string(n), DarkBlue, TextSmooth);
-      CharacterMark(f);
-    });
-  }
+  for (int n = 1; n <= 9; ++n) faces.push_back([n, &fonts](RgbaImage& f) { CharacterFace(f, fonts, n); });
   for (int n = 1; n <= 9; ++n) faces.push_back([n](RgbaImage& f) { JewelsFace(f, n); });
   for (int w = 0; w < 4; ++w) faces.push_back([w, &fonts](RgbaImage& f) { WindFace(f, fonts, w); });
   faces.push_back(RedDragon);

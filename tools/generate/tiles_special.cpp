@@ -131,10 +131,11 @@ const Art Pictures[] = {
     },
     [](RgbaImage& f) {  // pineapple
       for (int k = -2; k <= 2; ++k) Leaf(f, {11, 11}, 7, -Pi / 2 + k * 0.35, Green);
-      FillEllipse(f, 11, 18.5, 5.5, 7, {228, 170, 40, 255});
+      // A darker gold than the pear's lime, which it would match in lightness.
+      FillEllipse(f, 11, 18.5, 5.5, 7, {196, 128, 24, 255});
       for (int k = -1; k <= 2; ++k) {
-        DrawLine(f, {5.5, 14 + 3.5 * k}, {16.5, 19 + 3.5 * k}, 0.8, {160, 100, 20, 255});
-        DrawLine(f, {16.5, 14 + 3.5 * k}, {5.5, 19 + 3.5 * k}, 0.8, {160, 100, 20, 255});
+        DrawLine(f, {5.5, 14 + 3.5 * k}, {16.5, 19 + 3.5 * k}, 0.8, {120, 70, 10, 255});
+        DrawLine(f, {16.5, 14 + 3.5 * k}, {5.5, 19 + 3.5 * k}, 0.8, {120, 70, 10, 255});
       }
     },
     [](RgbaImage& f) {  // carrot
@@ -468,10 +469,12 @@ const Art Pictures[] = {
       FillCircle(f, 15.5, 17, 1.3, Green);
     },
     [](RgbaImage& f) {  // gem
-      FillPolygon(f, {{2.5, 11}, {6.5, 5}, {15.5, 5}, {19.5, 11}, {11, 24}}, Teal);
-      FillPolygon(f, {{2.5, 11}, {19.5, 11}, {11, 24}}, {0, 120, 130, 255});
-      FillPolygon(f, {{6.5, 5}, {15.5, 5}, {13, 11}, {9, 11}}, {120, 230, 230, 255});
-      FillPolygon(f, {{9, 11}, {13, 11}, {11, 24}}, {40, 190, 190, 255});
+      // A deep stone: darker than the pink and grey faces, so that it stays
+      // apart from them for eyes that do not see red.
+      FillPolygon(f, {{2.5, 11}, {6.5, 5}, {15.5, 5}, {19.5, 11}, {11, 24}}, {0, 96, 108, 255});
+      FillPolygon(f, {{2.5, 11}, {19.5, 11}, {11, 24}}, {0, 70, 84, 255});
+      FillPolygon(f, {{6.5, 5}, {15.5, 5}, {13, 11}, {9, 11}}, {70, 180, 190, 255});
+      FillPolygon(f, {{9, 11}, {13, 11}, {11, 24}}, {16, 130, 142, 255});
     },
     [](RgbaImage& f) {  // balloon
       FillEllipse(f, 11, 10.5, 7, 8.5, Blue);

@@ -1,5 +1,7 @@
 // vemra-tool dar: build, list and extract sound archives; vemra-tool wav2raw:
 // the playable samples of a WAVE file as the engine's loader reads them.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,22 +14,17 @@
 #include "engine/sound/wave.h"
 #include "engine/storage/streams.h"
 #include "tools/common/dar_writer.h"
+#include "tools/common/input_file.h"
+#include "tools/common/loudness.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+// The whole file, a regular one within the bound of a sound's files.
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  return ReadInputFile(path, SoundInputLargest, "a sound file", bytes, error);
 }
 
 int Fail(const char* name, const std::string& message, int code = ToolFailed) {
@@ -44,7 +41,8 @@ bool DecodeImage(const std::vector<uint8_t>& image, WaveSound& slot) {
 // Loads an archive through the engine's own loader: 0, or the exit code.
 int LoadArchive(const char* name, const std::string& path, SoundArchive& archive) {
   std::vector<uint8_t> probe;
-  if (!ReadWhole(path, probe)) return Fail(name, "cannot read " + path, ToolUsage);
+  std::string error;
+  if (!ReadWhole(path, probe, error)) return Fail(name, error, ToolUsage);
   ClearDataRoot();
   if (!LoadSoundArchive(archive, path.c_str())) return Fail(name, path + ": not a valid sound archive");
   return ToolOk;
@@ -68,7 +66,7 @@ int Build(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     DarEntry entry;
     entry.name = fs::path(argv[i]).filename().string();
-    if (!ReadWhole(argv[i], entry.data)) return Fail(name, std::string("cannot read ") + argv[i], ToolUsage);
+    if (std::string error; !ReadWhole(argv[i], entry.data, error)) return Fail(name, error, ToolUsage);
     WaveSound slot;
     if (!DecodeImage(entry.data, slot)) return Fail(name, std::string(argv[i]) + ": not a WAVE image the engine can load");
     FreeBlock(slot.buffer);
@@ -127,11 +125,37 @@ int Extract(const char* path, const char* dir) {
   return result;
 }
 
+// One line an entry: its name, the loudest 400 ms (K-weighted, dB to full
+// scale), the playing time and the peak (dB to full scale).
+int Loudness(const char* path) {
+  const char* name = "dar loudness";
+  SoundArchive archive;
+  if (int code = LoadArchive(name, path, archive)) return code;
+  int result = ToolOk;
+  for (uint32_t i = 0; i < archive.count && result == ToolOk; ++i) {
+    const SoundArchiveEntry& e = archive.entries[i];
+    std::vector<double> samples;
+    double rate = 0;
+    std::string error;
+    if (!WaveSamples(archive.data + e.offset, e.size, samples, rate, error)) {
+      result = Fail(name, std::string(e.name) + ": " + error);
+      break;
+    }
+    double peak = 0;
+    for (double s : samples) peak = std::max(peak, std::fabs(s));
+    std::printf("%s %.1f %.0f %.1f\n", e.name, MaxMomentaryLoudness(samples, rate), 1000.0 * double(samples.size()) / rate,
+                20.0 * std::log10(std::max(peak, 1e-9)));
+  }
+  if (archive.data) FreeBlock(archive.data);
+  return result;
+}
+
 int RunDar(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "build") == 0) return Build(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "list") == 0) return List(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
-  ToolError("dar", "usage: dar build OUT.dar FILE.wav... | dar list IN.dar | dar extract IN.dar DIR");
+  if (argc == 3 && std::strcmp(argv[1], "loudness") == 0) return Loudness(argv[2]);
+  ToolError("dar", "usage: dar build OUT.dar FILE.wav... | dar list IN.dar | dar extract IN.dar DIR | dar loudness IN.dar");
   return ToolUsage;
 }
 
@@ -140,7 +164,7 @@ int RunWav2Raw(int argc, char** argv) {
   if (argc != 3) return Fail(name, "usage: wav2raw IN.wav OUT.raw", ToolUsage);
   if (!OutputSparesInputs(name, argv[2], {argv[1]})) return ToolUsage;
   std::vector<uint8_t> image;
-  if (!ReadWhole(argv[1], image)) return Fail(name, std::string("cannot read ") + argv[1], ToolUsage);
+  if (std::string error; !ReadWhole(argv[1], image, error)) return Fail(name, error, ToolUsage);
   WaveSound slot;
   if (!DecodeImage(image, slot)) return Fail(name, std::string(argv[1]) + ": not a WAVE image the engine can load");
   std::string error;
@@ -151,10 +175,11 @@ int RunWav2Raw(int argc, char** argv) {
 }
 
 const ToolCommand darCommand(
-    "dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR  sound archives",
+    "dar", "dar build OUT.dar FILE.wav... | list IN.dar | extract IN.dar DIR | loudness IN.dar  sound archives",
     "usage: vemra-tool dar build OUT.dar FILE.wav...\n"
     "       vemra-tool dar list IN.dar\n"
     "       vemra-tool dar extract IN.dar DIR\n"
+    "       vemra-tool dar loudness IN.dar\n"
     "\n"
     "build    writes the WAVE files into one sound archive, each under its file\n"
     "         name (at most 40 files, names under 64 characters); every file\n"
@@ -162,6 +187,9 @@ const ToolCommand darCommand(
     "list     prints one line an entry: its name, its size and its offset in\n"
     "         the archive, in bytes\n"
     "extract  writes every entry into DIR (made when missing) under its name\n"
+    "loudness prints one line an entry: its name, its loudest 400 ms (K-weighted\n"
+    "         mean square, silence around a short sound, in dB to full scale:\n"
+    "         LUFS), its playing time in ms and its peak in dB to full scale\n"
     "\n"
     "exit: 0 done; 1 an input is refused (not a WAVE image, not an archive);\n"
     "      2 wrong arguments, a file not readable or writable, OUT is an input\n",

@@ -17,12 +17,13 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/rules/boards.h"
+#include "game/rules/deal_solver.h"
 #include "game/rules/free_tiles.h"
 #include "game/rules/game_data.h"
 #include "platform/desktop/desktop_services.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
-#include "game/rules/deal_solver.h"
+#include "tools/common/input_file.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
@@ -51,16 +52,11 @@ bool ParseNumber(const char* text, uint64_t maximum, uint64_t& value) {
 }
 
 // The whole file, or false with the error printed.
+// A file larger than a sealed game data file is refused unread.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    ToolError("deals", (std::string("no such file: ") + path).c_str());
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    ToolError("deals", (std::string("cannot read ") + path).c_str());
+  std::string error;
+  if (!ReadInputFile(path, GameDataBodyBytes + SealTrailerSize, "a game data file", bytes, error)) {
+    ToolError("deals", error.c_str());
     return false;
   }
   return true;
@@ -206,12 +202,15 @@ const uint8_t* ReadNamedDeal(int argc, char** argv, const char* command, std::ve
   return cells;
 }
 
+// Each pair as the game's state names its tiles: the face number the game
+// has, and places on its grid (x and y from 1, the layer from 1 at the
+// bottom), one more than the deal's own places counted from 0.
 void PrintOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
   for (size_t k = 0; k < order.size(); ++k) {
     const DealPair& p = order[k];
     uint8_t face = cells[DealCellIndex(StackIndex(p.first.x, p.first.y), p.first.layer)];
-    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x, p.first.y, p.first.layer,
-                p.second.x, p.second.y, p.second.layer);
+    std::printf("%3zu  face %2u  (%u, %u, %u) (%u, %u, %u)\n", k + 1, face, p.first.x + 1u, p.first.y + 1u,
+                p.first.layer + 1u, p.second.x + 1u, p.second.y + 1u, p.second.layer + 1u);
   }
 }
 
@@ -226,7 +225,8 @@ int RunSolve(int argc, char** argv) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": cannot be cleared\n", board, deal);
     return ToolFailed;
   }
-  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer)\n", board, deal, solved.order.size());
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer as the game's state has them)\n", board,
+              deal, solved.order.size());
   PrintOrder(cells, solved.order);
   return ToolOk;
 }
@@ -242,7 +242,7 @@ int RunStuck(int argc, char** argv) {
     std::printf("board %" PRIu64 " deal %" PRIu64 ": no play-through got stuck\n", board, deal);
     return ToolFailed;
   }
-  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer), then no open pair\n", board, deal,
+  std::printf("board %" PRIu64 " deal %" PRIu64 ": %zu pairs (x, y, layer as the game's state has them), then no open pair\n", board, deal,
               order.size());
   PrintOrder(cells, order);
   return ToolOk;
@@ -275,7 +275,9 @@ const ToolCommand dealsCommand(
     "          board, then any problem found; --stats also plays every deal at\n"
     "          random and adds the stuck and choice columns\n"
     "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
-    "          BOARD (0-29): each pair's face and its two tiles (x, y, layer)\n"
+    "          BOARD (0-29): each pair's face and its two tiles (x, y, layer),\n"
+    "          as the game's state names them: the game's face numbers, the\n"
+    "          grid from 1 (x and y 1-10) and the layer from 1 (1-5)\n"
     "stuck     prints, in the same form, an order of pairs after which tiles are\n"
     "          left and no pair is open, found by seeded random play; exit 1 when\n"
     "          none is found (the easy boards' deals never trap a player)\n"

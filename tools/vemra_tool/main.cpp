@@ -1,13 +1,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/version/version.h"
 #include "tools/vemra_tool/tool_registry.h"
 
 namespace {
 void PrintUsage(FILE* out) {
   std::fprintf(out,
                "usage: vemra-tool COMMAND [ARGS]\n"
-               "       vemra-tool COMMAND --help   what COMMAND does, its options and its output\n\n"
+               "       vemra-tool COMMAND --help   what COMMAND does, its options and its output\n"
+               "       vemra-tool --version\n\n"
                "commands:\n");
   for (const ToolCommand* c : ToolCommands()) std::fprintf(out, "  %s\n", c->usage);
 }
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
   }
   if (AsksForHelp(argv[1]) || std::strcmp(argv[1], "help") == 0) {
     PrintUsage(stdout);
+    return ToolOk;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("vemra-tool %s\n", VEMRA_VERSION);
     return ToolOk;
   }
   for (const ToolCommand* c : ToolCommands()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/png/png_io.h"
+#include "tools/common/input_file.h"
 #include "tools/common/output_file.h"
 #include "tools/common/qpf_reader.h"
 #include "tools/common/qpf_writer.h"
@@ -17,44 +18,40 @@ namespace {
 constexpr const char* QpfToPngUsage = "usage: qpf2png IN.qpf OUT.png [--555]";
 constexpr const char* PngToQpfUsage = "usage: png2qpf IN.png OUT.qpf [--plain] [--tileset]";
 
-bool Readable(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
 
-// IN and OUT and the command's flags, in any order. False on anything else.
-bool TwoPaths(int argc, char** argv, std::initializer_list<std::pair<const char*, bool*>> flags, std::string& in,
-              std::string& out) {
+// IN and OUT and the command's flags, in any order. Empty when they are
+// all there; otherwise what is wrong, ending in the usage.
+std::string TwoPaths(int argc, char** argv, std::initializer_list<std::pair<const char*, bool*>> flags,
+                     const char* usage, std::string& in, std::string& out) {
   for (int i = 1; i < argc; ++i) {
     bool matched = false;
     for (const auto& [flag, value] : flags) {
       if (std::strcmp(argv[i], flag) == 0) *value = matched = true;
     }
     if (matched) continue;
-    if (argv[i][0] == '-' && argv[i][1] != '\0') return false;
+    if (argv[i][0] == '-' && argv[i][1] != '\0') return "unknown option '" + std::string(argv[i]) + "' (" + usage + ")";
     if (in.empty()) {
       in = argv[i];
     } else if (out.empty()) {
       out = argv[i];
     } else {
-      return false;
+      return std::string("one file too many, ") + argv[i] + " (" + usage + ")";
     }
   }
-  return !in.empty() && !out.empty();
+  return !in.empty() && !out.empty() ? "" : usage;
 }
 
 int RunQpfToPng(int argc, char** argv) {
   const char* name = "qpf2png";
   std::string in, out;
   bool rgb555 = false;
-  if (!TwoPaths(argc, argv, {{"--555", &rgb555}}, in, out)) {
-    ToolError(name, QpfToPngUsage);
+  if (std::string wrong = TwoPaths(argc, argv, {{"--555", &rgb555}}, QpfToPngUsage, in, out); !wrong.empty()) {
+    ToolError(name, wrong);
     return ToolUsage;
   }
-  if (!Readable(in)) {
-    ToolError(name, "cannot read " + in);
+  // The engine reads a picture file by its header; the stream holds 32 bits.
+  if (std::string error; !CheckInputFile(in, UINT32_MAX, "a picture file", error)) {
+    ToolError(name, error);
     return ToolUsage;
   }
   if (!OutputSparesInputs(name, out, {in})) return ToolUsage;
@@ -76,13 +73,27 @@ int RunPngToQpf(int argc, char** argv) {
   const char* name = "png2qpf";
   std::string in, out;
   bool plain = false, tileset = false;
-  if (!TwoPaths(argc, argv, {{"--plain", &plain}, {"--tileset", &tileset}}, in, out)) {
-    ToolError(name, PngToQpfUsage);
+  if (std::string wrong = TwoPaths(argc, argv, {{"--plain", &plain}, {"--tileset", &tileset}}, PngToQpfUsage, in, out);
+      !wrong.empty()) {
+    ToolError(name, wrong);
     return ToolUsage;
   }
   if (!OutputSparesInputs(name, out, {in})) return ToolUsage;
   RgbaImage image;
   std::string error;
+  // A sheet's size is known from the header: a PNG that cannot be one is
+  // refused before its pixels are decoded.
+  uint32_t width = 0, height = 0;
+  if (!ReadPngSize(in, width, height, error)) {
+    ToolError(name, error);
+    return ToolUsage;
+  }
+  if (tileset) {
+    if (std::string problem = TileSheetSizeProblem(width, height); !problem.empty()) {
+      ToolError(name, in + ": " + problem);
+      return ToolFailed;
+    }
+  }
   if (!ReadPng(in, image, error)) {
     ToolError(name, error);
     return ToolUsage;
@@ -97,6 +108,7 @@ int RunPngToQpf(int argc, char** argv) {
     ToolError(name, error);
     return ToolUsage;
   }
+  if (tileset) std::printf("png2qpf: wrote %s, %s\n", out.c_str(), TileSheetSummary(image).c_str());
   return ToolOk;
 }
 
@@ -128,7 +140,9 @@ const ToolCommand pngToQpf(
     "              (a larger file; the game reads both)\n"
     "  --tileset   first check that IN.png is a tile-set sheet: whole faces of\n"
     "              22 x 28 pixels, side by side without gaps, row by row, every\n"
-    "              pixel opaque, 54 to 150 faces; refuses it and says why if not\n"
+    "              pixel opaque (not transparent, not half-transparent, not the\n"
+    "              key colour RGB 132, 0, 173), 54 to 150 faces; refuses it and\n"
+    "              says why if not, and says what it wrote if so\n"
     "\n"
     "exit: 0 written; 1 not a tile-set sheet (--tileset);\n"
     "      2 wrong arguments, IN not a PNG or too large, OUT not writable or OUT is IN\n",

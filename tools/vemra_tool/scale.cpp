@@ -15,7 +15,8 @@ constexpr const char* Usage = "usage: scale IN.png OUT.png N (N from 1 to 8)";
 int RunScale(int argc, char** argv) {
   char* end = nullptr;
   const long n = argc == 4 ? std::strtol(argv[3], &end, 10) : 0;
-  if (argc != 4 || *argv[3] == '\0' || *end != '\0' || n < 1 || n > 8) {
+  // Digits only: strtol alone would take " 4" and "+4".
+  if (argc != 4 || *argv[3] < '0' || *argv[3] > '9' || *end != '\0' || n < 1 || n > 8) {
     ToolError(Name, Usage);
     return ToolUsage;
   }

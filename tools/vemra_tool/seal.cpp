@@ -1,21 +1,26 @@
 // vemra-tool seal FILE: appends the seal trailer to a file.
 // vemra-tool verify FILE: exits 0 when the file's seal holds, 1 when not.
 // Both work on plain paths: with no data root the engine opens them as given.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
 #include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
+#include "game/rules/game_data.h"
+#include "game/rules/score_file.h"
+#include "tools/common/input_file.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
 namespace {
+
+constexpr uint64_t SealedFileLargest = std::max<uint64_t>(GameDataBodyBytes + SealTrailerSize, ScoreFileLargest);
 
 // Checks the argument names a readable regular file the engine can open;
 // prints the error and gives false otherwise. size receives its length.
@@ -31,6 +36,11 @@ bool ReadableFile(const char* command, const char* path, uint32_t& size) {
   }
   if (!std::filesystem::is_regular_file(path, error)) {
     ToolError(command, (std::string("not a regular file: ") + path).c_str());
+    return false;
+  }
+  // The game seals two files; neither is larger than this.
+  if (std::string tooLarge; !CheckInputFile(path, SealedFileLargest, "a sealed file of the game", tooLarge)) {
+    ToolError(command, tooLarge);
     return false;
   }
   Stream stream = StreamOpen(path, 0);

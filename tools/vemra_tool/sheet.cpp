@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/png/png_io.h"
+#include "tools/common/input_file.h"
 #include "tools/common/output_file.h"
 #include "tools/common/qpf_reader.h"
 #include "tools/vemra_tool/tool_command.h"
@@ -22,9 +23,8 @@ constexpr uint32_t FaceWidth = 22, FaceHeight = 28;
 constexpr uint32_t Gap = 12;  // between stacked sheets, in output pixels
 
 bool LoadThroughEngine(const std::string& path, RgbaImage& image) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
+  std::string error;
+  if (!CheckInputFile(path, UINT32_MAX, "a picture file", error)) return false;
   return LoadQpfThroughEngine(path, false, image);
 }
 
