@@ -1,5 +1,6 @@
-// The deal solver over the committed game data file, a board at a time, and
-// the generator's pieces for one deal.
+// The deal solver over the committed game data file, a board at a time; the
+// bounded search the game runs during play; the play-throughs under each
+// policy; and the generator's pieces for one deal.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -40,12 +41,29 @@ void SolveBoard(benchmark::State& state) {
 }
 BENCHMARK(SolveBoard)->Arg(0)->Arg(15)->Arg(21)->Arg(25)->Arg(29)->Unit(benchmark::kMillisecond);
 
+// A full board 29 as the game holds it, searched within the bound given.
+void SolveGridBoard29(benchmark::State& state) {
+  if (GameData().size() < GameDataBodyBytes) {
+    state.SkipWithError("data/data.bin missing");
+    return;
+  }
+  const uint8_t* cells = GameData().data() + 29 * BoardBlockBytes;
+  TileGrid grid;
+  for (int layer = 0; layer < BoardLayers; ++layer)
+    for (int y = 0; y < BoardRows; ++y)
+      for (int x = 0; x < BoardColumns; ++x)
+        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
+  for (auto _ : state) benchmark::DoNotOptimize(SolveGrid(grid, static_cast<uint64_t>(state.range(0))).outcome);
+}
+BENCHMARK(SolveGridBoard29)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 void PlayThroughBoard29(benchmark::State& state) {
   const uint8_t* cells = GameData().data() + 29 * BoardBlockBytes;
   DealRandom random{1};
-  for (auto _ : state) benchmark::DoNotOptimize(RandomPlayThrough(cells, random).moves);
+  const PlayPolicy policy = static_cast<PlayPolicy>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(PolicyPlayThrough(cells, policy, random).moves);
 }
-BENCHMARK(PlayThroughBoard29);
+BENCHMARK(PlayThroughBoard29)->Arg(PolicyUniform)->Arg(PolicyFreeingFirst)->Arg(PolicyTopLayerFirst);
 
 void GenerateDealBoard29(benchmark::State& state) {
   DealRandom random{1};

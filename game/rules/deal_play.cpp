@@ -106,9 +106,80 @@ struct PlayBoard {
         return;
       }
   }
+
+  DealTile TopTile(int s) const {
+    return DealTile{static_cast<uint8_t>(StackColumn(s)), static_cast<uint8_t>(StackRow(s)),
+                    static_cast<uint8_t>(position.height[s] - 1)};
+  }
+
+  // The open pair a policy other than the uniform one picks.
+  void PolicyPair(PlayPolicy policy, DealRandom& random, int& a, int& b) {
+    uint8_t stacks[BoardStacks];
+    int n = 0;
+    for (int w = 0; w < 2; ++w)
+      for (uint64_t bits = freeBits[w]; bits != 0; bits &= bits - 1) {
+        int s = 64 * w + std::countr_zero(bits);
+        if (freeOfFace[top[s]] >= 2) stacks[n++] = static_cast<uint8_t>(s);
+      }
+    uint8_t* height = position.height;
+    const StackHeightsView view{height};
+    uint32_t best = 0, ties = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        int p = stacks[i], q = stacks[j];
+        if (top[p] != top[q]) continue;
+        uint32_t score = static_cast<uint32_t>(height[p] + height[q]);
+        if (policy == PolicyFreeingFirst) {
+          // The tiles free once the pair is gone that were not free before;
+          // a removed tile's stack shows a new tile.
+          --height[p];
+          --height[q];
+          uint32_t freed = 0;
+          for (int centre : {p, q})
+            for (int s = centre - 1; s <= centre + 1; ++s) {
+              if (s < 0 || s >= BoardStacks || StackRow(s) != StackRow(centre)) continue;
+              if (centre == q && s >= p - 1 && s <= p + 1 && StackRow(p) == StackRow(q)) continue;  // counted with p
+              if (TopTileFree(view, s) && (s == p || s == q || !IsFree(s))) ++freed;
+            }
+          ++height[p];
+          ++height[q];
+          score += freed << 8;
+        }
+        if (score > best || ties == 0) {
+          best = score;
+          ties = 0;
+        }
+        if (score == best && RandomBelow(random, ++ties) == 0) {
+          a = p;
+          b = q;
+        }
+      }
+  }
 };
 
 }  // namespace
+
+const char* const PolicyNames[PolicyCount] = {"uniform", "freeing-first", "top-layer-first"};
+
+PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random,
+                              std::vector<DealPair>* order) {
+  if (policy == PolicyUniform) return RandomPlayThrough(cells, random, order);
+  PlayThrough play;
+  PlayBoard board;
+  if (!StartPosition(cells, board.position)) return play;
+  board.Start();
+  while (board.position.tilesLeft > 0) {
+    if (board.pairs == 0) return play;
+    if (board.pairs > 1) ++play.movesWithChoice;
+    int a = 0, b = 0;
+    board.PolicyPair(policy, random, a, b);
+    if (order) order->push_back({board.TopTile(a), board.TopTile(b)});
+    board.Take(a, b);
+    ++play.moves;
+  }
+  play.cleared = true;
+  return play;
+}
 
 PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vector<DealPair>* order) {
   PlayThrough play;
@@ -120,13 +191,7 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vec
     if (board.pairs > 1) ++play.movesWithChoice;
     int a = 0, b = 0;
     board.PickPair(RandomBelow(random, board.pairs), a, b);
-    if (order) {
-      auto tile = [&board](int s) {
-        return DealTile{static_cast<uint8_t>(StackColumn(s)), static_cast<uint8_t>(StackRow(s)),
-                        static_cast<uint8_t>(board.position.height[s] - 1)};
-      };
-      order->push_back({tile(a), tile(b)});
-    }
+    if (order) order->push_back({board.TopTile(a), board.TopTile(b)});
     board.Take(a, b);
     ++play.moves;
   }
@@ -145,22 +210,28 @@ std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries) {
   return order;
 }
 
-Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays) {
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays, uint64_t seed) {
   Difficulty figure;
-  DealRandom random{0xD1FF1C0000000000ull ^ (uint64_t{board} << 16) ^ deal};
-  for (uint32_t k = 0; k < plays; ++k) {
-    PlayThrough play = RandomPlayThrough(cells, random);
-    ++figure.plays;
-    if (!play.cleared) ++figure.stuck;
-    figure.moves += play.moves;
-    figure.movesWithChoice += play.movesWithChoice;
+  figure.plays = plays;
+  for (int policy = 0; policy < PolicyCount; ++policy) {
+    // The uniform policy's stream with seed 0 is the one the figures always had.
+    DealRandom random{(0xD1FF1C0000000000ull ^ (uint64_t{board} << 16) ^ deal) + seed * 0x9E3779B97F4A7C15ull +
+                      uint64_t(policy) * 0xC2B2AE3D27D4EB4Full};
+    for (uint32_t k = 0; k < plays; ++k) {
+      PlayThrough play = PolicyPlayThrough(cells, static_cast<PlayPolicy>(policy), random);
+      if (!play.cleared) ++figure.stuck[policy];
+      if (policy == PolicyUniform) {
+        figure.moves += play.moves;
+        figure.movesWithChoice += play.movesWithChoice;
+      }
+    }
   }
   return figure;
 }
 
 void AddDifficulty(Difficulty& total, const Difficulty& figure) {
   total.plays += figure.plays;
-  total.stuck += figure.stuck;
+  for (int policy = 0; policy < PolicyCount; ++policy) total.stuck[policy] += figure.stuck[policy];
   total.moves += figure.moves;
   total.movesWithChoice += figure.movesWithChoice;
 }

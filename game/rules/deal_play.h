@@ -26,21 +26,41 @@ struct PlayThrough {
 // order given, the pairs removed are appended to it.
 PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vector<DealPair>* order = nullptr);
 
+// How a player picks among the open matching pairs. Uniform: any of them,
+// all alike. Freeing-first: the pair whose removal frees the most tiles
+// (tiles free afterwards that were not free before, the ones uncovered
+// beneath the pair included), ties by the higher summed layer, remaining
+// ties at random. Top-layer-first: the highest summed layer, ties at random.
+enum PlayPolicy : uint8_t {
+  PolicyUniform = 0,
+  PolicyFreeingFirst = 1,
+  PolicyTopLayerFirst = 2,
+};
+constexpr int PolicyCount = 3;
+extern const char* const PolicyNames[PolicyCount];  // "uniform", "freeing-first", "top-layer-first"
+
+// Plays the deal to its end under the policy; the uniform policy is
+// RandomPlayThrough, number for number. With order given, the pairs removed
+// are appended to it.
+PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random,
+                              std::vector<DealPair>* order = nullptr);
+
 // A removal order that leaves tiles on the board and no open pair, found by
 // random play-throughs from a fixed seed; empty when none of tries gets stuck.
 std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries = 1000);
 
-// A deal's difficulty figure: of `plays` random play-throughs, how many got
-// stuck, and how many of their moves had a choice. The seeds are fixed by the
-// board and deal numbers, so the figure is the same wherever it is computed.
+// A deal's difficulty figure: of `plays` play-throughs under each policy,
+// how many got stuck, and of the uniform ones' moves how many had a choice.
+// The seeds are fixed by the board and deal numbers and the seed given, so
+// the figure is the same wherever it is computed; seed 0 is the check's own.
 struct Difficulty {
-  uint32_t plays = 0;
-  uint32_t stuck = 0;
+  uint32_t plays = 0;                 // under each policy
+  uint32_t stuck[PolicyCount] = {};   // by policy
   uint32_t moves = 0;
   uint32_t movesWithChoice = 0;
 };
 
-Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays);
+Difficulty DealDifficulty(const uint8_t* cells, uint32_t board, uint32_t deal, uint32_t plays, uint64_t seed = 0);
 
 // Adds one figure into a total (a board's, from its deals).
 void AddDifficulty(Difficulty& total, const Difficulty& figure);

@@ -47,6 +47,28 @@ struct SolveResult {
 // positionLimit 0 means no limit.
 SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit = 0);
 
+// The game's question during play: can the tiles left on the grid still be
+// cleared?
+//   grid           the TileGrid as the game holds it: faces at columns and
+//                  rows 1 to 10 and layers 1 to 5, inside its empty border.
+//   positionLimit  how many positions the search may expand before it
+//                  answers "unknown"; 0 is no bound. A position costs about
+//                  ten thousand instructions on a full board, fewer as it
+//                  empties; every deal of the game data file proves within
+//                  1,000 (GeneratorProofLimit), most within 100.
+// The outcome:
+//   SolveSolved      proved: an order of pairs clears the grid; it is in
+//                    order, in the grid's coordinates (x and y 1 to 10, layer
+//                    1 to 5), first pair first.
+//   SolveUnsolvable  refuted: no order of pairs clears it (also a stack with
+//                    a tile above an empty cell, which no play can reach).
+//   SolveGaveUp      unknown: the bound was reached first, or the grid holds
+//                    what no deal can (a cell below 0 or above 255, a tile
+//                    in the border).
+// It allocates (its table of positions grows with the positions expanded)
+// and keeps nothing between calls.
+SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit);
+
 // Replays an order on a padded grid the way the game lays a deal: true when
 // every pair is two different free tiles of one face and the board ends
 // empty. Written apart from the search so the two check each other.

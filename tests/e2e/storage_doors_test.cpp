@@ -105,7 +105,9 @@ TEST_F(StorageDoorsTest, GameFilesThatAreNotFilesEndAsDamagedOnesDo) {
     } else {
       EXPECT_EQ(run.output, "");
     }
-    if (c.afterHigh) EXPECT_TRUE(RegularOfSize(Data(c.file), c.afterLow, c.afterHigh));
+    if (c.afterHigh) {
+      EXPECT_TRUE(RegularOfSize(Data(c.file), c.afterLow, c.afterHigh));
+    }
     fs::remove_all(Data(c.file));
     if (had) fs::rename(saved, Data(c.file));
   }
@@ -318,7 +320,9 @@ TEST_F(StorageDoorsTest, ATileSheetsSizeIsCheckedBeforeItsPixelsAreDecoded) {
     WriteFileText(root / "sheet.png", PngHeaderOnly(c.width, c.height));
     ProgramRun run = RunCommand("cd " + Quoted(root) + " && " + ToolProgram() + " png2qpf sheet.png out.qpf --tileset");
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-    if (c.exitCode == 1) EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (c.exitCode == 1) {
+      EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
     EXPECT_FALSE(fs::exists(root / "out.qpf"));
   }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,126 @@ TEST(DealSolverTest, SolvesOrRefutesHandMadePositions) {
       EXPECT_TRUE(CheckRemovalOrder(c.cells.cell, result.order)) << c.name;
     }
   }
+}
+
+// The deal laid into the game's grid: x + 1, y + 1, layer + 1.
+TileGrid GridOf(const uint8_t* cells) {
+  TileGrid grid;
+  for (int layer = 0; layer < BoardLayers; ++layer)
+    for (int y = 0; y < BoardRows; ++y)
+      for (int x = 0; x < BoardColumns; ++x)
+        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
+  return grid;
+}
+
+TEST(DealSolverTest, GridAnswersAsTheDealWithTheOrderInGridCoordinates) {
+  for (const PositionCase& c : Positions()) {
+    SolveResult result = SolveGrid(GridOf(c.cells.cell), 0);
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    // Back in deal coordinates the order replays on the deal.
+    std::vector<DealPair> order = result.order;
+    for (DealPair& pair : order) {
+      for (DealTile* tile : {&pair.first, &pair.second}) {
+        ASSERT_GE(tile->x, 1) << c.name;
+        ASSERT_GE(tile->y, 1) << c.name;
+        ASSERT_GE(tile->layer, 1) << c.name;
+        --tile->x;
+        --tile->y;
+        --tile->layer;
+      }
+    }
+    if (result.outcome == SolveSolved) {
+      EXPECT_TRUE(CheckRemovalOrder(c.cells.cell, order)) << c.name;
+    }
+  }
+  // Part-way through play: the trap after its one good pair can still be cleared;
+  // after the two loose 1s it is not, though the game's grid shows no gap.
+  TileGrid good = GridOf(Trap().cell), lost = GridOf(Trap().cell);
+  good.cells[2][1][1] = 0;
+  good.cells[1][1][5] = 0;
+  lost.cells[1][1][5] = 0;
+  lost.cells[1][1][7] = 0;
+  EXPECT_EQ(SolveGrid(good, 0).outcome, SolveSolved);
+  EXPECT_EQ(SolveGrid(lost, 0).outcome, SolveUnsolvable);
+}
+
+TEST(DealSolverTest, GridWithoutAVerdictIsUnknown) {
+  DealRandom random{7};
+  GeneratorStats stats;
+  uint8_t cells[DealBytes];
+  GenerateDeal(29, random, cells, stats);
+  EXPECT_EQ(SolveGrid(GridOf(cells), 1).outcome, SolveGaveUp);
+  EXPECT_EQ(SolveGrid(GridOf(cells), 0).outcome, SolveSolved);
+  // Cells no deal holds: a tile in the border, a face out of range.
+  TileGrid border = GridOf(Cells().Row(3, "1........1").cell);
+  border.cells[1][0][4] = 2;
+  border.cells[1][11][4] = 2;
+  TileGrid negative = GridOf(Cells().Row(3, "1........1").cell);
+  negative.cells[1][4][1] = -1;
+  TileGrid large = GridOf(Cells().Row(3, "1........1").cell);
+  large.cells[1][4][1] = large.cells[1][4][10] = 300;
+  for (const TileGrid* grid : {&border, &negative, &large}) EXPECT_EQ(SolveGrid(*grid, 0).outcome, SolveGaveUp);
+}
+
+// Every order of pairs tried, each position once: slow, but with no rule of
+// the solver's own to get wrong.
+bool ClearsByPlainSearch(const uint8_t* cells, std::vector<uint8_t>& height, std::set<std::vector<uint8_t>>& dead) {
+  bool empty = true;
+  for (uint8_t h : height) empty = empty && h == 0;
+  if (empty) return true;
+  if (dead.count(height)) return false;
+  uint8_t free[BoardStacks];
+  const int n = ListFreeStacks(height.data(), free);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (TopFace(cells, height.data(), free[i]) != TopFace(cells, height.data(), free[j])) continue;
+      --height[free[i]];
+      --height[free[j]];
+      const bool clears = ClearsByPlainSearch(cells, height, dead);
+      ++height[free[i]];
+      ++height[free[j]];
+      if (clears) return true;
+    }
+  dead.insert(height);
+  return false;
+}
+
+TEST(DealSolverTest, AgreesWithAPlainSearchOnSmallRandomDeals) {
+  // Three crowded rows of stacks up to three high, faces of two tiles or more:
+  // small enough to try every order, varied enough to be won and lost.
+  DealRandom random{2024};
+  int solved = 0, refuted = 0;
+  for (int k = 0; k < 400; ++k) {
+    Cells cells;
+    std::vector<int> slots;  // (stack, layer) of every tile, bottom up
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const int h = static_cast<int>(RandomBelow(random, 4));
+        for (int layer = 0; layer < h; ++layer) slots.push_back(DealCellIndex(StackIndex(x, y), layer));
+      }
+    if (slots.size() % 2 != 0) slots.pop_back();  // the top tile of the last stack
+    std::vector<uint8_t> faces;
+    for (size_t t = 0; t < slots.size(); t += 2) {
+      const uint8_t face = static_cast<uint8_t>(1 + RandomBelow(random, static_cast<uint32_t>(slots.size() / 4 + 1)));
+      faces.push_back(face);
+      faces.push_back(face);
+    }
+    for (size_t i = faces.size(); i > 1; --i) std::swap(faces[i - 1], faces[RandomBelow(random, static_cast<uint32_t>(i))]);
+    for (size_t t = 0; t < slots.size(); ++t) cells.cell[slots[t]] = faces[t];
+    std::vector<uint8_t> height(BoardStacks);
+    ASSERT_TRUE(StackHeightsOf(cells.cell, height.data()));
+    std::set<std::vector<uint8_t>> dead;
+    const bool clears = ClearsByPlainSearch(cells.cell, height, dead);
+    const SolveResult result = SolveDeal(cells.cell);
+    ASSERT_EQ(result.outcome, clears ? SolveSolved : SolveUnsolvable) << "deal " << k;
+    if (clears) {
+      EXPECT_TRUE(CheckRemovalOrder(cells.cell, result.order)) << "deal " << k;
+    }
+    (clears ? solved : refuted) += 1;
+  }
+  // Both answers are well represented.
+  EXPECT_GT(solved, 40);
+  EXPECT_GT(refuted, 40);
 }
 
 TEST(DealSolverTest, PositionLimitGivesUp) {
@@ -249,6 +370,53 @@ TEST(DealPlayTest, RandomPlayOnlyGetsStuckWhereFacesRepeat) {
   EXPECT_LT(stuck, 140);
 }
 
+TEST(DealPlayTest, CarefulPoliciesTakeThePairThatUncoversATile) {
+  // In the trap the top 1 of the left stack uncovers a free 2 and lies a
+  // layer higher; the loose pair uncovers nothing. Either careful player
+  // takes the top 1 first and never gets stuck; the uniform one sometimes does.
+  Cells trap = Trap();
+  DealRandom random{11};
+  int stuck[PolicyCount] = {};
+  for (int k = 0; k < 100; ++k)
+    for (int p = 0; p < PolicyCount; ++p)
+      stuck[p] += !PolicyPlayThrough(trap.cell, static_cast<PlayPolicy>(p), random).cleared;
+  EXPECT_GT(stuck[PolicyUniform], 10);
+  EXPECT_EQ(stuck[PolicyFreeingFirst], 0);
+  EXPECT_EQ(stuck[PolicyTopLayerFirst], 0);
+  // The uniform policy is the random play-through, number for number.
+  DealRandom a{5}, b{5};
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(PolicyPlayThrough(trap.cell, PolicyUniform, a).cleared, RandomPlayThrough(trap.cell, b).cleared);
+  EXPECT_EQ(NextRandom(a), NextRandom(b));
+}
+
+TEST(DealPlayTest, FreeingFirstCountsFreedTilesBeforeLayers) {
+  // Three open 1s: the top of the stack at the left edge (layer 1), which
+  // uncovers a free 2 and frees the 4 beside it, and two lone ones on layer
+  // 2, each uncovering only the 6 beneath. Freeing-first takes the left 1
+  // with either lone one (three tiles freed against two); top-layer-first
+  // the two lone ones (layers 2 + 2 against 1 + 2).
+  Cells cells = Cells().Stack(0, 0, {2, 1}).Stack(1, 0, {3, 4}).Stack(2, 0, {4, 3}).Stack(5, 5, {5, 6, 1}).Stack(8, 5, {5, 6, 1});
+  auto first = [&](PlayPolicy policy, uint64_t seed) {
+    DealRandom random{seed};
+    std::vector<DealPair> order;
+    PolicyPlayThrough(cells.cell, policy, random, &order);
+    return order.empty() ? DealPair{} : order[0];
+  };
+  auto at = [](const DealTile& t, int x, int y, int layer) { return t.x == x && t.y == y && t.layer == layer; };
+  bool partners[2] = {false, false};
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    DealPair freeing = first(PolicyFreeingFirst, seed);
+    EXPECT_TRUE(at(freeing.first, 0, 0, 1)) << seed;
+    partners[0] = partners[0] || at(freeing.second, 5, 5, 2);
+    partners[1] = partners[1] || at(freeing.second, 8, 5, 2);
+    DealPair top = first(PolicyTopLayerFirst, seed);
+    EXPECT_TRUE(at(top.first, 5, 5, 2) && at(top.second, 8, 5, 2)) << seed;
+  }
+  // The tie between the two lone 1s goes either way.
+  EXPECT_TRUE(partners[0] && partners[1]);
+}
+
 TEST(DealPlayTest, AStuckOrderIsPlayableAndEndsWithNoOpenPair) {
   Cells trap = Trap();
   std::vector<DealPair> order = StuckOrder(trap.cell);
@@ -306,27 +474,42 @@ TEST_F(DealsToolTest, GeneratorReproducesTheCommittedFileAndCheckProvesIt) {
   EXPECT_EQ(check.output.find("stuck"), std::string::npos);
 }
 
-TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoard) {
-  ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats");
-  ASSERT_EQ(check.exitCode, 0) << check.output;
-  // Every medium board gets stuck more often than every easy one, every hard
-  // board more often than every medium one, five points apart at the least.
-  const std::regex line(R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck +\d+ of 10000 play-throughs \( *([0-9.]+)%\))");
-  double lowest[3] = {100, 100, 100}, highest[3] = {0, 0, 0};
-  int boards = 0;
-  std::istringstream lines(check.output);
-  for (std::string text; std::getline(lines, text);) {
-    std::smatch m;
-    if (!std::regex_search(text, m, line)) continue;
-    int group = m[1] == "easy" ? 0 : m[1] == "medium" ? 1 : 2;
-    double stuck = std::stod(m[2]);
-    lowest[group] = std::min(lowest[group], stuck);
-    highest[group] = std::max(highest[group], stuck);
-    ++boards;
+TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoardUnderEveryPolicy) {
+  // Under each way of playing, every medium board gets stuck more often than
+  // every easy one, every hard board more often than every medium one, five
+  // points apart at the least; and so with other games played (seed 1).
+  const std::regex line(
+      R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck of 10000 play-throughs: uniform +([0-9.]+)% )"
+      R"(freeing-first +([0-9.]+)% top-layer-first +([0-9.]+)%)");
+  for (const char* seed : {"0", "1"}) {
+    ProgramRun check =
+        RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats --seed " + seed);
+    ASSERT_EQ(check.exitCode, 0) << check.output;
+    double lowest[PolicyCount][3], highest[PolicyCount][3];
+    for (int p = 0; p < PolicyCount; ++p)
+      for (int g = 0; g < 3; ++g) {
+        lowest[p][g] = 100;
+        highest[p][g] = 0;
+      }
+    int boards = 0;
+    std::istringstream lines(check.output);
+    for (std::string text; std::getline(lines, text);) {
+      std::smatch m;
+      if (!std::regex_search(text, m, line)) continue;
+      int group = m[1] == "easy" ? 0 : m[1] == "medium" ? 1 : 2;
+      for (int p = 0; p < PolicyCount; ++p) {
+        double stuck = std::stod(m[2 + p]);
+        lowest[p][group] = std::min(lowest[p][group], stuck);
+        highest[p][group] = std::max(highest[p][group], stuck);
+      }
+      ++boards;
+    }
+    ASSERT_EQ(boards, BoardCount) << check.output;
+    for (int p = 0; p < PolicyCount; ++p) {
+      EXPECT_GE(lowest[p][1] - highest[p][0], 5.0) << PolicyNames[p] << ", seed " << seed << "\n" << check.output;
+      EXPECT_GE(lowest[p][2] - highest[p][1], 5.0) << PolicyNames[p] << ", seed " << seed << "\n" << check.output;
+    }
   }
-  ASSERT_EQ(boards, BoardCount) << check.output;
-  EXPECT_GE(lowest[1] - highest[0], 5.0) << check.output;
-  EXPECT_GE(lowest[2] - highest[1], 5.0) << check.output;
 }
 
 TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {
@@ -352,7 +535,8 @@ TEST_F(DealsToolTest, WholeBodyCheckMatchesTheBoardChecksOnAnyThreadCount) {
       BoardReport alone = CheckBoardBlock(b, body.data() + b * BoardBlockBytes, 3);
       EXPECT_EQ(r.positions, alone.positions) << b;
       EXPECT_EQ(r.difficulty.plays, DealsPerBoard * 3) << b;
-      EXPECT_EQ(r.difficulty.stuck, alone.difficulty.stuck) << b;
+      for (int policy = 0; policy < PolicyCount; ++policy)
+        EXPECT_EQ(r.difficulty.stuck[policy], alone.difficulty.stuck[policy]) << b;
       EXPECT_EQ(r.difficulty.movesWithChoice, alone.difficulty.movesWithChoice) << b;
     }
   }
@@ -408,7 +592,7 @@ TEST_F(DealsToolTest, StuckPrintsAnOrderThatLeavesNoOpenPair) {
   ASSERT_EQ(stuck.exitCode, 0) << stuck.output;
   EXPECT_NE(stuck.output.find("then no open pair"), std::string::npos) << stuck.output;
   EXPECT_NE(stuck.output.find("\n  1  face"), std::string::npos) << stuck.output;
-  // The easy boards' deals never trap a player.
+  // Boards 0-4, where no face repeats, never trap a player.
   ProgramRun none = RunCommand(ToolProgram() + " deals stuck '" + Committed().string() + "' 0 7");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.output.find("no play-through got stuck"), std::string::npos) << none.output;

@@ -169,7 +169,7 @@ TEST_F(ToolOutputsTest, HelpIsHelpForEveryCommand) {
   ASSERT_EQ(Tool("qpf2png --help"), 0);
   EXPECT_NE(Output().find("--555"), std::string::npos);
   ASSERT_EQ(Tool("deals --help"), 0);
-  EXPECT_NE(Output().find("stuck S of P"), std::string::npos);
+  EXPECT_NE(Output().find("freeing-first the pair"), std::string::npos);
 }
 
 // A write that fails part way, as on a full disk: the shell's file size limit

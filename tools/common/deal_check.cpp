@@ -63,7 +63,7 @@ struct DealReport {
   Difficulty difficulty;
 };
 
-DealReport CheckDeal(uint32_t board, uint32_t deal, const uint8_t* cells, uint32_t playsPerDeal) {
+DealReport CheckDeal(uint32_t board, uint32_t deal, const uint8_t* cells, uint32_t playsPerDeal, uint64_t playSeed) {
   DealReport report;
   report.problem = DealProblem(board, cells);
   if (report.problem.empty()) {
@@ -73,7 +73,7 @@ DealReport CheckDeal(uint32_t board, uint32_t deal, const uint8_t* cells, uint32
     else if (solved.outcome == SolveGaveUp) report.problem = "not proved within the solver's limit";
     else if (!CheckRemovalOrder(cells, solved.order)) report.problem = "the solver's removal order does not replay";
   }
-  if (report.problem.empty() && playsPerDeal != 0) report.difficulty = DealDifficulty(cells, board, deal, playsPerDeal);
+  if (report.problem.empty() && playsPerDeal != 0) report.difficulty = DealDifficulty(cells, board, deal, playsPerDeal, playSeed);
   return report;
 }
 
@@ -102,13 +102,14 @@ BoardReport BoardFromDeals(uint32_t board, const uint8_t* block, const DealRepor
 
 }  // namespace
 
-BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block, uint32_t playsPerDeal) {
+BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block, uint32_t playsPerDeal, uint64_t playSeed) {
   std::vector<DealReport> deals(DealsPerBoard);
-  for (uint32_t d = 0; d < DealsPerBoard; ++d) deals[d] = CheckDeal(board, d, block + d * DealBytes, playsPerDeal);
+  for (uint32_t d = 0; d < DealsPerBoard; ++d) deals[d] = CheckDeal(board, d, block + d * DealBytes, playsPerDeal, playSeed);
   return BoardFromDeals(board, block, deals.data());
 }
 
-std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPerDeal, unsigned threads) {
+std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPerDeal, unsigned threads,
+                                           uint64_t playSeed) {
   constexpr uint32_t Deals = BoardCount * DealsPerBoard;
   std::vector<DealReport> deals(Deals);
   // The last boards are the largest and take longest; starting with them
@@ -116,7 +117,7 @@ std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPe
   RunInParallel(Deals, threads, [&](uint32_t i) {
     uint32_t k = Deals - 1 - i;
     uint32_t board = k / DealsPerBoard, deal = k % DealsPerBoard;
-    deals[k] = CheckDeal(board, deal, body + board * BoardBlockBytes + deal * DealBytes, playsPerDeal);
+    deals[k] = CheckDeal(board, deal, body + board * BoardBlockBytes + deal * DealBytes, playsPerDeal, playSeed);
   });
   std::vector<BoardReport> reports;
   for (uint32_t b = 0; b < BoardCount; ++b)

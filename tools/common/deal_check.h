@@ -16,9 +16,9 @@
 // face has more than twice the pairs of another. Otherwise what is wrong.
 std::string DealProblem(uint32_t board, const uint8_t* cells);
 
-// The random play-throughs of each deal behind the difficulty figures that
-// the check shows when asked: ten thousand a board, enough for a board's share
-// of stuck games to hold within about a point.
+// The play-throughs of each deal under each policy behind the difficulty
+// figures that the check shows when asked: ten thousand a board, enough for a
+// board's share of stuck games to hold within about a point.
 constexpr uint32_t StatsPlaysPerDeal = 200;
 
 struct BoardReport {
@@ -32,8 +32,10 @@ struct BoardReport {
 
 // One board block (25,004 bytes). playsPerDeal random play-throughs of each
 // proved deal make the difficulty figure; 0 leaves it out.
-BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block, uint32_t playsPerDeal);
+BoardReport CheckBoardBlock(uint32_t board, const uint8_t* block, uint32_t playsPerDeal, uint64_t playSeed = 0);
 
 // The thirty board blocks of a game data file's body, their deals proved on
 // up to `threads` threads. The reports are the same for any thread count.
-std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPerDeal, unsigned threads);
+// playSeed picks the play-throughs' numbers (DealDifficulty); 0 is the usual.
+std::vector<BoardReport> CheckGameDataBody(const uint8_t* body, uint32_t playsPerDeal, unsigned threads,
+                                           uint64_t playSeed = 0);

@@ -86,6 +86,7 @@ namespace {
 struct Candidate {
   uint8_t cells[DealBytes];
   uint32_t stuck = 0;      // trial plays that got stuck
+  uint32_t freeingStuck = 0;  // freeing-first trial plays that got stuck
   uint64_t choicePpm = 0;  // of the trial plays' moves, those with a choice, in parts per million
 };
 
@@ -103,6 +104,14 @@ void MakeCandidate(uint32_t board, uint32_t trialPlays, DealRandom& random, Gene
   c.choicePpm = moves == 0 ? 0 : withChoice * 1000000 / moves;
 }
 
+// The freeing-first trial plays, from their own stream so the random ones
+// stay as they were.
+void MeasureFreeingFirst(uint32_t trialPlays, DealRandom& random, Candidate& c) {
+  c.freeingStuck = 0;
+  for (uint32_t t = 0; t < trialPlays; ++t)
+    if (!PolicyPlayThrough(c.cells, PolicyFreeingFirst, random).cleared) ++c.freeingStuck;
+}
+
 }  // namespace
 
 void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats) {
@@ -111,17 +120,22 @@ void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorS
   const uint32_t count = steered ? SteeredCandidatesPerDeal : CandidatesPerDeal;
   const uint32_t trialPlays = steered ? SteeredTrialPlays : TrialPlaysPerCandidate;
   const uint64_t aim = uint64_t{StuckAimPerMille[BoardGroup(board)]} * trialPlays;
-  // Distance from the aim in thousandths of a trial play; nearer first, then
+  const uint64_t freeingAim = uint64_t{FreeingStuckAimPerMille[BoardGroup(board)]} * trialPlays;
+  // Distance from the aims in thousandths of a trial play; nearer first, then
   // more choice, then the earlier candidate.
+  auto away = [](uint64_t value, uint64_t target) { return value > target ? value - target : target - value; };
   auto distance = [&](const Candidate& c) {
-    uint64_t stuck = uint64_t{c.stuck} * 1000;
-    return stuck > aim ? stuck - aim : aim - stuck;
+    return away(uint64_t{c.stuck} * 1000, aim) + away(uint64_t{c.freeingStuck} * 1000, freeingAim);
   };
+  // Boards where random play never gets stuck draw no more numbers than they
+  // always did, so their deals stay as they were.
+  DealRandom freeingRandom{steered ? NextRandom(random) : 0};
   std::vector<Candidate> candidates(count);
   std::vector<uint32_t> order(count);
   for (;;) {
     for (uint32_t k = 0; k < count; ++k) {
       MakeCandidate(board, trialPlays, random, stats, candidates[k]);
+      if (steered) MeasureFreeingFirst(trialPlays, freeingRandom, candidates[k]);
       order[k] = k;
     }
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {

@@ -18,19 +18,24 @@ constexpr uint64_t DefaultDealSeed = 20240611;
 // candidate that leaves the most choice is kept.
 constexpr uint32_t CandidatesPerDeal = 8;
 constexpr uint32_t TrialPlaysPerCandidate = 8;
-// Elsewhere every candidate's trial plays measure how often it gets stuck, and
-// the one nearest its group's aim is kept, so that the groups stay apart
-// board by board: easy boards as forgiving as the candidates allow, medium
-// boards stuck in a little over a third of random games, hard ones in nearly
-// two of three.
+// Elsewhere every candidate's trial plays measure how often it gets stuck
+// under two players, one who picks at random and one who takes the pair that
+// frees the most tiles (PolicyFreeingFirst), and the candidate nearest its
+// group's aims under both is kept, so that the groups stay apart board by
+// board for either: easy boards as forgiving as the candidates allow, medium
+// boards stuck in a little over a third of random games and about one in six
+// careful ones, hard ones in nearly two of three random games and two in five
+// careful ones.
 constexpr uint32_t SteeredCandidatesPerDeal = 16;
 constexpr uint32_t SteeredTrialPlays = 32;
-constexpr uint32_t StuckAimPerMille[] = {0, 0, 360, 640};  // by group: -, easy, medium, hard
+constexpr uint32_t StuckAimPerMille[] = {0, 0, 360, 640};          // random play, by group: -, easy, medium, hard
+constexpr uint32_t FreeingStuckAimPerMille[] = {0, 0, 250, 450};   // freeing-first play, by group
 
-// The check proves every deal with its own solver, so a deal the solver needs
-// long for would slow every check: a candidate it cannot prove within this
-// many positions is passed over for the next best.
-constexpr uint64_t GeneratorProofLimit = 20000;
+// The check proves every deal with its own solver, and the game runs the same
+// solver during play, so a deal it needs long for would slow both: a
+// candidate it cannot prove within this many positions (some ten million
+// instructions) is passed over for the next best.
+constexpr uint64_t GeneratorProofLimit = 1000;
 
 struct GeneratorStats {
   uint32_t restarts = 0;      // removal orders abandoned with fewer than two free tiles

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL | "
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats [--seed N]] | solve FILE BOARD DEAL | "
     "stuck FILE BOARD DEAL";
 
 const char* GroupName(uint32_t board) {
@@ -67,10 +67,11 @@ void PrintBoardLine(uint32_t board, uint32_t proved, const Difficulty& figure) {
   std::printf("board %2u %-20s %-6s %3u tiles  %2u/%u proved", board, BoardNames[board], GroupName(board),
               boardInfo[board].tileCount, proved, DealsPerBoard);
   if (figure.plays != 0) {
-    double stuckShare = 100.0 * figure.stuck / figure.plays;
+    std::printf("  stuck of %5u play-throughs:", figure.plays);
+    for (int policy = 0; policy < PolicyCount; ++policy)
+      std::printf(" %s %5.1f%%", PolicyNames[policy], 100.0 * figure.stuck[policy] / figure.plays);
     double choiceShare = figure.moves == 0 ? 0.0 : 100.0 * figure.movesWithChoice / figure.moves;
-    std::printf("  stuck %5u of %5u play-throughs (%5.1f%%)  choice %5.1f%%", figure.stuck, figure.plays, stuckShare,
-                choiceShare);
+    std::printf("  choice %5.1f%%", choiceShare);
   }
   std::printf("\n");
 }
@@ -130,9 +131,16 @@ int RunGenerate(int argc, char** argv) {
 int RunCheck(int argc, char** argv) {
   const char* path = nullptr;
   bool stats = false;
+  uint64_t playSeed = 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--stats") == 0) {
       stats = true;
+    } else if (std::strcmp(argv[i], "--seed") == 0) {
+      if (i + 1 >= argc || !ParseNumber(argv[i + 1], UINT64_MAX, playSeed)) {
+        ToolError("deals", "--seed needs a whole number");
+        return ToolUsage;
+      }
+      ++i;
     } else if (path == nullptr && argv[i][0] != '-') {
       path = argv[i];
     } else {
@@ -166,7 +174,7 @@ int RunCheck(int argc, char** argv) {
     holds = false;
   }
   uint32_t proved = 0;
-  std::vector<BoardReport> reports = CheckGameDataBody(bytes.data(), stats ? StatsPlaysPerDeal : 0, UsableProcessors());
+  std::vector<BoardReport> reports = CheckGameDataBody(bytes.data(), stats ? StatsPlaysPerDeal : 0, UsableProcessors(), playSeed);
   for (const BoardReport& report : reports) {
     PrintBoardLine(report.board, report.proved, report.difficulty);
     for (const std::string& problem : report.problems) std::printf("  %s\n", problem.c_str());
@@ -260,10 +268,10 @@ int RunDeals(int argc, char** argv) {
 
 const ToolCommand dealsCommand(
     "deals",
-    "deals generate OUT.bin [--seed N] | check FILE [--stats] | solve FILE BOARD DEAL | stuck FILE BOARD DEAL  "
+    "deals generate OUT.bin [--seed N] | check FILE [--stats [--seed N]] | solve FILE BOARD DEAL | stuck FILE BOARD DEAL  "
     "the game data file",
     "usage: vemra-tool deals generate OUT.bin [--seed N]\n"
-    "       vemra-tool deals check FILE [--stats]\n"
+    "       vemra-tool deals check FILE [--stats [--seed N]]\n"
     "       vemra-tool deals solve FILE BOARD DEAL\n"
     "       vemra-tool deals stuck FILE BOARD DEAL\n"
     "\n"
@@ -272,25 +280,31 @@ const ToolCommand dealsCommand(
     "          same bytes (the committed file's seed is in data/data.bin.seed)\n"
     "check     proves every deal of FILE solvable (on every processor the process\n"
     "          may use) and checks its seal and board sums; prints one line a\n"
-    "          board, then any problem found; --stats also plays every deal at\n"
-    "          random and adds the stuck and choice columns\n"
+    "          board, then any problem found; --stats also plays every deal\n"
+    "          under three policies and adds the stuck and choice columns;\n"
+    "          --seed N plays other games than the usual ones (seed 0)\n"
     "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
     "          BOARD (0-29): each pair's face and its two tiles (x, y, layer),\n"
     "          as the game's state names them: the game's face numbers, the\n"
     "          grid from 1 (x and y 1-10) and the layer from 1 (1-5)\n"
     "stuck     prints, in the same form, an order of pairs after which tiles are\n"
     "          left and no pair is open, found by seeded random play; exit 1 when\n"
-    "          none is found (the easy boards' deals never trap a player)\n"
+    "          none is found (boards 0-4, where no face repeats, never trap a\n"
+    "          player)\n"
     "\n"
     "The columns of a board's line:\n"
     "  board N, name, group   the board, as the board chooser shows it\n"
     "  tiles                  the tiles of every deal of the board\n"
     "  K/50 proved            deals well formed and proved solvable\n"
-    "  stuck S of P           (--stats) of P random play-throughs (200 a deal), how\n"
-    "                         many ran out of pairs before the board was clear:\n"
-    "                         the board's difficulty\n"
-    "  choice C%              (--stats) of all pairs taken in those play-throughs,\n"
-    "                         how many were taken while more than one pair was open\n"
+    "  stuck of P ...         (--stats) of P play-throughs under each policy (200 a\n"
+    "                         deal), the share that ran out of pairs before the\n"
+    "                         board was clear: the board's difficulty. uniform\n"
+    "                         picks any open pair alike; freeing-first the pair\n"
+    "                         that frees the most tiles, then the higher layers;\n"
+    "                         top-layer-first the highest layers; ties at random\n"
+    "  choice C%              (--stats) of all pairs taken in the uniform\n"
+    "                         play-throughs, how many were taken while more than\n"
+    "                         one pair was open\n"
     "\n"
     "exit: 0 written, or the file holds; 1 the file does not hold, the deal\n"
     "      cannot be cleared, or no stuck order was found; 2 wrong arguments, a\n"
