@@ -9,7 +9,8 @@
 # slowest (default 400); those are counted exactly under callgrind, one dump
 # a step, and the largest is the worst case. Prints it, the median of the N,
 # the frames and searches a check takes, and the heaviest play frame (board
-# 29 fully dealt, from bench/play_bench) with the worst step added. Needs
+# 29 fully dealt, from bench/play_bench): drawn whole, which runs no search,
+# or copied with the worst step added. Needs
 # valgrind (Debian: apt-get install valgrind).
 set -euo pipefail
 
@@ -42,16 +43,27 @@ median=$(awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' <<<"$counts")
 printf '%-58s %12s\n' "worst check step of the $candidates slowest (one a frame)" "$worst"
 printf '%-58s %12s\n' "median of those $candidates" "$median"
 
-if [ -x "$build/bench/play_bench" ]; then
-  valgrind --tool=callgrind '--toggle-collect=(anonymous namespace)::MeasuredFrame()' \
-    --callgrind-out-file="$work/frame" "$build/bench/play_bench" --benchmark_filter='BM_FullBoardPlayFrame$' \
-    --benchmark_min_time=0.05 >/dev/null 2>"$work/frame.log"
-  total=$(awk '/^summary:/ {print $2}' "$work/frame")
+# A search runs only in a frame that copied the board (the board unchanged);
+# a frame that draws board 29 whole runs none. The worst frame of play is the
+# larger of the two.
+frame_count() {
+  valgrind --tool=callgrind '--toggle-collect=(anonymous namespace)::MeasuredFrame(bool)' \
+    --callgrind-out-file="$work/frame-$1" "$build/bench/play_bench" --benchmark_filter="$1\$" \
+    --benchmark_min_time=0.05 >/dev/null 2>"$work/frame-$1.log"
+  local total calls
+  total=$(awk '/^summary:/ {print $2}' "$work/frame-$1")
   # Each measured frame is one GameFrame.
-  calls=$(callgrind_annotate --inclusive=yes "$work/frame" 2>/dev/null | awk '/=> .*:GameFrame\(\) \(/ {gsub(/[(),x]/, "", $NF); print $NF; exit}' || true)
-  if [ -n "$calls" ] && [ "$calls" -gt 0 ]; then
-    frame=$(( total / calls ))
-    printf '%-58s %12s\n' "heaviest play frame (board 29 full, bench/play_bench)" "$frame"
-    printf '%-58s %12s\n' "that frame with the worst check step" "$(( frame + worst ))"
+  calls=$(callgrind_annotate --inclusive=yes "$work/frame-$1" 2>/dev/null | awk '/=> .*:GameFrame\(\) \(/ {gsub(/[(),x]/, "", $NF); print $NF; exit}' || true)
+  [ -n "$calls" ] && [ "$calls" -gt 0 ] && echo $(( total / calls ))
+}
+if [ -x "$build/bench/play_bench" ]; then
+  whole=$(frame_count BM_FullBoardPlayFrame || true)
+  copied=$(frame_count BM_UnchangedBoardPlayFrame || true)
+  if [ -n "$whole" ] && [ -n "$copied" ]; then
+    printf '%-58s %12s\n' "board 29 drawn whole (no search in that frame)" "$whole"
+    printf '%-58s %12s\n' "board 29 unchanged, copied" "$copied"
+    printf '%-58s %12s\n' "that frame with the worst check step" "$(( copied + worst ))"
+    heaviest=$(( copied + worst > whole ? copied + worst : whole ))
+    printf '%-58s %12s\n' "heaviest frame of play, check included" "$heaviest"
   fi
 fi

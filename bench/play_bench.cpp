@@ -1,10 +1,12 @@
 // Whole frames of the game as the engine runs them, on the game's own data:
-// the heaviest play frame (board 29 fully dealt, every shadow, the score line
-// and the bar with a flashing "Help", presented), the same with the free
-// tiles flashing, the play frame of an empty board and the title's frame.
+// the heaviest play frame (board 29 fully dealt, every shadow drawn anew as
+// after a change of the board, the score line and the bar with a flashing
+// "Help", presented), the same board unchanged (copied from the board's kept
+// layer), the same with the free tiles flashing, the play frame of an empty
+// board and the title's frame.
 //
 // Instruction counts per frame:
-//   valgrind --tool=callgrind '--toggle-collect=MeasuredFrame*' build/bench/play_bench
+//   valgrind --tool=callgrind '--toggle-collect=*MeasuredFrame*' build/bench/play_bench
 //            --benchmark_filter=BM_FullBoardPlayFrame --benchmark_min_time=0.05
 // then divide the total by the calls of MeasuredFrame (the frames of set-up
 // are not counted).
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 
+#include "game/core/board_renderer.h"
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
@@ -45,17 +48,21 @@ RunningGame& Game() {
   return game;
 }
 
-// One measured frame; apart so that callgrind can count it alone.
-__attribute__((noinline)) void MeasuredFrame() { GameFrame(); }
+// One measured frame; apart so that callgrind can count it alone. Redrawn,
+// the board's kept layer is forgotten first, as a change of the board does.
+__attribute__((noinline)) void MeasuredFrame(bool redrawn) {
+  if (redrawn) boardLayerCache.valid = 0;
+  GameFrame();
+}
 
-void Frames(benchmark::State& state) {
-  for (auto _ : state) MeasuredFrame();
+void Frames(benchmark::State& state, bool redrawn = false) {
+  for (auto _ : state) MeasuredFrame(redrawn);
 }
 
 // The clock stands still, so every frame does the same work: Help is
 // available and nagging (its regions rebuilt each frame); with flash the free
 // tiles are tinted at a middle level.
-void FullBoard(benchmark::State& state, bool flash) {
+void FullBoard(benchmark::State& state, bool flash, bool redrawn = true) {
   if (!Game().started) return state.SkipWithError("the game did not start");
   frontEnd.screenState = ScreenState::Playing;
   const uint32_t now = Game().game.services->virtualClock;
@@ -63,11 +70,14 @@ void FullBoard(benchmark::State& state, bool flash) {
   gameState.flashMode = flash ? FlashBrightening : FlashOff;
   gameState.flashLevel = 9;
   gameState.flashStepTime = now;
-  Frames(state);
+  Frames(state, redrawn);
 }
 
 void BM_FullBoardPlayFrame(benchmark::State& state) { FullBoard(state, false); }
 BENCHMARK(BM_FullBoardPlayFrame);
+
+void BM_UnchangedBoardPlayFrame(benchmark::State& state) { FullBoard(state, false, false); }
+BENCHMARK(BM_UnchangedBoardPlayFrame);
 
 void BM_FullBoardFlashingFrame(benchmark::State& state) { FullBoard(state, true); }
 BENCHMARK(BM_FullBoardFlashingFrame);

@@ -1,5 +1,5 @@
-// vemra in a browser page. The browser drives the loop: every animation frame
-// runs one pass of it once the game's frame period has passed. The page's
+// vemra in a browser page. A timer runs each pass of the loop at the end of
+// the game's frame period since the pass before began. The page's
 // address may carry:
 //   ?script=TEXT     play that script (the headless runner's commands) on a
 //                    virtual clock, frame for frame as a headless run plays
@@ -41,8 +41,6 @@ struct WebProgram {
   std::unique_ptr<WebWindow> window;
   std::unique_ptr<WebWaveOutput> wave;
   bool scripted = false;
-  bool framesRun = false;
-  uint32_t frameStart = 0;
   char stateText[StateReportCapacity] = {};
 };
 
@@ -62,14 +60,18 @@ void End(int code) {
   PageEnded(code);
 }
 
+// One pass, then a timer for the next at the frame's deadline: the page
+// wakes once a frame, not at every animation frame of the browser, and a
+// pass that drew nothing new leaves the canvas alone.
 void RealTimePass() {
-  uint32_t now = TicksSinceStart();
-  if (program.framesRun && engineCore.framePeriod != FramePeriodNoWait &&
-      static_cast<int32_t>(now - program.frameStart) < engineCore.framePeriod)
+  const uint32_t start = TicksSinceStart();
+  if (!EngineLoopPass(false)) {
+    End(engineHost.exitCode);
     return;
-  program.framesRun = true;
-  program.frameStart = now;
-  if (!EngineLoopPass(false)) End(engineHost.exitCode);
+  }
+  const int32_t period = engineCore.framePeriod == FramePeriodNoWait ? 0 : engineCore.framePeriod;
+  const int32_t rest = period - static_cast<int32_t>(TicksSinceStart() - start);
+  RunPageAfter(RealTimePass, rest > 0 ? rest : 0);
 }
 
 void ScriptedPass() {
@@ -142,7 +144,11 @@ int main() {
     return 1;
   }
   PageStarted();
-  // Frames follow the browser's animation frames; the passes pace themselves.
-  RunPageLoop(program.scripted ? ScriptedPass : RealTimePass);
+  if (program.scripted) {
+    // A script's frames go in batches on the browser's animation frames.
+    RunPageLoop(ScriptedPass);
+  } else {
+    RealTimePass();
+  }
   return 0;
 }

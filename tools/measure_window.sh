@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Measures the vemra window program under a private Xvfb server: the time
-# from exec to its window being viewable, its CPU share on the home screen
-# and its resident memory. Each run starts the program afresh on a copy of
-# the data; the medians of all runs are printed.
+# from exec to its window being viewable, its resident memory, and what it
+# costs while nobody touches it: its CPU share and its wake-ups a second
+# (context switches of all its threads) on the title screen, and on a dealt
+# board from 5 s after the deal (Help appears at 15 s and nags from 30 s).
+# Each run starts the program afresh on a copy of the data, title and board
+# runs alternating; the medians of all runs are printed.
 #
-#   tools/measure_window.sh [--runs N] [--scale N] [--seconds S] [--program FILE] [--data DIR] [-- ARGS...]
+#   tools/measure_window.sh [--runs N] [--scale N] [--seconds S] [--board B] [--cpus LIST]
+#                           [--program FILE] [--data DIR] [-- ARGS...]
 #
+# --cpus pins the program and its Xvfb to those processors (taskset -c LIST).
 # Needs Xvfb and xwininfo (Debian: apt-get install xvfb x11-utils). ARGS go
 # to the program as they stand, for example -- --renderer gpu.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-runs=10
+runs=7
 scale=2
-seconds=5
+seconds=30
+board=3
+cpus=
 program=$here/build/vemra
 data=$here/data
 extra=()
@@ -22,10 +29,12 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --scale) scale=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --board) board=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --data) data=$2; shift 2 ;;
     --) shift; extra=("$@"); break ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure_window.sh: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
   esac
 done
@@ -34,6 +43,11 @@ for tool in Xvfb xwininfo; do
 done
 [ -x "$program" ] || { echo "measure_window.sh: no program at $program (build it first)" >&2; exit 2; }
 [ -f "$data/data.bin" ] || { echo "measure_window.sh: $data holds no data.bin" >&2; exit 2; }
+pin=()
+if [ -n "$cpus" ]; then
+  command -v taskset >/dev/null || { echo "measure_window.sh: taskset is missing (apt-get install util-linux)" >&2; exit 2; }
+  pin=(taskset -c "$cpus")
+fi
 
 work=$(mktemp -d)
 xvfb=
@@ -49,7 +63,7 @@ for n in $(seq 90 140); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
 done
 [ -n "$display" ] || { echo "measure_window.sh: no free X display between :90 and :140" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+"${pin[@]}" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
   xwininfo -display "$display" -root >/dev/null 2>&1 && break
@@ -57,31 +71,35 @@ for _ in $(seq 200); do
 done
 xwininfo -display "$display" -root >/dev/null 2>&1 || { echo "measure_window.sh: Xvfb did not start" >&2; exit 1; }
 
-ticks=$(getconf CLK_TCK)
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a processor and context switches, summed over the
+# process's threads (SDL's own threads included).
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ {s += $2} END {print s}'
+}
 
-median() { sort -n | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() { sort -n | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-: >"$work/window.txt"
-: >"$work/cpu.txt"
-: >"$work/rss.txt"
-for run in $(seq "$runs"); do
-  root=$work/run$run
+for f in window rss title-cpu title-wakeups board-cpu board-wakeups; do : >"$work/$f.txt"; done
+# One run: the program on a fresh copy of the data, measured from settle
+# seconds after its window appeared, over the given seconds.
+measure() {
+  local what=$1 run=$2 settle=$3
+  shift 3
+  local root=$work/$what$run
   mkdir -p "$root"
   cp -r "$data" "$root/data"
   rm -f "$root/data/hiscores.dat" "$root/data/vemra.prefs" "$root/data/.vemra.lock"
-  # Long enough to reach the home screen, settle, and be measured.
-  quit=$(( (seconds + 3) * 1000 ))
+  local quit=$(( (seconds + settle + 3) * 1000 ))
+  local start shown= id= pid
   start=$(now_ms)
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$program" --data "$root" --scale "$scale" --quit-after "$quit" \
-    "${extra[@]}" >"$root/out.txt" 2>&1 &
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "${pin[@]}" "$program" --data "$root" --scale "$scale" --quit-after "$quit" \
+    "$@" "${extra[@]}" >"$root/out.txt" 2>&1 &
   pid=$!
   # The window is known by its class, the engine's window name; the title
   # the desktop shows may differ. SDL may make the window anew for OpenGL, so
   # one that is gone is looked for again.
-  shown=
-  id=
   while kill -0 "$pid" 2>/dev/null; do
     [ -n "$id" ] || id=$(xwininfo -display "$display" -root -tree 2>/dev/null | awk '/\("QuorinApp" / {print $1; exit}')
     if [ -n "$id" ]; then
@@ -95,32 +113,40 @@ for run in $(seq "$runs"); do
     sleep 0.002
   done
   if [ -z "$shown" ]; then
-    code=0
+    local code=0
     wait "$pid" || code=$?
-    echo "measure_window.sh: run $run: the program ended (exit $code) before its window appeared" >&2
+    echo "measure_window.sh: $what run $run: the program ended (exit $code) before its window appeared" >&2
     cat "$root/out.txt" >&2
     exit 1
   fi
   echo $(( shown - start )) >>"$work/window.txt"
-  # The home screen's steady state: after its first second, over the given seconds.
-  sleep 1.5
-  before=$(cpu_ticks "$pid")
-  t0=$(now_ms)
+  sleep "$settle"
+  local ns0 sw0 t0 ns1 sw1 t1
+  ns0=$(run_ns "$pid"); sw0=$(switches "$pid"); t0=$(now_ms)
   sleep "$seconds"
-  after=$(cpu_ticks "$pid")
-  t1=$(now_ms)
-  awk -v d=$(( after - before )) -v hz="$ticks" -v ms=$(( t1 - t0 )) 'BEGIN {printf "%.2f\n", 100 * d / hz / (ms / 1000)}' \
-    >>"$work/cpu.txt"
+  ns1=$(run_ns "$pid"); sw1=$(switches "$pid"); t1=$(now_ms)
+  awk -v d=$(( ns1 - ns0 )) -v ms=$(( t1 - t0 )) 'BEGIN {printf "%.3f\n", 100 * d / 1e6 / ms}' >>"$work/$what-cpu.txt"
+  awk -v d=$(( sw1 - sw0 )) -v ms=$(( t1 - t0 )) 'BEGIN {printf "%.1f\n", 1000 * d / ms}' >>"$work/$what-wakeups.txt"
   awk '/^VmRSS:/ {printf "%.1f\n", $2 / 1024}' "/proc/$pid/status" >>"$work/rss.txt"
-  wait "$pid" || { echo "measure_window.sh: run $run: the program failed" >&2; cat "$root/out.txt" >&2; exit 1; }
+  wait "$pid" || { echo "measure_window.sh: $what run $run: the program failed" >&2; cat "$root/out.txt" >&2; exit 1; }
+}
+
+for run in $(seq "$runs"); do
+  # The title's steady state after its first seconds; the board from 5 s
+  # after the deal, which comes with the window.
+  measure title "$run" 2
+  measure board "$run" 5 --board "$board"
 done
 
-echo "vemra window under Xvfb at scale $scale, $runs runs, medians (min to max):"
+echo "vemra window under Xvfb at scale $scale${cpus:+, pinned to processors $cpus}, $runs runs of ${seconds} s each, medians (min to max):"
 report() {
   local name=$1 file=$2 unit=$3
-  printf '  %-34s %8s %s  (%s to %s)\n' "$name" "$(median <"$file")" "$unit" "$(sort -n "$file" | head -1)" \
+  printf '  %-38s %8s %s  (%s to %s)\n' "$name" "$(median <"$file")" "$unit" "$(sort -n "$file" | head -1)" \
     "$(sort -n "$file" | tail -1)"
 }
 report "window viewable after exec" "$work/window.txt" ms
-report "CPU on the home screen" "$work/cpu.txt" "% of a core"
+report "CPU on the title screen" "$work/title-cpu.txt" "% of a core"
+report "wake-ups on the title screen" "$work/title-wakeups.txt" "a second"
+report "CPU on a dealt board, no input" "$work/board-cpu.txt" "% of a core"
+report "wake-ups on a dealt board" "$work/board-wakeups.txt" "a second"
 report "resident memory" "$work/rss.txt" MB

@@ -1,5 +1,6 @@
 #include "engine/core/memory.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/core/platform_services.h"
@@ -133,4 +134,19 @@ void FillBytes(void* address, int32_t byteValue, uint32_t count) {
 void CopyBytes(void* destination, const void* source, uint32_t count) {
   if (!destination || !source || count == 0) return;
   Platform().MemCopy(destination, source, count);
+}
+
+bool SameBytes(const void* a, const void* b, size_t count) {
+  const auto* p = static_cast<const uint8_t*>(a);
+  const auto* q = static_cast<const uint8_t*>(b);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    uint64_t x[4], y[4];
+    std::memcpy(x, p + i, 32);
+    std::memcpy(y, q + i, 32);
+    if (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) != 0) return false;
+  }
+  for (; i < count; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
 }

@@ -2,6 +2,7 @@
 // and forgotten ones released at shutdown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Set in builds with AddressSanitizer. The bytes a block reserves beyond its
@@ -42,3 +43,7 @@ uint32_t BlockSize(const void* address);
 void FreeUnkeptBlocks();
 void FillBytes(void* address, int32_t byteValue, uint32_t count);
 void CopyBytes(void* destination, const void* source, uint32_t count);
+// Whether count bytes at a and b are equal: 32 bytes a step, so that a
+// whole frame is compared quickly also where the C library compares byte
+// by byte (the browser build's).
+bool SameBytes(const void* a, const void* b, size_t count);

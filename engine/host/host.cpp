@@ -90,9 +90,11 @@ bool RunFrameUnpaced() {
 void RunFrame() {
   uint32_t t0 = TicksSinceStart();
   if (!RunFrameUnpaced()) return;
+  // One sleep for the whole rest of the period, not a wake-up every
+  // millisecond: the check after it only catches a sleep the system cut short.
   int32_t elapsed = static_cast<int32_t>(TicksSinceStart() - t0);
   while (engineCore.framePeriod > elapsed) {
-    Platform().SleepFor(1);
+    Platform().SleepFor(static_cast<uint32_t>(engineCore.framePeriod - elapsed));
     elapsed = static_cast<int32_t>(TicksSinceStart() - t0);
   }
 }

@@ -1,7 +1,11 @@
 #include "game/core/board_renderer.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
 
+#include "engine/core/memory.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
@@ -70,7 +74,79 @@ void DrawPieces(const ShadowPieces& pieces) {
 
 }  // namespace
 
+BoardLayerCache boardLayerCache;
+
+namespace {
+
+static_assert(std::has_unique_object_representations_v<BoardLayerKey>, "keys are compared byte for byte");
+
+void MakeKey(BoardLayerKey& key) {
+  std::memset(&key, 0, sizeof key);
+  key.sheetCuts = tileSetState.sheetCuts;
+  std::memcpy(key.cells, gameState.grid.cells, sizeof key.cells);
+  const bool blink = playFlags.selectionBlink != 0;
+  const TilePlace* places[2] = {gameState.sel1Set && blink ? &gameState.sel1 : nullptr,
+                                gameState.sel2Set && blink ? &gameState.sel2 : nullptr};
+  for (int i = 0; i < 2; ++i) {
+    key.highlighted[i][0] = places[i] ? places[i]->x : 0xFFFF;
+    key.highlighted[i][1] = places[i] ? places[i]->y : 0xFFFF;
+    key.highlighted[i][2] = places[i] ? places[i]->layer : 0xFFFF;
+  }
+  key.hintShowing = gameState.hintShowing;
+  key.flash = gameState.flashMode == FlashBrightening || gameState.flashMode == FlashDarkening;
+  if (!key.flash) return;
+  key.flashLevel = gameState.flashLevel;
+  key.freeCount = freeTileList.count;
+  const size_t used = freeTileList.count < FreeTileCapacity ? freeTileList.count : FreeTileCapacity;
+  for (size_t k = 0; k < used; ++k) {
+    key.freeX[k] = freeTileList.x[k];
+    key.freeY[k] = freeTileList.y[k];
+    key.freeLayer[k] = freeTileList.layer[k];
+  }
+}
+
+// The layer's two pictures in the back buffer's size; a picture made anew
+// holds no board yet.
+bool LayerPicturesFit(const Picture& back) {
+  for (uint32_t slot : {SlotBoardLayer, SlotBoardUnder}) {
+    if (PictureValid(slot) && PictureWidth(slot) == back.width && PictureHeight(slot) == back.height) continue;
+    boardLayerCache.valid = 0;
+    if (!CreatePictureUncleared(slot, back.width, back.height, 16)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void DrawBoard() {
+  BoardLayerCache& cache = boardLayerCache;
+  const Picture* back = PictureRecord(BackBuffer);
+  const bool keep = cache.enabled && back && back->pixels && GetDrawTarget() == BackBuffer &&
+                    back->bytesPerPixel == 2 && LayerPicturesFit(*back);
+  if (!keep) {
+    cache.valid = 0;
+    ++cache.wholeDraws;
+    DrawWholeBoard();
+    return;
+  }
+  BoardLayerKey& key = cache.next;
+  MakeKey(key);
+  const size_t bytes = back->byteSize;
+  uint16_t* under = PicturePixels(SlotBoardUnder);
+  uint16_t* layer = PicturePixels(SlotBoardLayer);
+  if (cache.valid && SameBytes(&key, &cache.key, sizeof key) && SameBytes(under, back->pixels, bytes)) {
+    std::memcpy(back->pixels, layer, bytes);
+    return;
+  }
+  std::memcpy(under, back->pixels, bytes);
+  ++cache.wholeDraws;
+  DrawWholeBoard();
+  std::memcpy(layer, back->pixels, bytes);
+  cache.key = key;
+  cache.valid = 1;
+}
+
+void DrawWholeBoard() {
   const bool flash = gameState.flashMode == FlashBrightening || gameState.flashMode == FlashDarkening;
   const bool blink = playFlags.selectionBlink != 0;
   for (int layer = 0; layer < GridLayers - 1; ++layer) {

@@ -7,12 +7,45 @@
 
 #include <cstdint>
 
+#include "game/rules/free_tiles.h"
+#include "game/core/tile_rules.h"
+
 // Pictures of the renderer besides the tile faces.
 enum : uint32_t {
   SlotBoardPreview = 668,  // made anew by each preview
+  SlotBoardLayer = 1020,   // the back buffer as the last whole drawing of the board left it
+  SlotBoardUnder = 1021,   // the back buffer as that drawing found it
 };
 
+// The board as last drawn whole, with everything it was drawn from. A board
+// that did not change, over the same background, is copied from it instead of
+// drawn again: the same pixels, at the cost of a copy.
+struct BoardLayerKey {
+  uint32_t sheetCuts;
+  int16_t cells[GridLayers][GridRows][GridColumns];
+  uint16_t highlighted[2][3];  // the cells drawn highlighted this frame; 0xFFFF where none
+  uint16_t hintShowing;
+  uint16_t flash;       // 1 while the free tiles flash
+  int16_t flashLevel;   // the three below count only while they flash
+  uint16_t freeCount;
+  uint16_t freeX[FreeTileCapacity], freeY[FreeTileCapacity], freeLayer[FreeTileCapacity];
+};
+
+struct BoardLayerCache {
+  uint8_t enabled = 1;  // clear: every board is drawn whole
+  uint8_t valid = 0;
+  BoardLayerKey key{};
+  BoardLayerKey next{};  // this frame's, made in place: it is too large for the stack
+  uint32_t wholeDraws = 0;  // drawings of the whole board since the start
+};
+
+extern BoardLayerCache boardLayerCache;
+
+// The board from the layer kept when nothing it is drawn from has changed,
+// otherwise drawn whole (DrawWholeBoard) and kept.
 void DrawBoard();
+// Every cell of the board, drawn into the current target.
+void DrawWholeBoard();
 void DrawTile(int x, int y, int layer, int32_t sx, int32_t sy, bool highlight, bool flash);
 void DrawTileEdges(int x, int y, int layer, int32_t sx, int32_t sy);
 // Darkens the top of cell (x, y, layer), or the table under it for layer 0,

@@ -226,7 +226,7 @@ void NotePairRemoved() {
   s.walkFor = -1;
 }
 
-void StepDeadEndCheck() {
+void StepDeadEndCheck(bool searchAllowed) {
   DeadEndState& s = deadEndState;
   s.deadEnd = -1;
   s.settled = 0;
@@ -243,14 +243,14 @@ void StepDeadEndCheck() {
       s.verdict[count] = VerdictClearable;
       return;
     } else {
-      Search(count);
+      if (searchAllowed) Search(count);
       return;  // one search a frame
     }
     known = Known(count);
     now = VerdictDeadEnd;
   }
   if (now == VerdictUnknown) {
-    Walk(count);
+    if (searchAllowed) Walk(count);
     return;
   }
   if (now != VerdictDeadEnd) return;
@@ -266,7 +266,7 @@ void StepDeadEndCheck() {
       return;
     }
     if (v == VerdictNotAsked) {
-      Search(static_cast<uint16_t>(i));
+      if (searchAllowed) Search(static_cast<uint16_t>(i));
       return;  // one search a frame; the next frame goes on from here
     }
   }

@@ -31,9 +31,9 @@
 // position itself. The walk stops at a dead end or after DeadEndWalkLength
 // pairs.
 //
-// Positions one search may expand. One search runs in a frame; its worst
-// case, with the heaviest play frame, stays under the frame's instruction
-// budget (bench/dead_end_counts.sh measures it).
+// Positions one search may expand. One search runs in a frame that copied
+// the board; its worst case, with the heaviest such frame, stays under the
+// frame's instruction budget (bench/dead_end_counts.sh measures it).
 constexpr uint64_t DeadEndSearchBound = 20;
 constexpr uint16_t DeadEndWalkLength = 60;
 
@@ -78,5 +78,7 @@ void ResetDeadEndCheck();
 // needs no call; the positions before keep their verdicts.
 void NotePairRemoved();
 // The frame's share of the work: at most one search, then deadEnd brought up
-// to date. Called by the play frame before the board's notices are drawn.
-void StepDeadEndCheck();
+// to date from what is known. Called by the play frame before the board's
+// notices are drawn; a frame that drew the board whole (heavy enough) allows
+// no search, and the work goes on in the next frame.
+void StepDeadEndCheck(bool searchAllowed = true);

@@ -272,7 +272,12 @@ void AwaitNextGame() {
 void PlayFrame() {
   if (!playFlags.gameSetUp) StartGame();
   UpdatePlayTimers();
+  const uint32_t wholeDraws = boardLayerCache.wholeDraws;
   DrawBoard();
+  // A board drawn whole and kept takes most of a frame's budget: the dead-end
+  // check's search waits for a frame that copied the board. A board that is
+  // not kept is drawn whole every frame, at a cost a search fits beside.
+  const bool boardDrawnAndKept = boardLayerCache.wholeDraws != wholeDraws && boardLayerCache.valid;
   const GameEnd end = CheckGameEnd();
   if (end != GameEnd::None) {
     EndGame(end);
@@ -280,7 +285,7 @@ void PlayFrame() {
   }
   if (gameState.hintShowing) DismissHint();
   DrawPlayHud();
-  StepDeadEndCheck();
+  StepDeadEndCheck(!boardDrawnAndKept);
   DrawPlayNotice();
   if (HandleKeyCommand(TicksSinceStart())) return;
 

@@ -16,6 +16,7 @@ namespace {
 
 // Cuts the set's sheet into pictures 80 onward and sets tileSetFaceCount.
 void CutSheet(uint16_t set, bool dimmed) {
+  ++tileSetState.sheetCuts;
   for (uint32_t slot = FirstTileSlot; slot < FirstTileSlot + MaxTileFaces; ++slot) ReleasePicture(slot);
   LoadPicture(TileSheetSlot, TileSetSheets[set]);
   // A sheet that failed to load leaves the slot empty: width and height 0.

@@ -28,6 +28,7 @@ struct TileSetState {
   uint16_t tileSetFaceCount = 1;            // faces cut from the sheet last loaded; 1 when none
   uint16_t wallTiles[WallTileCount] = {};   // picture slots shown by the tile wall
   uint8_t wallReloadPending = 0;            // the wall loads its dimmed faces before its next draw
+  uint32_t sheetCuts = 0;                   // counts every cut of a sheet into the tile pictures
 };
 
 extern TileSetState tileSetState;

@@ -316,8 +316,9 @@ void Sleep(uint32_t milliseconds) {
 }  // namespace
 
 void DesktopPlatformServices::SleepFor(uint32_t milliseconds) {
-  if (!sleepHook) return Sleep(milliseconds);
-  // The frame pacing's short sleeps go whole; a long one is sliced.
+  // The frame pacing's sleeps go whole, one wake-up a frame; only a long
+  // wait is sliced.
+  if (!sleepHook || milliseconds <= WholeSleepMs) return Sleep(milliseconds);
   while (milliseconds > SleepSliceMs) {
     Sleep(SleepSliceMs);
     milliseconds -= SleepSliceMs;

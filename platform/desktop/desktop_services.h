@@ -38,7 +38,10 @@ class DesktopPlatformServices : public PlatformServices {
   // Called between the slices of a long sleep (the game waits a whole sound
   // out now and then), so that a window can answer its desktop and repaint.
   void SetSleepHook(std::function<void()> hook) { sleepHook = std::move(hook); }
+  // A sleep up to WholeSleepMs (a frame's pacing at 10 frames a second or
+  // more) is not sliced.
   static constexpr uint32_t SleepSliceMs = 20;
+  static constexpr uint32_t WholeSleepMs = 100;
 
  protected:
   // For a system whose installation folder is never written (a browser

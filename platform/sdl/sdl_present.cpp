@@ -80,7 +80,15 @@ bool ShowWithRenderer(SdlPresenter& p, bool present) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(p.renderer, &w, &h) != 0) return false;
   SDL_Rect frame = FrameRect(LayoutFrame(w, h, p.frameWidth, p.frameHeight), p);
-  SDL_UpdateTexture(p.texture, nullptr, p.shown.data(), p.frameWidth * 2);
+  if (p.stale) {
+    SDL_UpdateTexture(p.texture, nullptr, p.shown.data(), p.frameWidth * 2);
+  } else if (present) {
+    // The texture keeps what it was given: only the changes go up.
+    for (const ChangedRect& r : p.changed) {
+      SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      SDL_UpdateTexture(p.texture, &area, p.shown.data() + size_t(r.top) * p.frameWidth + r.left, p.frameWidth * 2);
+    }
+  }
   SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
   SDL_RenderClear(p.renderer);
   SDL_RenderCopy(p.renderer, p.texture, nullptr, &frame);
@@ -88,22 +96,23 @@ bool ShowWithRenderer(SdlPresenter& p, bool present) {
   return true;
 }
 
-// Writes rows [top, bottom) of the frame scaled into a surface that holds all
-// of it: through channels on a surface of 8-bit channels, as they are on a
-// 5-6-5 one. At scale 2 both window rows of a frame row are written at once;
-// above it each pixel is repeated across and the row copied down.
+// Writes a rectangle of the frame scaled into a surface that holds all of
+// it: through channels on a surface of 8-bit channels, as they are on a 5-6-5
+// one. At scale 2 both window rows of a frame row are written at once; above
+// it each pixel is repeated across and the row copied down.
 template <typename Pixel>
 void ScaleRows(SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, const SurfaceChannels& channels,
-               int32_t top, int32_t bottom) {
+               const ChangedRect& rect) {
   // Locals, so that the stores into the surface need not reload them.
-  const int32_t scale = layout.scale, width = p.frameWidth;
+  const int32_t scale = layout.scale, width = rect.right - rect.left, stride = p.frameWidth;
+  const int32_t top = rect.top, bottom = rect.bottom;
   const size_t pitch = size_t(s->pitch), rowBytes = size_t(width) * scale * sizeof(Pixel);
   uint8_t* first = static_cast<uint8_t*>(s->pixels) + (size_t(layout.top) + size_t(top) * scale) * pitch +
-                   size_t(layout.left) * sizeof(Pixel);
-  const uint16_t* in = p.shown.data() + size_t(top) * width;
+                   (size_t(layout.left) + size_t(rect.left) * scale) * sizeof(Pixel);
+  const uint16_t* in = p.shown.data() + size_t(top) * stride + rect.left;
   if constexpr (sizeof(Pixel) == 4) {
     if (scale <= 2) {
-      for (int32_t y = top; y < bottom; ++y, in += width, first += scale * pitch) {
+      for (int32_t y = top; y < bottom; ++y, in += stride, first += scale * pitch) {
         uint32_t* out = reinterpret_cast<uint32_t*>(first);
         if (scale == 1) {
           ConvertSurfaceRow(in, width, out, channels);
@@ -115,7 +124,7 @@ void ScaleRows(SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, const
     }
     p.row.resize(size_t(width));
   }
-  for (int32_t y = top; y < bottom; ++y, in += width, first += pitch * scale) {
+  for (int32_t y = top; y < bottom; ++y, in += stride, first += pitch * scale) {
     const Pixel* pixels;
     if constexpr (sizeof(Pixel) == 4) {
       ConvertSurfaceRow(in, width, p.row.data(), channels);
@@ -141,17 +150,21 @@ bool ShowOnSurface(SdlPresenter& p) {
   SDL_Rect frame = FrameRect(layout, p);
   // A new, exposed or resized window gets its bars and all of the frame.
   const bool whole = p.stale || s->pixels != p.surfacePixels || s->w != p.surfaceWidth || s->h != p.surfaceHeight;
-  const int32_t top = whole ? 0 : p.changedTop, bottom = whole ? p.frameHeight : p.changedBottom;
+  const ChangedRect all{0, 0, p.frameWidth, p.frameHeight};
+  const ChangedRect* rects = whole ? &all : p.changed.data();
+  size_t rectCount = whole ? 1 : p.changed.size();
   if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   const bool fits = frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= s->w && frame.y + frame.h <= s->h;
   SurfaceChannels channels;
   const bool channels8 = ChannelsOf(*s->format, channels);
   if (fits && (channels8 || s->format->format == SDL_PIXELFORMAT_RGB565)) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    if (channels8) {
-      ScaleRows<uint32_t>(p, s, layout, channels, top, bottom);
-    } else {
-      ScaleRows<uint16_t>(p, s, layout, channels, top, bottom);
+    for (size_t i = 0; i < rectCount; ++i) {
+      if (channels8) {
+        ScaleRows<uint32_t>(p, s, layout, channels, rects[i]);
+      } else {
+        ScaleRows<uint16_t>(p, s, layout, channels, rects[i]);
+      }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   } else {
@@ -170,12 +183,27 @@ bool ShowOnSurface(SdlPresenter& p) {
     p.surfaceHeight = s->h;
     return true;
   }
-  // Only the changed rows go to the window.
-  SDL_Rect changed{frame.x, frame.y + top * layout.scale, frame.w, (bottom - top) * layout.scale};
-  SDL_Rect visible;
-  SDL_Rect all{0, 0, s->w, s->h};
-  if (!SDL_IntersectRect(&changed, &all, &visible)) return true;
-  return SDL_UpdateWindowSurfaceRects(p.window, &visible, 1) == 0;
+  // Only the changed rectangles go to the window.
+  SDL_Rect surfaceArea{0, 0, s->w, s->h};
+  // More rectangles than fit here (a frame taller than 1024 rows) go as the
+  // one around them all.
+  constexpr size_t MaxSent = 64;
+  SDL_Rect sent[MaxSent];
+  int count = 0;
+  ChangedRect around;
+  if (rectCount > MaxSent) {
+    around = ChangedRect{0, rects[0].top, p.frameWidth, rects[rectCount - 1].bottom};
+    rects = &around;
+    rectCount = 1;
+  }
+  for (size_t i = 0; i < rectCount; ++i) {
+    const ChangedRect& r = rects[i];
+    SDL_Rect scaled{frame.x + r.left * layout.scale, frame.y + r.top * layout.scale,
+                    (r.right - r.left) * layout.scale, (r.bottom - r.top) * layout.scale};
+    if (SDL_IntersectRect(&scaled, &surfaceArea, &sent[count])) ++count;
+  }
+  if (count == 0) return true;
+  return SDL_UpdateWindowSurfaceRects(p.window, sent, count) == 0;
 }
 
 bool Show(SdlPresenter& p) {
@@ -246,19 +274,33 @@ bool PresentToWindow(SdlPresenter& p, const uint16_t* frame) {
     p.stale = true;
     return Show(p);
   }
-  // One pass: a row that differs from the one on the window takes its place.
-  int32_t top = height, bottom = 0;
-  for (int32_t y = 0; y < height; ++y) {
-    uint16_t* row = p.shown.data() + size_t(y) * width;
-    const uint16_t* in = frame + size_t(y) * width;
-    if (std::memcmp(row, in, rowBytes) == 0) continue;
-    std::memcpy(row, in, rowBytes);
-    top = std::min(top, y);
-    bottom = y + 1;
+  // One pass: the changed pixels of a row, from its first to its last
+  // change, take their place on the window.
+  p.changed.clear();
+  for (int32_t stripTop = 0; stripTop < height; stripTop += ChangeStripRows) {
+    ChangedRect strip{width, 0, 0, 0};
+    for (int32_t y = stripTop; y < std::min(height, stripTop + ChangeStripRows); ++y) {
+      uint16_t* row = p.shown.data() + size_t(y) * width;
+      const uint16_t* in = frame + size_t(y) * width;
+      if (std::memcmp(row, in, rowBytes) == 0) continue;
+      int32_t left = 0, right = width;
+      while (row[left] == in[left]) ++left;
+      while (row[right - 1] == in[right - 1]) --right;
+      std::memcpy(row + left, in + left, size_t(right - left) * 2);
+      if (strip.right == 0) strip.top = y;
+      strip.left = std::min(strip.left, left);
+      strip.right = std::max(strip.right, right);
+      strip.bottom = y + 1;
+    }
+    if (strip.right == 0) continue;
+    ChangedRect* above = p.changed.empty() ? nullptr : &p.changed.back();
+    if (above && above->bottom == strip.top && above->left == strip.left && above->right == strip.right) {
+      above->bottom = strip.bottom;
+    } else {
+      p.changed.push_back(strip);
+    }
   }
-  if (bottom == 0 && !p.stale) return false;
-  p.changedTop = top;
-  p.changedBottom = std::max(top, bottom);
+  if (p.changed.empty() && !p.stale) return false;
   return Show(p);
 }
 

@@ -77,10 +77,23 @@ bool SdlWaveOutput::Open(WaveHandle& handle, uint32_t deviceNumber, const WaveFo
   if (wanted.bitsPerSample != 8 && wanted.bitsPerSample != 16) return false;
   if (wanted.samplesPerSecond < 1000 || wanted.samplesPerSecond > 192000) return false;
 
+  format = wanted;
+  format.blockAlign = static_cast<uint16_t>(wanted.channels * (wanted.bitsPerSample / 8));
+  format.bytesPerSecond = format.blockAlign * wanted.samplesPerSecond;
+  if (!OpenDevice()) return false;
+  silence = wanted.bitsPerSample == 8 ? 0x80 : 0;
+  playback = SdlPlayback();
+  silentSince = 0;
+  openHandle = ++lastHandle;
+  handle = openHandle;
+  return true;
+}
+
+bool SdlWaveOutput::OpenDevice() {
   SDL_AudioSpec want{};
-  want.freq = static_cast<int>(wanted.samplesPerSecond);
-  want.format = wanted.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-  want.channels = static_cast<uint8_t>(wanted.channels);
+  want.freq = static_cast<int>(format.samplesPerSecond);
+  want.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+  want.channels = static_cast<uint8_t>(format.channels);
   want.samples = 512;
   want.callback = &SdlWaveOutput::AudioCallback;
   want.userdata = this;
@@ -96,17 +109,15 @@ bool SdlWaveOutput::Open(WaveHandle& handle, uint32_t deviceNumber, const WaveFo
     ReportSilence();
     return false;
   }
-
   device = id;
-  format = wanted;
-  format.blockAlign = static_cast<uint16_t>(wanted.channels * (wanted.bitsPerSample / 8));
-  format.bytesPerSecond = format.blockAlign * wanted.samplesPerSecond;
-  silence = wanted.bitsPerSample == 8 ? 0x80 : 0;
-  playback = SdlPlayback();
-  openHandle = ++lastHandle;
-  handle = openHandle;
   if (!keepPaused) SDL_PauseAudioDevice(device, 0);
   return true;
+}
+
+void SdlWaveOutput::CloseDevice() {
+  if (!device) return;
+  SDL_CloseAudioDevice(device);  // waits for the callback to return
+  device = 0;
 }
 
 bool SdlWaveOutput::SetVolume(WaveHandle handle, uint32_t volume) {
@@ -130,6 +141,9 @@ bool SdlWaveOutput::Prepare(WaveHandle handle, WaveBuffer& buffer) {
 
 bool SdlWaveOutput::Write(WaveHandle handle, WaveBuffer& buffer) {
   if (!handle || handle != openHandle || !buffer.prepared) return false;
+  // A resting device wakes for the sound; one that cannot be had plays nothing.
+  if (!device && !OpenDevice()) return false;
+  silentSince = 0;
   // Whole sample frames only: a trailing part frame would shift the channels.
   uint32_t length = buffer.length - buffer.length % format.blockAlign;
   std::vector<uint8_t> copy;
@@ -157,15 +171,20 @@ void SdlWaveOutput::Reset(WaveHandle handle) {
 void SdlWaveOutput::Close(WaveHandle handle) {
   if (!handle || handle != openHandle) return;
   Reset(handle);
-  SDL_CloseAudioDevice(device);  // waits for the callback to return
-  device = 0;
+  CloseDevice();
   openHandle = 0;
 }
 
 void SdlWaveOutput::PostFinished() {
   LockPlayback();
-  bool ended = playback.endReached;
+  bool ended = playback.endReached, playing = playback.playing;
   UnlockPlayback();
+  // Silence for long enough, its end reported: the device rests.
+  if (device && !playing && !ended) {
+    const uint64_t now = SDL_GetTicks64();
+    if (silentSince == 0) silentSince = now;
+    if (now - silentSince >= restAfterMs) CloseDevice();
+  }
   // Only the engine's thread writes and posts, so nothing can clear the flag
   // between here and the post; a full queue keeps it for the next poll.
   if (ended && PostWindowMessage(MessageWaveDone)) {

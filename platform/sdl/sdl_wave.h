@@ -1,7 +1,10 @@
 // The wave output on SDL audio: one stream, opened in the format the engine
 // asks for, that plays one buffer at a time. The audio callback runs on SDL's
 // audio thread; everything it shares with the engine's thread lives in
-// SdlPlayback and is touched only under SDL's audio lock.
+// SdlPlayback and is touched only under SDL's audio lock. SDL's thread wakes
+// for every buffer of the device even while it plays silence, so once nothing
+// has played for a while the device rests: it is closed, the engine's handle
+// stays open, and the next write opens the device again.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +58,13 @@ class SdlWaveOutput : public WaveOutput {
   // Tests keep the device paused so that only Fill takes samples.
   void KeepPaused(bool paused) { keepPaused = paused; }
 
+  // How long the device plays silence before it rests.
+  static constexpr uint32_t DefaultRestAfterMs = 1500;
+  void SetRestAfter(uint32_t milliseconds) { restAfterMs = milliseconds; }
+
   bool IsOpen() const { return openHandle != 0; }
+  // The handle is open but the device closed until the next write.
+  bool IsResting() const { return openHandle != 0 && device == 0; }
   const WaveFormat& OpenFormat() const { return format; }
 
  private:
@@ -63,10 +72,14 @@ class SdlWaveOutput : public WaveOutput {
   void Mix(uint8_t* stream, int32_t length);
   void LockPlayback();
   void UnlockPlayback();
+  bool OpenDevice();
+  void CloseDevice();
 
   void ReportSilence();
 
   bool started = false;
+  uint32_t restAfterMs = DefaultRestAfterMs;
+  uint64_t silentSince = 0;  // SDL's ticks when the engine's thread first saw nothing playing; 0 while it plays
   bool keepPaused = false;
   bool silenceReported = false;  // the one line that says the game plays silently
   uint32_t device = 0;       // the SDL audio device id; 0 while closed

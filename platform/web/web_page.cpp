@@ -1,6 +1,7 @@
 #include "platform/web/web_page.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdlib>
 
@@ -39,6 +40,14 @@ double PageNowMs() { return emscripten_get_now(); }
 
 void RunPageLoop(void (*pass)()) { emscripten_set_main_loop(pass, 0, false); }
 void StopPageLoop() { emscripten_cancel_main_loop(); }
+
+namespace {
+void RunTimedPass(void* pass) { reinterpret_cast<void (*)()>(pass)(); }
+}  // namespace
+
+void RunPageAfter(void (*pass)(), int32_t delayMs) {
+  emscripten_set_timeout(RunTimedPass, delayMs, reinterpret_cast<void*>(pass));
+}
 
 void SetPageState(const char* (*state)()) { pageState = state; }
 

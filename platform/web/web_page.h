@@ -21,6 +21,9 @@ double PageNowMs();
 // StopPageLoop.
 void RunPageLoop(void (*pass)());
 void StopPageLoop();
+// pass runs once, after delayMs milliseconds: a loop that sets its own next
+// pass wakes the page once a frame instead of at every animation frame.
+void RunPageAfter(void (*pass)(), int32_t delayMs);
 
 // What the page's Module.vemraGameState() returns: the text state gives.
 void SetPageState(const char* (*state)());

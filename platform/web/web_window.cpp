@@ -3,7 +3,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/core/clock.h"
+#include "engine/core/memory.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
 #include "platform/web/web_input_map.h"
@@ -16,11 +20,13 @@ constexpr uint16_t DeviceScreenWidth = 240;
 constexpr uint16_t DeviceScreenHeight = 320;
 constexpr const char* Canvas = "#canvas";
 
-EM_JS(void, ShowRgbaFrame, (const uint8_t* pixels, int width, int height), {
+// Puts the rectangle (left, top, right, bottom) of the frame on the canvas;
+// the rest of the canvas keeps what it shows.
+EM_JS(void, ShowRgbaFrame, (const uint8_t* pixels, int width, int height, int left, int top, int right, int bottom), {
   var canvas = Module.canvas;
   var context = canvas.vemraContext || (canvas.vemraContext = canvas.getContext('2d'));
   var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-  context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  context.putImageData(new ImageData(bytes, width, height), 0, 0, left, top, right - left, bottom - top);
 });
 
 // Keeps the canvas's pixels as they are now under name, for a script's shot.
@@ -165,6 +171,7 @@ bool WebWindow::OpenDisplay() {
   if (!windowOpen) return false;
   frame.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
   rgba.assign(frame.size() * 4, 255);
+  shown.clear();  // the canvas gets all of the next frame
   displayOpen = true;
   return true;
 }
@@ -186,15 +193,39 @@ void WebWindow::EndDraw() {
   // draw is shown.
   if (!drawing) return;
   drawing = false;
+  // A frame equal to the one on the canvas does no canvas work at all; of
+  // one that differs only the rectangle around the changes is converted and
+  // put on the canvas.
+  const int32_t width = frameWidth, height = frameHeight;
+  int32_t left = 0, top = 0, right = width, bottom = height;
+  if (shown.size() == frame.size()) {
+    left = width, top = height, right = 0, bottom = 0;
+    for (int32_t y = 0; y < height; ++y) {
+      const uint16_t* now = frame.data() + size_t(y) * width;
+      const uint16_t* was = shown.data() + size_t(y) * width;
+      if (SameBytes(now, was, size_t(width) * 2)) continue;
+      int32_t first = 0, last = width;
+      while (now[first] == was[first]) ++first;
+      while (now[last - 1] == was[last - 1]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+    if (right == 0) return;
+  }
+  shown = frame;
   // Each channel exactly as the 5-6-5 display holds it, the low bits zero,
   // as the headless run's shots show it.
-  for (size_t i = 0; i < frame.size(); ++i) {
-    uint8_t* out = &rgba[i * 4];
-    out[0] = PixelRed(Rgb565, frame[i]);
-    out[1] = PixelGreen(Rgb565, frame[i]);
-    out[2] = PixelBlue(frame[i]);
-  }
-  ShowRgbaFrame(rgba.data(), frameWidth, frameHeight);
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) {
+      const size_t i = size_t(y) * width + x;
+      uint8_t* out = &rgba[i * 4];
+      out[0] = PixelRed(Rgb565, frame[i]);
+      out[1] = PixelGreen(Rgb565, frame[i]);
+      out[2] = PixelBlue(frame[i]);
+    }
+  ShowRgbaFrame(rgba.data(), width, height, left, top, right, bottom);
   ++presented;
 }
 

@@ -62,6 +62,7 @@ class WebWindow : public PlatformWindow {
   uint16_t frameWidth = 0, frameHeight = 0;
   std::vector<uint16_t> frame;   // RGB565, rows top to bottom
   std::vector<uint8_t> rgba;     // the frame as the canvas takes it
+  std::vector<uint16_t> shown;   // the frame on the canvas; empty before the first
   bool windowOpen = false, displayOpen = false, drawing = false, listening = false;
   int32_t quitAfterMs = -1;
   bool closePosted = false;

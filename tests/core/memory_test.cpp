@@ -191,4 +191,19 @@ TEST_F(MemoryTest, FillAndCopyBytes) {
   CopyBytes(nullptr, bytes, 4);
 }
 
+// Every length up to past two steps, each byte in turn differing, at an
+// offset that leaves the words unaligned.
+TEST(SameBytes, FindsADifferenceAnywhere) {
+  std::vector<uint8_t> a(80), b(80);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = b[i] = uint8_t(i * 7 + 1);
+  for (size_t count = 0; count <= 75; ++count) {
+    EXPECT_TRUE(SameBytes(a.data() + 3, b.data() + 3, count)) << count;
+    for (size_t at = 0; at < count; ++at) {
+      b[3 + at] ^= 0x40;
+      EXPECT_FALSE(SameBytes(a.data() + 3, b.data() + 3, count)) << count << " at " << at;
+      b[3 + at] ^= 0x40;
+    }
+  }
+}
+
 }  // namespace

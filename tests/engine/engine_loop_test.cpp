@@ -2,6 +2,7 @@
 // headless backend with this file's game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +62,15 @@ class CountingServices : public HeadlessPlatformServices {
     if (std::string(to).ends_with("loop.prefs")) ++settingsWrites;
     return HeadlessPlatformServices::FileRename(from, to);
   }
+  // Every sleep asked for; with shortSleeps the system wakes the thread after
+  // half of it (at least 1 ms), as a signal may.
+  void SleepFor(uint32_t milliseconds) override {
+    sleeps.push_back(milliseconds);
+    HeadlessPlatformServices::SleepFor(shortSleeps ? std::max(1u, milliseconds / 2) : milliseconds);
+  }
   int settingsWrites = 0;
+  bool shortSleeps = false;
+  std::vector<uint32_t> sleeps;
 };
 
 class EngineLoop : public testing::Test {
@@ -143,6 +152,36 @@ TEST_F(EngineLoop, ASlowFrameIsFollowedAtOnce) {
   Run("wait 200");
   ASSERT_GE(game.frameTimes.size(), 3u);
   for (size_t i = 1; i < game.frameTimes.size(); ++i) EXPECT_EQ(game.frameTimes[i] - game.frameTimes[i - 1], 50u);
+  // Only the display's close waits.
+  EXPECT_EQ(services->sleeps, std::vector<uint32_t>{200});
+}
+
+// A frame waits out the rest of its period in one sleep; a sleep the system
+// cuts short is followed by another for what is left, never by a frame early.
+TEST_F(EngineLoop, TheRestOfThePeriodIsOneSleep) {
+  struct Case {
+    uint32_t frameMs;
+    bool shortSleeps;
+    std::vector<uint32_t> sleepsPerFrame;
+  } cases[] = {{0, false, {31}}, {10, false, {21}}, {30, false, {1}}, {31, false, {}}, {10, true, {21, 11, 6, 3, 2, 1}}};
+  for (const Case& c : cases) {
+    SetUp();
+    game.frame = [this, c] {
+      services->shortSleeps = c.shortSleeps;
+      services->virtualClock += c.frameMs;
+      if (game.frameTimes.size() == 4) RequestClose();
+    };
+    Run("wait 1000");
+    ASSERT_EQ(game.frameTimes.size(), 4u) << c.frameMs;
+    for (size_t i = 1; i < game.frameTimes.size(); ++i)
+      EXPECT_EQ(game.frameTimes[i] - game.frameTimes[i - 1], std::max(31u, c.frameMs)) << c.frameMs;
+    // The frame that asks to close still waits its period out.
+    std::vector<uint32_t> expected;
+    for (int frame = 0; frame < 4; ++frame) expected.insert(expected.end(), c.sleepsPerFrame.begin(), c.sleepsPerFrame.end());
+    expected.push_back(200);  // the display's close
+    EXPECT_EQ(services->sleeps, expected) << c.frameMs << (c.shortSleeps ? " cut short" : "");
+    TearDown();
+  }
 }
 
 TEST_F(EngineLoop, NoWaitMarkerRunsFramesBackToBack) {

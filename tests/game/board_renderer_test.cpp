@@ -3,17 +3,26 @@
 // score line, and the chooser's board preview.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/window.h"
 #include "engine/graphics/blit.h"
+#include "engine/host/host.h"
 #include "engine/graphics/pictures.h"
 #include "game/core/board_renderer.h"
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
+#include "game/core/screen_state.h"
+#include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
+#include "game/screens/game_functions.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/installation.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -207,4 +216,147 @@ TEST_F(BoardRenderer, ThePreviewShadesCellsByTheHigherPositionsAboveAndLeft) {
   for (int py = 0; py < 10; ++py)
     for (int px = 0; px < 10; ++px) holes += PicturePixels(SlotBoardPreview)[70 * (6 * py + 2) + 7 * px + 3] == GetColourKey();
   EXPECT_EQ(holes, 50);
+}
+
+// Every change of what the board is drawn from gives the pixels of a whole
+// drawing; a board that did not change is not drawn again.
+TEST_F(BoardRenderer, TheKeptLayerIsTheWholeDrawingAndFollowsEveryChange) {
+  Lay({{3, 3, 1, 1}, {4, 3, 1, 2}, {5, 3, 1, 1}, {4, 4, 1, 3}, {4, 4, 2, 3}});
+  RebuildTouchRegions();
+  auto whole = [&]() {
+    Clear();
+    DrawWholeBoard();
+    const uint16_t* p = PicturePixels(BackBuffer);
+    return std::vector<uint16_t>(p, p + 240 * 320);
+  };
+  auto kept = [&]() {
+    Clear();
+    DrawBoard();
+    const uint16_t* p = PicturePixels(BackBuffer);
+    return std::vector<uint16_t>(p, p + 240 * 320);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool redrawn = true;  // false: the board looks as before
+  } changes[] = {
+      {"nothing", [] {}, false},
+      {"a tile gone", [] { gameState.grid.cells[1][3][3] = 0; }},
+      {"a face changed", [] { gameState.grid.cells[2][4][4] = 5; }},
+      {"selected, off the blink", [] { gameState.sel1 = TilePlace{5, 3, 1}, gameState.sel1Set = 1; }, false},
+      {"selected, in the blink", [] { playFlags.selectionBlink = 1; }},
+      {"another tile of the row selected", [] { gameState.sel1 = TilePlace{3, 3, 1}; }},
+      {"the partner too", [] { gameState.sel2 = TilePlace{4, 4, 2}, gameState.sel2Set = 1; }},
+      {"a hint on show", [] { gameState.hintShowing = 1; }},
+      {"the blink's dark half", [] { playFlags.selectionBlink = 0; }},
+      {"flashing", [] { gameState.flashMode = FlashBrightening, gameState.flashLevel = 3; }},
+      {"a flash step", [] { gameState.flashLevel = 4; }},
+      {"a free tile more", [] { gameState.grid.cells[2][4][4] = 0, RebuildTouchRegions(); }},
+      {"flash over", [] { gameState.flashMode = FlashOff; }},
+      {"another tile set", [] { LoadTileSet(false, TileSetClassic); }},
+      {"another background", [&] { ground = MakeColour(10, 200, 30); }},
+  };
+  kept();  // the first drawing is kept
+  for (const Change& c : changes) {
+    c.apply();
+    const uint32_t before = boardLayerCache.wholeDraws;
+    EXPECT_EQ(kept(), whole()) << c.what;
+    // The same board again is the layer kept, not a new drawing.
+    const uint32_t drawn = boardLayerCache.wholeDraws;
+    EXPECT_EQ(kept(), whole()) << c.what << ", again";
+    EXPECT_EQ(boardLayerCache.wholeDraws, drawn) << c.what;
+    EXPECT_EQ(drawn, before + (c.redrawn ? 1 : 0)) << c.what;
+  }
+  // Drawn into another picture than the back buffer: always whole.
+  constexpr uint32_t OtherTarget = 1500;  // a free slot
+  CreatePicture(OtherTarget, 22, 28, 16);
+  SetDrawTarget(OtherTarget);
+  const uint32_t drawn = boardLayerCache.wholeDraws;
+  DrawBoard();
+  DrawBoard();
+  SetDrawTarget(BackBuffer);
+  EXPECT_EQ(boardLayerCache.wholeDraws, drawn + 2);
+}
+
+namespace {
+
+// One played stretch of board 3 on the headless backend, the board layer kept
+// or not: a pair cleared, a wrong pair, the flash, Help and its hint, a pause.
+// The result is a digest of the back buffer after every frame.
+std::vector<uint64_t> PlayedFrames(bool keepLayer) {
+  const std::filesystem::path root = MakeInstallation(std::string("board_layer_run_") + (keepLayer ? "kept" : "whole"));
+  gameStartOption.board = 3;
+  gameStartOption.tileSet = 1;
+  std::vector<uint64_t> digests;
+  {
+    HeadlessGame game(root.string());
+    EXPECT_TRUE(game.Start()) << engineCore.startFailure;
+    boardLayerCache = BoardLayerCache();
+    boardLayerCache.enabled = keepLayer;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        RunFrame();
+        const uint16_t* p = PicturePixels(BackBuffer);
+        uint64_t digest = 1469598103934665603ull;
+        for (size_t k = 0; k < 240 * 320; ++k) digest = (digest ^ p[k]) * 1099511628211ull;
+        digests.push_back(digest);
+      }
+    };
+    auto tap = [&](int x, int y) {
+      WindowProcedure(WindowMessage{MessageMouseMove, 0, PointParam(int16_t(x), int16_t(y))});
+      WindowProcedure(WindowMessage{MessageButtonDown, 1, PointParam(int16_t(x), int16_t(y))});
+      frames(3);
+      WindowProcedure(WindowMessage{MessageButtonUp, 0, PointParam(int16_t(x), int16_t(y))});
+      frames(3);
+    };
+    auto tapTile = [&](const TilePlace& t) {
+      tap(TileScreenX(t.x, t.layer) + TileWidth / 2, TileScreenY(t.y, t.layer) + TileHeight / 2);
+    };
+    // Two free tiles with the same face, or with different faces.
+    auto freePair = [](bool same, TilePlace& a, TilePlace& b) {
+      for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k)
+        for (uint16_t l = k + 1; l < freeTileList.count; ++l)
+          if ((FaceAt(FreeTile(k)) == FaceAt(FreeTile(l))) == same) {
+            a = FreeTile(k), b = FreeTile(l);
+            return true;
+          }
+      return false;
+    };
+    frames(20);
+    TilePlace a, b;
+    EXPECT_TRUE(freePair(true, a, b));
+    tapTile(a);
+    frames(40);  // the selection blinks
+    tapTile(b);
+    frames(20);
+    EXPECT_TRUE(freePair(false, a, b));
+    tapTile(a);
+    tapTile(b);
+    frames(20);
+    tap(15, 310);  // "?": the free tiles flash
+    frames(60);
+    frames(520);  // Help appears
+    tap(180, 310);  // the hint blinks
+    frames(80);
+    tap(40, 310);  // pause and back
+    frames(30);
+    tap(120, 150);
+    frames(30);
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  }
+  gameStartOption = GameStartOption();
+  std::filesystem::remove_all(root);
+  return digests;
+}
+
+}  // namespace
+
+TEST(BoardLayerRun, EveryFrameIsTheWholeDrawingsFrame) {
+  const std::vector<uint64_t> whole = PlayedFrames(false);
+  const uint32_t wholeDrawsWithout = boardLayerCache.wholeDraws;
+  const std::vector<uint64_t> kept = PlayedFrames(true);
+  ASSERT_EQ(kept.size(), whole.size());
+  for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], whole[i]) << "frame " << i;
+  // The layer did its work: most play frames were copies.
+  EXPECT_LT(boardLayerCache.wholeDraws * 4, wholeDrawsWithout);
 }

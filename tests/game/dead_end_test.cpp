@@ -53,7 +53,9 @@ TEST_F(DeadEnd, AWrongPairIsWarnedWithTheWayBackAndUndoingItEndsTheWarning) {
   EXPECT_EQ(deadEndState.searches, 1u);  // the start, once
 
   Take(4, 2, 1, 6, 2, 1);
-  Frames(2);  // the search, then the way back
+  // The frame that draws the board without the pair runs no search; then
+  // the search, then the way back.
+  Frames(3);
   ASSERT_EQ(deadEndState.deadEnd, 1);
   EXPECT_TRUE(deadEndState.settled);
   EXPECT_EQ(Warning(), "Dead End - Undo 1");
@@ -95,7 +97,7 @@ TEST_F(DeadEnd, WithNoClearablePositionBehindTheWarningHasNoNumberAndEndsWithThe
   At(1000);
   // Two tiles of one face in one stack can never both go.
   Lay({{2, 2, 1, A}, {2, 2, 2, A}, {2, 6, 1, P}, {4, 6, 1, P}, {6, 6, 1, C}, {8, 6, 1, C}});
-  Frames(2);
+  Frames(3);  // the board's first drawing, then the search and its answer
   EXPECT_EQ(deadEndState.deadEnd, 0);
   EXPECT_FALSE(deadEndState.settled);
   EXPECT_EQ(Warning(), "Dead End");
@@ -138,6 +140,8 @@ TEST_F(DeadEnd, AFullHardBoardTooLargeForOneSearchIsProvedByWalkingForward) {
   gameState.tilesLeft = tiles;
   gameState.score = static_cast<int16_t>(3 * tiles);
   RebuildTouchRegions();
+  Frames(1);
+  EXPECT_EQ(deadEndState.verdict[0], VerdictNotAsked);  // the frame that draws the board runs no search
   Frames(1);
   ASSERT_EQ(deadEndState.verdict[0], VerdictUnknown);  // 212 tiles: one search of ten positions cannot tell
   for (int frame = 0; frame < DeadEndWalkLength && deadEndState.verdict[0] != VerdictClearable; ++frame) Frames(1);

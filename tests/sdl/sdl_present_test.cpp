@@ -143,7 +143,7 @@ uint32_t Widened(uint16_t v) {
   return (red << 3 | red >> 2) << 16 | (green << 2 | green >> 4) << 8 | (blue << 3 | blue >> 2);
 }
 
-TEST_F(PresenterTest, OnlyChangedRowsAreWrittenAndTheSurfaceHoldsTheWholeFrame) {
+TEST_F(PresenterTest, OnlyChangedRectanglesAreWrittenAndTheSurfaceHoldsTheWholeFrame) {
   struct Case {
     int32_t width, height;
   };
@@ -154,25 +154,30 @@ TEST_F(PresenterTest, OnlyChangedRowsAreWrittenAndTheSurfaceHoldsTheWholeFrame) 
     Start(RendererSoftware);
     ASSERT_TRUE(PresentToWindow(presenter, frame.data()));
     const FrameLayout layout = LayoutFrame(c.width, c.height, FrameWidth, FrameHeight);
-    // A mark on the surface in the last row above the band: written again,
-    // it would be gone.
+    // Marks on the surface in the last row above the changed rows, and left
+    // of the last row's change: written again, they would be gone.
     SDL_Surface* s = SDL_GetWindowSurface(window);
-    const int32_t markY = layout.top + 100 * layout.scale - 1;
+    const int32_t markY = layout.top + 100 * layout.scale - 1, lastY = layout.top + 319 * layout.scale;
     const uint32_t mark = SDL_MapRGB(s->format, 1, 2, 3);
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(markY) * s->pitch + size_t(layout.left) * 4, &mark, 4);
-    // Rows 100 to 102 change, and the frame's last pixel: the band runs from
-    // row 100 to the end.
+    for (int32_t y : {markY, lastY})
+      std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(layout.left) * 4, &mark, 4);
+    // Rows 100 to 102 change, then pixels 20 to 40 of rows 103 to 140, and
+    // the frame's last pixel.
     std::vector<uint16_t> next = frame;
     for (int32_t y = 100; y < 103; ++y)
       for (int32_t x = 0; x < FrameWidth; ++x) next[size_t(y) * FrameWidth + x] ^= uint16_t(0x5A5A + x);
+    for (int32_t y = 103; y < 141; ++y)
+      for (int32_t x = 20; x <= 40; ++x) next[size_t(y) * FrameWidth + x] ^= 0x0421;
     next[size_t(319) * FrameWidth + 239] ^= 0xFFFF;
     ASSERT_TRUE(PresentToWindow(presenter, next.data()));
-    EXPECT_EQ(presenter.changedTop, 100) << c.width;
-    EXPECT_EQ(presenter.changedBottom, 320) << c.width;
-    EXPECT_EQ(WindowPixel(layout.left, markY), 0x010203u) << c.width << "x" << c.height;
+    // Strips of 16 rows: 96 to 111 holds whole rows, 112 to 127 and 128 to
+    // 143 the same columns, which join.
+    const std::vector<ChangedRect> rects = {{0, 100, 240, 112}, {20, 112, 41, 141}, {239, 319, 240, 320}};
+    EXPECT_EQ(presenter.changed, rects) << c.width;
+    for (int32_t y : {markY, lastY}) EXPECT_EQ(WindowPixel(layout.left, y), 0x010203u) << c.width << "x" << c.height;
     for (int32_t y = 0; y < FrameHeight * layout.scale; ++y)
       for (int32_t x = 0; x < FrameWidth * layout.scale; ++x) {
-        if (x == 0 && layout.top + y == markY) continue;
+        if (x == 0 && (layout.top + y == markY || layout.top + y == lastY)) continue;
         const uint16_t v = next[size_t(y / layout.scale) * FrameWidth + x / layout.scale];
         ASSERT_EQ(WindowPixel(layout.left + x, layout.top + y), Widened(v))
             << c.width << "x" << c.height << " at " << x << "," << y;
@@ -197,6 +202,17 @@ TEST_F(PresenterTest, AskedForTheGpuTheRendererServesEvenInSoftware) {
   ASSERT_TRUE(ReadPresentedArea(presenter, area, width, height));
   EXPECT_EQ(width, 480u);
   EXPECT_EQ(height, 640u);
+  // Only a changed rectangle goes up to the texture, which keeps the rest.
+  for (int32_t y = 150; y < 170; ++y)
+    for (int32_t x = 30; x < 60; ++x) frame[size_t(y) * FrameWidth + x] ^= 0x1234;
+  EXPECT_TRUE(PresentToWindow(presenter, frame.data()));
+  ASSERT_TRUE(ReadPresentedArea(presenter, area, width, height));
+  // The same as the whole frame sent anew.
+  std::vector<uint32_t> whole;
+  RepaintWindow(presenter);
+  ASSERT_TRUE(ReadPresentedArea(presenter, whole, width, height));
+  EXPECT_EQ(area, whole);
+  EXPECT_NE(area[160 * 2 * width + 40 * 2], area[160 * 2 * width + 70 * 2]);
 }
 
 }  // namespace

@@ -139,6 +139,35 @@ TEST_F(SdlWaveTest, TheEndOfASoundIsReportedOnce) {
   EXPECT_EQ(WaveDoneMessages(), 1u);
 }
 
+// Silence rests the device (here at once); the next sound wakes it, and
+// plays and ends as any other.
+TEST_F(SdlWaveTest, TheDeviceRestsWhileNothingPlays) {
+  OpenWith(Mono8);
+  output.SetRestAfter(1000000);
+  output.PostFinished();
+  EXPECT_FALSE(output.IsResting());
+  output.SetRestAfter(0);
+  output.PostFinished();
+  EXPECT_TRUE(output.IsResting());
+  EXPECT_TRUE(output.IsOpen());
+
+  std::vector<uint8_t> samples = {1, 2, 3};
+  Play(samples);
+  EXPECT_FALSE(output.IsResting());
+  output.PostFinished();  // still playing
+  EXPECT_FALSE(output.IsResting());
+  EXPECT_EQ(Take(4), (std::vector<uint8_t>{1, 2, 3, 0x80}));
+  output.PostFinished();  // the end is reported before the device rests
+  EXPECT_EQ(WaveDoneMessages(), 1u);
+  output.PostFinished();
+  EXPECT_TRUE(output.IsResting());
+  EXPECT_EQ(WaveDoneMessages(), 0u);
+  // A reset or a close of a resting output is harmless.
+  output.Reset(handle);
+  output.Close(handle);
+  EXPECT_FALSE(output.IsOpen());
+}
+
 TEST_F(SdlWaveTest, WriteCopiesTheSamples) {
   OpenWith(Mono8);
   std::vector<uint8_t> samples = {50, 60, 70, 80};

@@ -408,10 +408,10 @@ TEST_F(SdlWindowTest, ALongSleepKeepsTheWindowAliveAndItsEventsForTheNextPoll) {
   });
   SDL_Event key = Key(SDL_KEYDOWN, SDLK_a);
   SDL_PushEvent(&key);
-  services.SleepFor(5);  // a frame's pacing: one piece
+  services.SleepFor(DesktopPlatformServices::WholeSleepMs);  // a frame's pacing: one piece
   EXPECT_EQ(calls, 0);
-  services.SleepFor(3 * DesktopPlatformServices::SleepSliceMs + 5);
-  EXPECT_EQ(calls, 3);
+  services.SleepFor(DesktopPlatformServices::WholeSleepMs + 5);
+  EXPECT_EQ(calls, int((DesktopPlatformServices::WholeSleepMs + 4) / DesktopPlatformServices::SleepSliceMs));
   EXPECT_EQ(window->PresentedFrames(), 1u);  // shown again, not a new frame
   window->PollNativeEvents();
   std::vector<WindowMessage> messages = TakeMessages();

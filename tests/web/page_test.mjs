@@ -203,6 +203,34 @@ test("on a desktop page Escape and P pause and resume, but Escape in fullscreen 
   await context.close();
 });
 
+test('a board that does not change puts nothing on the canvas; a blinking tile only its own rectangle', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.addInitScript(() => {
+    window.vemraPuts = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (data, x, y, ...dirty) {
+      window.vemraPuts.push(dirty.length ? dirty : [0, 0, data.width, data.height]);
+      return put.call(this, data, x, y, ...dirty);
+    };
+  });
+  const page = await openPage(context, '?board=3');
+  const puts = () => page.evaluate(() => window.vemraPuts.length);
+  await page.waitForTimeout(1000);
+  const settled = await puts();
+  assert.ok(settled > 0);
+  await page.waitForTimeout(2000);
+  assert.equal(await puts(), settled, 'the dealt board was put again');
+
+  // A selected tile blinks: each put is a rectangle about the tile's size.
+  const free = (await page.evaluate(() => Module.vemraGameState())).free[0];
+  await tapFrame(page, [free.tapX, free.tapY], 'mouse');
+  await page.waitForTimeout(2000);
+  const blinks = await page.evaluate((n) => window.vemraPuts.slice(n), settled);
+  assert.ok(blinks.length >= 2, `${blinks.length} puts while the tile blinked`);
+  for (const [, , width, height] of blinks.slice(1)) assert.ok(width * height <= 40 * 40, `${width} x ${height}`);
+  await context.close();
+});
+
 test('on a desktop page the mouse and the Enter key are the stylus', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await openPage(context);
