@@ -95,12 +95,14 @@ build_fuzzers() {
 # ends the command before it, with CTest's or the fuzzer's own report last.
 passed=0 skipped=0
 run_ctest() {
+  local dir=$1
+  shift
   # CTest takes its job count from CTEST_PARALLEL_LEVEL, and the tests that
   # build something (the browser page) see it there too.
-  (cd "$1" && CTEST_PARALLEL_LEVEL=$jobs ctest --output-on-failure) | tee "$1/ctest-output.log"
+  (cd "$dir" && CTEST_PARALLEL_LEVEL=$jobs ctest --output-on-failure "$@") | tee "$dir/ctest-output.log"
   local total skip
-  total=$(grep -oE 'tests failed out of [0-9]+' "$1/ctest-output.log" | grep -oE '[0-9]+$' | tail -n 1)
-  skip=$(grep -cE '\(Skipped\)$' "$1/ctest-output.log" || true)
+  total=$(grep -oE 'tests failed out of [0-9]+' "$dir/ctest-output.log" | grep -oE '[0-9]+$' | tail -n 1)
+  skip=$(grep -cE '\(Skipped\)$' "$dir/ctest-output.log" || true)
   passed=$((passed + ${total:-0} - skip))
   skipped=$((skipped + skip))
 }
@@ -124,7 +126,11 @@ case "$command" in
     build
     run_ctest build
     build_sanitized
-    run_ctest build-asan
+    # The two whole-file checks of the deals (all 1,500 made again, and ten
+    # thousand play-throughs a board under each policy) run in the ordinary
+    # build only: under the sanitizers they take minutes, and the generator's,
+    # solver's and play-throughs' own tests meet the same code there.
+    run_ctest build-asan -E '^DealsToolTest[.](GeneratorReproducesTheCommittedFile|StatsShowTheGroupsApartBoardByBoardUnderEveryPolicy)$'
     build_fuzzers
     fuzz/run_fuzzers.sh build-fuzz "$smoke_seconds"
     passed=$((passed + $(ls fuzz/targets/*.cpp | wc -l)))
