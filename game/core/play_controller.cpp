@@ -51,7 +51,7 @@ void UseHelp(uint32_t now) {
   gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(gameState.tilesLeft));
   playFlags.barHelpEnabled = 0;
   PlayEffect(SoundTicks);
-  const MoveSearch search = FindMove(FindMoveHelp);
+  const MoveSearch search = FindMove();
   if (search.found) {
     gameState.sel1 = search.first;
     gameState.sel2 = search.second;
@@ -126,7 +126,7 @@ void RemovePair(const TilePlace& second, uint32_t now) {
   RebuildTouchRegions();
   // No pair left is only a warning, once a game: the player may still quit,
   // or ask for Help, which then ends the game.
-  if (gameState.tilesLeft > 0 && !FindMove(FindMoveCheck).found && !playFlags.nothingLeftPlayed) {
+  if (gameState.tilesLeft > 0 && freeTileList.openPairs == 0 && !playFlags.nothingLeftPlayed) {
     PlayEffect(SoundNothingLeft);
     playFlags.nothingLeftPlayed = 1;
   }

@@ -62,7 +62,7 @@ void RebuildTouchRegions() {
   if (gameState.helpAvailable) SetTouchRegion(RegionHelp, HelpLabelX, BarLabelY, helpWidth, BarLabelHeight);
 }
 
-MoveSearch FindMove(uint16_t mode) {
+MoveSearch FindMove() {
   MoveSearch search;
   for (uint16_t i = FirstFreeTileEntry; i < freeTileList.count; ++i) {
     const TilePlace first = FreeTile(i);
@@ -76,6 +76,6 @@ MoveSearch FindMove(uint16_t mode) {
       return search;
     }
   }
-  if (mode == FindMoveHelp) search.end = GameEnd::NoMoves;
+  search.end = GameEnd::NoMoves;
   return search;
 }

@@ -52,13 +52,8 @@ constexpr uint16_t TileHeight = 28;
 constexpr int16_t TileScreenX(int x, int layer) { return static_cast<int16_t>(22 * x - 10 - 2 * layer); }
 constexpr int16_t TileScreenY(int y, int layer) { return static_cast<int16_t>(28 * y - 14 - 2 * layer); }
 
-enum : uint16_t {
-  FindMoveHelp = 0,   // for Help: no pair left ends the game
-  FindMoveCheck = 1,  // after a removal: no pair left is only a warning
-};
-
-// What a search for a pair found: the pair, when there is one, and in help
-// mode whether the game ends for want of one.
+// What Help's search for a pair found: the pair, when there is one, and
+// whether the game ends for want of one.
 struct MoveSearch {
   bool found = false;
   TilePlace first, second;  // the first listed tile that has a partner, and its first partner
@@ -76,4 +71,4 @@ uint16_t CountOpenPairs();
 void RebuildTouchRegions();
 // Looks for two free tiles of one face in list order. It changes nothing:
 // the play controller shows the hint, warns or ends the game.
-MoveSearch FindMove(uint16_t mode);
+MoveSearch FindMove();

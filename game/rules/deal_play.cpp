@@ -157,13 +157,10 @@ struct PlayBoard {
   }
 };
 
-}  // namespace
-
-const char* const PolicyNames[PolicyCount] = {"uniform", "freeing-first", "top-layer-first"};
-
-PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random,
-                              std::vector<DealPair>* order) {
-  if (policy == PolicyUniform) return RandomPlayThrough(cells, random, order);
+// One play-through from the deal to a cleared board or a stuck one, each
+// pair chosen by pick among the open pairs.
+template <typename Pick>
+PlayThrough PlayOut(const uint8_t* cells, std::vector<DealPair>* order, Pick pick) {
   PlayThrough play;
   PlayBoard board;
   if (!StartPosition(cells, board.position)) return play;
@@ -172,7 +169,7 @@ PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRando
     if (board.pairs == 0) return play;
     if (board.pairs > 1) ++play.movesWithChoice;
     int a = 0, b = 0;
-    board.PolicyPair(policy, random, a, b);
+    pick(board, a, b);
     if (order) order->push_back({board.TopTile(a), board.TopTile(b)});
     board.Take(a, b);
     ++play.moves;
@@ -181,22 +178,19 @@ PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRando
   return play;
 }
 
+}  // namespace
+
+const char* const PolicyNames[PolicyCount] = {"uniform", "freeing-first", "top-layer-first"};
+
+PlayThrough PolicyPlayThrough(const uint8_t* cells, PlayPolicy policy, DealRandom& random,
+                              std::vector<DealPair>* order) {
+  if (policy == PolicyUniform) return RandomPlayThrough(cells, random, order);
+  return PlayOut(cells, order, [&](PlayBoard& board, int& a, int& b) { board.PolicyPair(policy, random, a, b); });
+}
+
 PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vector<DealPair>* order) {
-  PlayThrough play;
-  PlayBoard board;
-  if (!StartPosition(cells, board.position)) return play;
-  board.Start();
-  while (board.position.tilesLeft > 0) {
-    if (board.pairs == 0) return play;
-    if (board.pairs > 1) ++play.movesWithChoice;
-    int a = 0, b = 0;
-    board.PickPair(RandomBelow(random, board.pairs), a, b);
-    if (order) order->push_back({board.TopTile(a), board.TopTile(b)});
-    board.Take(a, b);
-    ++play.moves;
-  }
-  play.cleared = true;
-  return play;
+  return PlayOut(cells, order,
+                 [&](PlayBoard& board, int& a, int& b) { board.PickPair(RandomBelow(random, board.pairs), a, b); });
 }
 
 std::vector<DealPair> StuckOrder(const uint8_t* cells, uint32_t tries) {

@@ -550,10 +550,7 @@ TEST_F(Undo, EndsAHintTheFlashAndTheSelection) {
 
 TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendIt) {
   LaySmallBoard();
-  TapAndPlay(2, 2);
-  TapAndPlay(4, 2);
-  TapAndPlay(2, 4);
-  TapAndPlay(4, 4);
+  RemoveBothPairs();
   // A held key's repeats act once, at its release.
   InputKeyDown(UndoKeyCode);
   InputKeyDown(UndoKeyCode);

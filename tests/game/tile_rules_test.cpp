@@ -126,30 +126,26 @@ TEST_F(TileRules, HelpLightsTheFirstListedTileWithAPartnerAndItsFirstPartner) {
     gameState.grid = TileGrid();
     for (const Tile& t : c.tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
     RebuildTouchRegions();
-    for (uint16_t mode : {FindMoveHelp, FindMoveCheck}) {
-      const MoveSearch search = FindMove(mode);
-      EXPECT_TRUE(search.found) << c.what;
-      EXPECT_EQ(search.end, GameEnd::None) << c.what;
-      EXPECT_EQ(std::vector<int>({search.first.x, search.first.y, search.first.layer}),
-                std::vector<int>({c.first.x, c.first.y, c.first.layer}))
-          << c.what;
-      EXPECT_EQ(std::vector<int>({search.second.x, search.second.y, search.second.layer}),
-                std::vector<int>({c.second.x, c.second.y, c.second.layer}))
-          << c.what;
-    }
+    const MoveSearch search = FindMove();
+    EXPECT_TRUE(search.found) << c.what;
+    EXPECT_EQ(search.end, GameEnd::None) << c.what;
+    EXPECT_EQ(std::vector<int>({search.first.x, search.first.y, search.first.layer}),
+              std::vector<int>({c.first.x, c.first.y, c.first.layer}))
+        << c.what;
+    EXPECT_EQ(std::vector<int>({search.second.x, search.second.y, search.second.layer}),
+              std::vector<int>({c.second.x, c.second.y, c.second.layer}))
+        << c.what;
   }
   // The search only reports: the play controller shows the hint.
   EXPECT_FALSE(gameState.sel1Set || gameState.sel2Set || gameState.hintShowing);
   EXPECT_TRUE(TakeSounds().empty());
 }
 
-TEST_F(TileRules, WithNoPairLeftOnlyHelpsSearchEndsTheGame) {
+TEST_F(TileRules, WithNoPairLeftTheSearchReportsTheGamesEnd) {
   // A pair of one face, but one of its tiles is buried.
   Lay({{3, 3, 1, 5}, {3, 3, 2, 6}, {6, 3, 1, 5}, {8, 3, 1, 9}});
-  const MoveSearch check = FindMove(FindMoveCheck);
-  EXPECT_FALSE(check.found);
-  EXPECT_EQ(check.end, GameEnd::None);
-  const MoveSearch help = FindMove(FindMoveHelp);
+  EXPECT_EQ(freeTileList.openPairs, 0);
+  const MoveSearch help = FindMove();
   EXPECT_FALSE(help.found);
   EXPECT_EQ(help.end, GameEnd::NoMoves);
   // Reported, not acted on.
