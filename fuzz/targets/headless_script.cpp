@@ -16,22 +16,6 @@ std::string FileName(const std::string& name) {
   return name.find_first_of(" \t\r") == std::string::npos ? name : "\"" + name + "\"";
 }
 
-// The name of the key whose press, character and release these are: a
-// named key that types (Return, Space, a letter, ...) sends its character
-// between the two, which a key code alone does not.
-std::string TypingKeyName(uint32_t code, uint32_t character) {
-  std::vector<std::string> names = {"Return", "Space", "Backspace", "Tab", "Escape"};
-  for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string(1, letter));
-  for (const std::string& name : names) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    if (ParseScript("key " + name, steps, error) && steps.size() == 3 && steps[0].wParam == code &&
-        steps[1].message == MessageChar && steps[1].wParam == character)
-      return name;
-  }
-  FuzzFailure(__FILE__, __LINE__, "a key that types has a name");
-}
-
 // The steps as script text, one command a line.
 std::string Written(const std::vector<ScriptStep>& steps) {
   std::string text;
@@ -53,7 +37,9 @@ std::string Written(const std::vector<ScriptStep>& steps) {
           if (steps[i + 1].message == MessageChar) {
             FUZZ_CHECK(i + 2 < steps.size() && steps[i + 2].message == MessageKeyUp &&
                        steps[i + 2].wParam == s.wParam);
-            text += "key " + TypingKeyName(s.wParam, steps[i + 1].wParam);
+            const std::string key = ScriptKeyName(s.wParam, steps[i + 1].wParam);
+            FUZZ_CHECK(!key.empty());
+            text += "key " + key;
             i += 2;
           } else {
             FUZZ_CHECK(steps[i + 1].message == MessageKeyUp && steps[i + 1].wParam == s.wParam);

@@ -55,6 +55,17 @@ bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
   return false;
 }
 
+}  // namespace
+
+std::string ScriptKeyName(uint32_t code, uint32_t character) {
+  for (const KeyName& key : KeyNames)
+    if (key.code == code && key.character == character) return key.name;
+  if (code >= 'A' && code <= 'Z' && character == code - 'A' + 'a') return std::string(1, static_cast<char>(code));
+  return "";
+}
+
+namespace {
+
 // Text from a script as it may be shown: control bytes and bytes past ASCII
 // as \xNN, so an error line never carries them to a terminal.
 std::string Printable(const std::string& text) {

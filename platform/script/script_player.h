@@ -26,6 +26,10 @@ struct ScriptStep {
 constexpr size_t ScriptLargest = size_t{4} << 20;
 constexpr size_t ScriptLineLongest = 4096;
 
+// The name a script's "key" command gives the key that sends code and, between
+// its press and release, character (0: none); "" when no name does.
+std::string ScriptKeyName(uint32_t code, uint32_t character);
+
 // Parses script text. False with "line N: reason" in error at the first bad
 // line, or with the reason alone for a script over ScriptLargest bytes.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);

@@ -236,7 +236,10 @@ TEST_F(StorageDoorsTest, CommandLineNumbersAreStrict) {
     EXPECT_EQ(run.exitCode, 2) << run.output;
   }
   EXPECT_EQ(RunCommand(VemraProgram() + " --scale ' 4' --quit-after 1").exitCode, 2);
-  EXPECT_EQ(RunTool("scale a.png b.png ' 4'").exitCode, 2);
+  // The number is refused before the missing picture is looked for.
+  const ProgramRun scale = RunTool("scale a.png b.png ' 4'");
+  EXPECT_EQ(scale.exitCode, 2);
+  EXPECT_NE(scale.output.find("N from 1 to 8"), std::string::npos) << scale.output;
 }
 
 TEST_F(StorageDoorsTest, ToolInputsThatAreNotFilesAreRefusedInOneLine) {

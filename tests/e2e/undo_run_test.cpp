@@ -56,7 +56,8 @@ TEST_F(PlayRun, AStuckBoardSaysSoAndTheKeyUndoesOutOfTheDeadEnd) {
   EXPECT_TRUE(corner.Shows("No Moves Left - Undo Or Help"));
   const long back = corner.Number("deadEnd");
   ASSERT_GE(back, 1);
-  EXPECT_TRUE(corner.Shows("Dead End - Undo " + std::to_string(back)) || corner.Shows("Dead End"));
+  // Found by then: the warning tells the same number of pairs back.
+  EXPECT_TRUE(corner.Shows("Dead End - Undo " + std::to_string(back))) << back;
 
   // That many undos by the key, one a frame, and the way is open again.
   for (long i = 0; i < back; ++i) script += "key U\nwait 100\n";

@@ -8,7 +8,6 @@
 #include <vector>
 
 // Bounds of the tools' inputs beyond the game's own files.
-constexpr uint64_t PngInputLargest = uint64_t{128} << 20;   // far above any sheet's PNG
 constexpr uint64_t SoundInputLargest = uint64_t{64} << 20;  // a WAVE image or a sound archive
 
 // False with one line in error: "cannot read PATH: reason", "PATH is a folder, not

@@ -40,9 +40,9 @@ bool DecodeImage(const std::vector<uint8_t>& image, WaveSound& slot) {
 
 // Loads an archive through the engine's own loader: 0, or the exit code.
 int LoadArchive(const char* name, const std::string& path, SoundArchive& archive) {
-  std::vector<uint8_t> probe;
-  std::string error;
-  if (!ReadWhole(path, probe, error)) return Fail(name, error, ToolUsage);
+  // The file is looked at, not read: the engine's loader reads it.
+  if (std::string error; !CheckInputFile(path, SoundInputLargest, "a sound file", error))
+    return Fail(name, error, ToolUsage);
   ClearDataRoot();
   if (!LoadSoundArchive(archive, path.c_str())) return Fail(name, path + ": not a valid sound archive");
   return ToolOk;
