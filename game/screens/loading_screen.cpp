@@ -22,8 +22,7 @@ void LoadGameData() {
     // The program still closes as it always did; the run then counts as a
     // failure, so whoever started it learns why it ended.
     char path[MaxPathLength + 1];
-    std::snprintf(path, sizeof path, "%s", GameDataPath);
-    if (!ResolveDataPath(path, sizeof path)) std::snprintf(path, sizeof path, "%s", GameDataPath);
+    if (!PlatformPathOf(GameDataPath, path)) std::snprintf(path, sizeof path, "%s", GameDataPath);
     NoteRunFailure(path, problem);
     RequestClose();
   }

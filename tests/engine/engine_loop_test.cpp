@@ -21,6 +21,7 @@
 #include "engine/sound/playback.h"
 #include "engine/storage/settings.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_wave.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,7 @@ namespace {
 struct FakeGame {
   uint32_t framesPerSecond = 30;
   bool initResult = true;
+  bool sound = false;  // asks for sound output, so the start-up opens it
   std::function<void()> init;
   std::function<void()> frame;
   std::vector<uint32_t> frameTimes;
@@ -38,6 +40,7 @@ void TestConfigure() {
   SetScreenMode(240, 320, 16, 1);
   SetFrameRate(game.framesPerSecond);
   SetSettingsFileName("data/loop.prefs");
+  if (game.sound) SetSoundFormat(1, 8, 22050);
 }
 
 bool TestInit() {
@@ -86,6 +89,7 @@ class EngineLoop : public testing::Test {
     game = FakeGame();
   }
   void TearDown() override {
+    InstallWaveOutput(nullptr);
     InstallPlatformWindow(nullptr);
     InstallPlatformServices(nullptr);
     fs::remove_all(root);
@@ -98,6 +102,10 @@ class EngineLoop : public testing::Test {
     EXPECT_TRUE(ParseScript(script, steps, error)) << error;
     services = std::make_unique<CountingServices>(options);
     window = std::make_unique<HeadlessWindow>(options, steps);
+    // A sound device as the headless program has one, so that the start-up
+    // opens the sound as it would.
+    wave = std::make_unique<HeadlessWaveOutput>();
+    InstallWaveOutput(wave.get());
     InstallPlatformServices(services.get());
     InstallPlatformWindow(window.get());
     EngineConstruct();
@@ -110,6 +118,7 @@ class EngineLoop : public testing::Test {
   RunOptions options;
   std::unique_ptr<CountingServices> services;
   std::unique_ptr<HeadlessWindow> window;
+  std::unique_ptr<HeadlessWaveOutput> wave;
 };
 
 }  // namespace
@@ -226,12 +235,15 @@ TEST_F(EngineLoop, NormalRunWritesTheSettingsFileOnce) {
 TEST_F(EngineLoop, FailedStartUpLeavesTheSettingsFileAlone) {
   std::ofstream(SettingsFile()) << "left as it was";
   game.initResult = false;
+  game.sound = true;
+  game.init = [] { EXPECT_TRUE(soundState.open); };  // opened before the game's start-up
   EXPECT_EQ(Run("wait 100"), 1);
   EXPECT_EQ(services->settingsWrites, 0);
   EXPECT_TRUE(game.frameTimes.empty());
   // What the start-up had started is stopped again.
   EXPECT_EQ(PicturePixels(BackBuffer), nullptr);
   EXPECT_FALSE(soundState.open);
+  EXPECT_EQ(wave->OpenHandles(), 0u);
   std::ifstream in(SettingsFile());
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, "left as it was");
