@@ -40,13 +40,9 @@ __attribute__((noinline)) void MeasuredStep() { StepDeadEndCheck(); }
 void LayDeal(const uint8_t* cells) {
   gameState = GameState();
   playFlags = PlayFlags();
+  gameState.grid = DealGrid(cells);
   uint16_t tiles = 0;
-  for (int layer = 0; layer < BoardLayers; ++layer)
-    for (int s = 0; s < BoardStacks; ++s) {
-      const uint8_t face = cells[DealCellIndex(s, layer)];
-      gameState.grid.cells[layer + 1][StackRow(s) + 1][StackColumn(s) + 1] = face;
-      tiles = static_cast<uint16_t>(tiles + (face != 0));
-    }
+  for (int k = 0; k < BoardStacks * BoardLayers; ++k) tiles = static_cast<uint16_t>(tiles + (cells[k] != 0));
   gameState.tilesLeft = tiles;
   playFlags.gameSetUp = 1;
   frontEnd.screenState = ScreenState::Playing;

@@ -48,11 +48,7 @@ void SolveGridBoard29(benchmark::State& state) {
     return;
   }
   const uint8_t* cells = GameData().data() + 29 * BoardBlockBytes;
-  TileGrid grid;
-  for (int layer = 0; layer < BoardLayers; ++layer)
-    for (int y = 0; y < BoardRows; ++y)
-      for (int x = 0; x < BoardColumns; ++x)
-        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
+  const TileGrid grid = DealGrid(cells);
   for (auto _ : state) benchmark::DoNotOptimize(SolveGrid(grid, static_cast<uint64_t>(state.range(0))).outcome);
 }
 BENCHMARK(SolveGridBoard29)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);

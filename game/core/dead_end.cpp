@@ -10,17 +10,6 @@ DeadEndState deadEndState;
 
 namespace {
 
-// The board in the solver's form: the deal's cells in file order, the grid's
-// border left out.
-void DealCellsOf(const TileGrid& grid, uint8_t cells[BoardStacks * BoardLayers]) {
-  for (int layer = 0; layer < BoardLayers; ++layer)
-    for (int y = 0; y < BoardRows; ++y)
-      for (int x = 0; x < BoardColumns; ++x) {
-        const int16_t face = grid.cells[layer + 1][y + 1][x + 1];
-        cells[DealCellIndex(StackIndex(x, y), layer)] = static_cast<uint8_t>(face > 0 && face < 256 ? face : 0);
-      }
-}
-
 // The position after `removed` pairs: the board as it is, with the pairs
 // taken since then put back.
 TileGrid PositionAfter(uint16_t removed) {
@@ -87,8 +76,8 @@ bool MendPlan(uint16_t count) {
   bool aFirst = false, bFirst = false;
   if (!FindInPlan(s.plan, a, ia, aFirst) || !FindInPlan(s.plan, b, ib, bFirst)) return false;
 
-  uint8_t cells[BoardStacks * BoardLayers];
-  DealCellsOf(gameState.grid, cells);
+  uint8_t cells[BoardStacks * BoardLayers] = {};
+  if (!DealCellsOfGrid(gameState.grid, cells)) return false;
   if (ia == ib) {
     // The plan's own pair, only sooner: what follows can only be freer.
     s.plan.erase(s.plan.begin() + static_cast<std::ptrdiff_t>(ia));
@@ -203,13 +192,12 @@ bool Walk(uint16_t removed) {
 }  // namespace
 
 uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPair>* order) {
-  SolveResult result = SolveGrid(grid, bound);
-  if (order) {
-    // The solver answers in the grid's coordinates; plans are in the deal's.
-    for (DealPair& p : result.order)
-      for (DealTile* t : {&p.first, &p.second}) *t = {uint8_t(t->x - 1), uint8_t(t->y - 1), uint8_t(t->layer - 1)};
-    order->swap(result.order);
-  }
+  // Asked in the deal's form, the solver answers in the deal's coordinates,
+  // as the plans are kept.
+  uint8_t cells[BoardStacks * BoardLayers] = {};
+  if (!DealCellsOfGrid(grid, cells)) return VerdictUnknown;
+  SolveResult result = SolveDeal(cells, bound);
+  if (order) order->swap(result.order);
   if (result.outcome == SolveSolved) return VerdictClearable;
   if (result.outcome == SolveUnsolvable) return VerdictDeadEnd;
   return VerdictUnknown;

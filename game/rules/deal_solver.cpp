@@ -527,18 +527,32 @@ SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit) {
   return result;
 }
 
-SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit) {
-  SolveResult result;
-  result.outcome = SolveGaveUp;
-  uint8_t cells[BoardStacks * BoardLayers] = {};
+TileGrid DealGrid(const uint8_t* cells) {
+  TileGrid grid;
+  for (int layer = 0; layer < BoardLayers; ++layer)
+    for (int y = 0; y < BoardRows; ++y)
+      for (int x = 0; x < BoardColumns; ++x)
+        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
+  return grid;
+}
+
+bool DealCellsOfGrid(const TileGrid& grid, uint8_t* cells) {
   for (int layer = 0; layer < GridLayers; ++layer)
     for (int y = 0; y < GridRows; ++y)
       for (int x = 0; x < GridColumns; ++x) {
         int16_t cell = grid.cells[layer][y][x];
         bool inside = layer >= 1 && layer <= BoardLayers && y >= 1 && y <= BoardRows && x >= 1 && x <= BoardColumns;
-        if (cell < 0 || cell >= FaceSlots || (cell != 0 && !inside)) return result;
+        if (cell < 0 || cell >= FaceSlots || (cell != 0 && !inside)) return false;
         if (inside) cells[DealCellIndex(StackIndex(x - 1, y - 1), layer - 1)] = static_cast<uint8_t>(cell);
       }
+  return true;
+}
+
+SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit) {
+  SolveResult result;
+  result.outcome = SolveGaveUp;
+  uint8_t cells[BoardStacks * BoardLayers] = {};
+  if (!DealCellsOfGrid(grid, cells)) return result;
   result = SolveDeal(cells, positionLimit);
   for (DealPair& pair : result.order)
     for (DealTile* tile : {&pair.first, &pair.second}) {
@@ -550,12 +564,7 @@ SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit) {
 }
 
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
-  // The game's grid: the deal at x + 1, y + 1, layer + 1 inside an empty border.
-  TileGrid grid;
-  for (int layer = 0; layer < BoardLayers; ++layer)
-    for (int y = 0; y < BoardRows; ++y)
-      for (int x = 0; x < BoardColumns; ++x)
-        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
+  TileGrid grid = DealGrid(cells);
   const TileGridView view{grid};
   auto cell = [&grid](const DealTile& t) -> int16_t& { return grid.cells[t.layer + 1][t.y + 1][t.x + 1]; };
   // The tile is on the board, on top of its stack, and free.

@@ -69,6 +69,13 @@ SolveResult SolveDeal(const uint8_t* cells, uint64_t positionLimit = 0);
 // and keeps nothing between calls.
 SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit);
 
+// A deal's cells (in file order) laid into the game's grid at x + 1, y + 1,
+// layer + 1, inside an empty border; and back: false, with cells unset, when
+// the grid holds what no deal can (a face below 0 or above 255, a tile in the
+// border).
+TileGrid DealGrid(const uint8_t* cells);
+bool DealCellsOfGrid(const TileGrid& grid, uint8_t* cells);
+
 // Replays an order on a padded grid the way the game lays a deal: true when
 // every pair is two different free tiles of one face and the board ends
 // empty. Written apart from the search so the two check each other.

@@ -59,6 +59,15 @@ class StorageDoorsTest : public testing::Test {
                       " --headless --data " + Quoted(root) + " " + options);
   }
   fs::path Data(const char* name) const { return root / "data" / name; }
+  // Whether the account nobody can run the built program on this
+  // installation: a checkout below a folder that only root may enter (a
+  // mktemp -d folder, say) cannot be.
+  bool NobodyCanRun() const {
+    return RunCommand(std::string(Nobody) + "sh -c \"test -x " + Quoted(VemraProgram()) + " && test -r " +
+                      Quoted(Data("data.bin")) + "\"")
+               .exitCode == 0;
+  }
+  static constexpr const char* Nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
 
   fs::path root;
   std::string user;
@@ -172,7 +181,11 @@ TEST_F(StorageDoorsTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   fs::create_directories(user);
   RunCommand("chown -R nobody " + Quoted(disk));
   WriteFileText(disk / "filler", std::string(40 * 1024, 'x'));  // 24 KB left, the lists need 44
-  ProgramRun run = Game("setpriv --reuid=nobody --regid=nogroup --clear-groups ");
+  if (!NobodyCanRun()) {
+    umount(disk.c_str());
+    GTEST_SKIP() << "the account nobody cannot reach the built program";
+  }
+  ProgramRun run = Game(Nobody);
   umount(disk.c_str());
   user = home;
   EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -199,7 +212,8 @@ TEST_F(StorageDoorsTest, TheLockIsNeverSkippedSilently) {
   // fails.
   // The installation is root's, the user's folder root's alone.
   if (geteuid() != 0) GTEST_SKIP() << "running as another account needs root";
-  run = Game("setpriv --reuid=nobody --regid=nogroup --clear-groups ");
+  if (!NobodyCanRun()) GTEST_SKIP() << "the account nobody cannot reach the built program";
+  run = Game(Nobody);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("running without the lock, as no file can be saved"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("cannot save"), std::string::npos) << run.output;

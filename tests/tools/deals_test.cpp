@@ -78,19 +78,9 @@ TEST(DealSolverTest, SolvesOrRefutesHandMadePositions) {
   }
 }
 
-// The deal laid into the game's grid: x + 1, y + 1, layer + 1.
-TileGrid GridOf(const uint8_t* cells) {
-  TileGrid grid;
-  for (int layer = 0; layer < BoardLayers; ++layer)
-    for (int y = 0; y < BoardRows; ++y)
-      for (int x = 0; x < BoardColumns; ++x)
-        grid.cells[layer + 1][y + 1][x + 1] = cells[DealCellIndex(StackIndex(x, y), layer)];
-  return grid;
-}
-
 TEST(DealSolverTest, GridAnswersAsTheDealWithTheOrderInGridCoordinates) {
   for (const PositionCase& c : Positions()) {
-    SolveResult result = SolveGrid(GridOf(c.cells.cell), 0);
+    SolveResult result = SolveGrid(DealGrid(c.cells.cell), 0);
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
     // Back in deal coordinates the order replays on the deal.
     std::vector<DealPair> order = result.order;
@@ -110,7 +100,7 @@ TEST(DealSolverTest, GridAnswersAsTheDealWithTheOrderInGridCoordinates) {
   }
   // Part-way through play: the trap after its one good pair can still be cleared;
   // after the two loose 1s it is not, though the game's grid shows no gap.
-  TileGrid good = GridOf(Trap().cell), lost = GridOf(Trap().cell);
+  TileGrid good = DealGrid(Trap().cell), lost = DealGrid(Trap().cell);
   good.cells[2][1][1] = 0;
   good.cells[1][1][5] = 0;
   lost.cells[1][1][5] = 0;
@@ -124,15 +114,15 @@ TEST(DealSolverTest, GridWithoutAVerdictIsUnknown) {
   GeneratorStats stats;
   uint8_t cells[DealBytes];
   GenerateDeal(29, random, cells, stats);
-  EXPECT_EQ(SolveGrid(GridOf(cells), 1).outcome, SolveGaveUp);
-  EXPECT_EQ(SolveGrid(GridOf(cells), 0).outcome, SolveSolved);
+  EXPECT_EQ(SolveGrid(DealGrid(cells), 1).outcome, SolveGaveUp);
+  EXPECT_EQ(SolveGrid(DealGrid(cells), 0).outcome, SolveSolved);
   // Cells no deal holds: a tile in the border, a face out of range.
-  TileGrid border = GridOf(Cells().Row(3, "1........1").cell);
+  TileGrid border = DealGrid(Cells().Row(3, "1........1").cell);
   border.cells[1][0][4] = 2;
   border.cells[1][11][4] = 2;
-  TileGrid negative = GridOf(Cells().Row(3, "1........1").cell);
+  TileGrid negative = DealGrid(Cells().Row(3, "1........1").cell);
   negative.cells[1][4][1] = -1;
-  TileGrid large = GridOf(Cells().Row(3, "1........1").cell);
+  TileGrid large = DealGrid(Cells().Row(3, "1........1").cell);
   large.cells[1][4][1] = large.cells[1][4][10] = 300;
   for (const TileGrid* grid : {&border, &negative, &large}) EXPECT_EQ(SolveGrid(*grid, 0).outcome, SolveGaveUp);
 }
