@@ -24,7 +24,7 @@
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
+#include "game/core/play_regions.h"
 #include "game/rules/deal_play.h"
 #include "game/rules/game_data.h"
 
@@ -40,10 +40,7 @@ __attribute__((noinline)) void MeasuredStep() { StepDeadEndCheck(); }
 void LayDeal(const uint8_t* cells) {
   gameState = GameState();
   playFlags = PlayFlags();
-  gameState.grid = DealGrid(cells);
-  uint16_t tiles = 0;
-  for (int k = 0; k < BoardStacks * BoardLayers; ++k) tiles = static_cast<uint16_t>(tiles + (cells[k] != 0));
-  gameState.tilesLeft = tiles;
+  gameState.position = PositionOf(DealGrid(cells));
   playFlags.gameSetUp = 1;
   frontEnd.screenState = ScreenState::Playing;
   ResetDeadEndCheck();
@@ -51,16 +48,7 @@ void LayDeal(const uint8_t* cells) {
 }
 
 void RemovePair(const DealPair& p) {
-  const TilePlace a{static_cast<uint16_t>(p.first.x + 1), static_cast<uint16_t>(p.first.y + 1),
-                    static_cast<uint16_t>(p.first.layer + 1)};
-  const TilePlace b{static_cast<uint16_t>(p.second.x + 1), static_cast<uint16_t>(p.second.y + 1),
-                    static_cast<uint16_t>(p.second.layer + 1)};
-  const int16_t face = gameState.grid.cells[a.layer][a.y][a.x];
-  gameState.grid.cells[a.layer][a.y][a.x] = 0;
-  gameState.grid.cells[b.layer][b.y][b.x] = 0;
-  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft - 2);
-  RemovedPairs& removed = gameState.removed;
-  removed.pairs[removed.count++] = {a, b, face};
+  ApplyMove(gameState.position, GridPlaceOf(p.first), GridPlaceOf(p.second));
   NotePairRemoved();
   RebuildTouchRegions();
 }

@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
-#include "game/core/tile_rules.h"
+#include "game/core/play_regions.h"
 #include "game/rules/game_data.h"
 
 DealingState dealingState;
@@ -15,8 +15,8 @@ namespace {
 constexpr uint16_t ClassicFaces = 63;
 constexpr uint16_t PokerFaces = 54;
 
-bool GridHoldsRejectMark() {
-  for (const auto& layer : gameState.grid.cells)
+bool GridHoldsRejectMark(const TileGrid& grid) {
+  for (const auto& layer : grid.cells)
     for (const auto& row : layer)
       for (int16_t cell : row)
         if (cell == DealRejectMark) return true;
@@ -61,18 +61,20 @@ void StartGame() {
   dealingState.tileSetLoaded = static_cast<int16_t>(set);
   gameState.elapsedMs = 0;
   playFlags.nothingLeftPlayed = 0;
+  TileGrid grid;
   do {
-    NewDeal();
-  } while (GridHoldsRejectMark());
+    grid = NewDeal();
+  } while (GridHoldsRejectMark(grid));
 
   BuildFaceMap(FaceCountOfSet(set));
-  for (auto& layer : gameState.grid.cells)
+  for (auto& layer : grid.cells)
     for (auto& row : layer)
       for (int16_t& cell : row)
         // A value the deals never hold (above 53) takes the unused entry 0
         // rather than reading past the map.
         if (cell > 0) cell = static_cast<int16_t>(dealingState.faceMap[cell < FacesForADeal ? cell : 0]);
 
+  gameState.position = PositionOf(grid);
   playFlags.gameSetUp = 1;
   ResetDeadEndCheck();
   RebuildTouchRegions();
@@ -86,11 +88,10 @@ void StartGame() {
   playFlags.barVisible = 1;
 }
 
-void NewDeal() {
-  gameState.grid = TileGrid();
-  PickDeal();
+TileGrid NewDeal() {
+  TileGrid grid;
+  PickDeal(grid);
   const uint16_t tiles = boardInfo[gameState.currentBoard].tileCount;
-  gameState.tilesLeft = tiles;
   gameState.score = static_cast<int16_t>(3 * tiles);
   gameState.sel1Set = gameState.sel2Set = 0;
   playFlags.selectionBlink = 0;
@@ -99,11 +100,11 @@ void NewDeal() {
   gameState.slowCounting = 1;
   gameState.helpsUsed = 0;
   gameState.pendingPoints = 0;
-  gameState.removed.count = 0;
   ClearKeyQueue();
+  return grid;
 }
 
-void PickDeal() {
+void PickDeal(TileGrid& grid) {
   const uint16_t board = gameState.currentBoard;
   uint8_t* history = gameState.dealHistory[board];
   auto recent = [history](int32_t deal) {
@@ -130,7 +131,7 @@ void PickDeal() {
   for (int layer = 0; layer < BoardLayers; ++layer)
     for (int y = 0; y < BoardRows; ++y)
       for (int x = 0; x < BoardColumns; ++x)
-        gameState.grid.cells[layer + 1][y + 1][x + 1] = stored.cells[layer][y][x];
+        grid.cells[layer + 1][y + 1][x + 1] = stored.cells[layer][y][x];
 }
 
 void ResetDealHistory() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/tile_sets.h"
+#include "game/rules/free_tiles.h"
 
 constexpr uint16_t FaceMapUnset = 999;  // an entry not drawn yet
 
@@ -27,11 +28,11 @@ void ChooseBoard(uint16_t board);
 void ChooseBoardGroup(uint16_t group);
 // A new game on gameState.currentBoard with tileSetState.tilesetChoice.
 void StartGame();
-// Clears the grid, lays a fresh deal and resets the counters.
-void NewDeal();
+// A fresh deal laid into an empty grid; resets the counters.
+TileGrid NewDeal();
 // Chooses a deal the board has not used in its last twenty picks, records it
 // and copies it into the grid.
-void PickDeal();
+void PickDeal(TileGrid& grid);
 // Empties every board's history; once, at start-up.
 void ResetDealHistory();
 // The face count a game draws its faces from for the set that was loaded.

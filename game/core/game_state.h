@@ -7,14 +7,7 @@
 #include <cstdint>
 
 #include "game/rules/boards.h"
-#include "game/rules/free_tiles.h"
-
-// A tile of the grid: column, row and layer in grid coordinates.
-struct TilePlace {
-  uint16_t x = 0;
-  uint16_t y = 0;
-  uint16_t layer = 0;
-};
+#include "game/rules/play_position.h"
 
 // How a game ends, or that it goes on: what the rules report to the play
 // controller, which then ends the game.
@@ -24,22 +17,6 @@ enum class GameEnd : uint8_t {
   OutOfTime,     // the score, which is the clock, reached 0
   NoMoves,       // Help found no pair left
   Quit,          // the player gave up
-};
-
-// A pair the player removed, as Undo puts it back: both places and the face
-// they held.
-struct RemovedPair {
-  TilePlace first;
-  TilePlace second;
-  int16_t face = 0;
-};
-
-// The pairs removed in this game, the oldest first: Undo takes the last one
-// back. A board holds at most 500 cells, so 250 pairs always fit.
-constexpr uint16_t RemovedPairCapacity = 250;
-struct RemovedPairs {
-  RemovedPair pairs[RemovedPairCapacity];
-  uint16_t count = 0;
 };
 
 // Entries of a board's deal history that hold no deal yet.
@@ -64,7 +41,7 @@ struct GameState {
   uint32_t flashStepTime = 0;  // when the flash last stepped
   uint32_t elapsedMs = 0;      // play time, pauses excluded
   uint32_t segmentStart = 0;   // start of the current unpaused stretch
-  TileGrid grid;               // the tiles on the board, faces given pictures
+  PlayPosition position;       // the tiles on the board, faces given pictures, and the pairs taken
   TilePlace sel1;              // first selected tile
   TilePlace sel2;              // a tapped partner, or the hint's second tile
   uint32_t blinkStart = 0;     // start of the selection's current blink period
@@ -79,7 +56,6 @@ struct GameState {
   uint8_t clockRunning = 0;    // the first pair is gone: the time penalty may run
   uint32_t lastTockTime = 0;   // when the last penalty point was taken
   uint32_t lastScoreStep = 0;  // when the shown score last moved a point
-  uint16_t tilesLeft = 0;      // tiles still on the board
   uint16_t hudOpaque = 0;      // 1 while the stylus is at y >= 30
   uint8_t pauseEntry = 0;      // a pause has just begun
   uint32_t pauseStart = 0;     // when the game was last paused
@@ -88,7 +64,6 @@ struct GameState {
   uint8_t helpNagging = 0;      // the player has been idle long enough for "Help" to flash
   uint32_t helpTimerStart = 0;  // Help becomes available 15 s after this
   uint32_t lastActionTime = 0;  // the player's last pair, Help or resume; nagging waits 30 s after it
-  RemovedPairs removed;         // what Undo can take back, emptied by every new deal
 };
 
 // The values of play kept beside the game state, and the menu bar's flags.

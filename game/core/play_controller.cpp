@@ -15,7 +15,7 @@
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
-#include "game/core/tile_rules.h"
+#include "game/core/play_regions.h"
 #include "game/core/tile_sets.h"
 
 namespace {
@@ -23,8 +23,6 @@ namespace {
 int32_t RegionUnderStylus() {
   return HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), true);
 }
-
-bool SameTile(const TilePlace& a, const TilePlace& b) { return a.x == b.x && a.y == b.y && a.layer == b.layer; }
 
 // A hint that ended, by itself or by a press: no selection, and Help waits
 // its full time again.
@@ -48,17 +46,17 @@ void UseHelp(uint32_t now) {
   RebuildTouchRegions();
   ++gameState.helpsUsed;
   PlayEffect(SoundBeamer);
-  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(gameState.tilesLeft));
+  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(gameState.position.tilesLeft));
   playFlags.barHelpEnabled = 0;
   PlayEffect(SoundTicks);
-  const MoveSearch search = FindMove();
+  const PairSearch search = FindMove(gameState.position);
   if (search.found) {
     gameState.sel1 = search.first;
     gameState.sel2 = search.second;
     gameState.sel1Set = gameState.sel2Set = 1;
     gameState.hintShowing = 1;
   } else {
-    EndGame(search.end);
+    EndGame(GameEnd::NoMoves);
   }
   gameState.hintStart = now;
   gameState.blinkStart = now - BlinkPlainMs;  // the hint lights up at once
@@ -104,17 +102,13 @@ bool HandleKeyCommand(uint32_t now) {
   }
 }
 
-void RemovePair(const TilePlace& second, uint32_t now) {
+// The rules have taken the pair off the board.
+void PairRemoved(uint32_t now) {
   PlayEffect(SoundBlip);
   gameState.sel1Set = gameState.sel2Set = 0;
-  RemovedPairs& removed = gameState.removed;
-  if (removed.count < RemovedPairCapacity) removed.pairs[removed.count++] = {gameState.sel1, second, FaceAt(second)};
   NotePairRemoved();
-  gameState.grid.cells[gameState.sel1.layer][gameState.sel1.y][gameState.sel1.x] = 0;
-  gameState.grid.cells[second.layer][second.y][second.x] = 0;
   gameState.lastMatchTime = now;
   PlayEffect(SoundMatte);
-  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft - 2);
   gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints + PointsPerPair);
   if (!gameState.clockRunning) {
     // The first pair starts the clock.
@@ -126,7 +120,7 @@ void RemovePair(const TilePlace& second, uint32_t now) {
   RebuildTouchRegions();
   // No pair left is only a warning, once a game: the player may still quit,
   // or ask for Help, which then ends the game.
-  if (gameState.tilesLeft > 0 && freeTileList.openPairs == 0 && !playFlags.nothingLeftPlayed) {
+  if (gameState.position.tilesLeft > 0 && OpenPairs(gameState.position) == 0 && !playFlags.nothingLeftPlayed) {
     PlayEffect(SoundNothingLeft);
     playFlags.nothingLeftPlayed = 1;
   }
@@ -155,10 +149,7 @@ void UndoPair(uint32_t now) {
   gameState.flashMode = FlashOff;
   gameState.flashLevel = 0;
 
-  const RemovedPair pair = gameState.removed.pairs[--gameState.removed.count];
-  gameState.grid.cells[pair.first.layer][pair.first.y][pair.first.x] = pair.face;
-  gameState.grid.cells[pair.second.layer][pair.second.y][pair.second.x] = pair.face;
-  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft + 2);
+  UndoMove(gameState.position);
   TakeBackPoints();
   // An Undo is a help, and an action; the clocks run on.
   ++gameState.helpsUsed;
@@ -182,11 +173,13 @@ void TapTile(const TilePlace& tile, uint32_t now) {
   } else if (gameState.sel2Set) {
     // A hint pair is on show: other tiles wait for it to end.
   } else {
+    // Both are listed free tiles: the rules refuse the pair only for its
+    // faces, and the first tile stays selected.
     gameState.sel2 = tile;
-    if (FaceAt(gameState.sel1) != FaceAt(tile)) {
-      PlayEffect(SoundBadMove);
+    if (ApplyMove(gameState.position, gameState.sel1, tile) == MoveOutcome::Done) {
+      PairRemoved(now);
     } else {
-      RemovePair(tile, now);
+      PlayEffect(SoundBadMove);
     }
   }
 }
@@ -317,7 +310,8 @@ void PlayFrame() {
   }
   // The region is where the stylus is now, which may be another than the
   // tap's (the speaker icon's, say): only a listed tile's entry is a tile.
-  if (region >= FirstFreeTileEntry && region < freeTileList.count) TapTile(FreeTile(static_cast<uint16_t>(region)), now);
+  TilePlace tile;
+  if (FreeTileOfRegion(region, tile)) TapTile(tile, now);
 }
 
 void UpdatePlayTimers() {
@@ -353,8 +347,8 @@ void UpdatePlayTimers() {
 }
 
 bool UndoAvailable() {
-  return playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing && gameState.tilesLeft > 0 &&
-         gameState.removed.count > 0;
+  return playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing && gameState.position.tilesLeft > 0 &&
+         gameState.position.history.removed > 0;
 }
 
 void DismissHint() {

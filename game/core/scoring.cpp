@@ -53,7 +53,7 @@ GameEnd CheckGameEnd() {
   // Time is tested first: a score that reaches 0 just after the last pair
   // still loses the game.
   if (gameState.score == 0) return GameEnd::OutOfTime;
-  if (gameState.tilesLeft == 0) {
+  if (gameState.position.tilesLeft == 0) {
     gameState.score = static_cast<int16_t>(gameState.score + gameState.pendingPoints);
     gameState.pendingPoints = 0;
     return GameEnd::BoardCleared;

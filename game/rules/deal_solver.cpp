@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "game/rules/play_position.h"
+
 bool StartPosition(const uint8_t* cells, DealPosition& position) {
   position.cells = cells;
   bool gapless = StackHeightsOf(cells, position.height);
@@ -564,27 +566,8 @@ SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit) {
 }
 
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
-  TileGrid grid = DealGrid(cells);
-  const TileGridView view{grid};
-  auto cell = [&grid](const DealTile& t) -> int16_t& { return grid.cells[t.layer + 1][t.y + 1][t.x + 1]; };
-  // The tile is on the board, on top of its stack, and free.
-  auto isFree = [&](const DealTile& t) {
-    if (t.x >= BoardColumns || t.y >= BoardRows || t.layer >= BoardLayers) return false;
-    GridPosition at{t.x + 1, t.y + 1};
-    return cell(t) != 0 && view.TopLayer(at) == t.layer + 1 && TopTileFree(view, at);
-  };
-  for (const DealPair& p : order) {
-    const DealTile& a = p.first;
-    const DealTile& b = p.second;
-    if (a.x == b.x && a.y == b.y && a.layer == b.layer) return false;
-    if (!isFree(a) || !isFree(b)) return false;
-    if (cell(a) != cell(b)) return false;
-    cell(a) = 0;
-    cell(b) = 0;
-  }
-  for (const auto& layer : grid.cells)
-    for (const auto& row : layer)
-      for (int16_t c : row)
-        if (c != 0) return false;
-  return true;
+  PlayPosition position = PositionOf(DealGrid(cells));
+  for (const DealPair& p : order)
+    if (ApplyMove(position, GridPlaceOf(p.first), GridPlaceOf(p.second)) != MoveOutcome::Done) return false;
+  return position.tilesLeft == 0;
 }

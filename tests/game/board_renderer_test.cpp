@@ -18,7 +18,7 @@
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
+#include "game/core/play_regions.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/game_functions.h"
 #include "tests/support/headless_game.h"
@@ -132,9 +132,9 @@ TEST_F(BoardRenderer, TheShadowIsComposedOfThePiecesItsNeighboursCallFor) {
       {"all around", {{5, 4, 2, 1}, {4, 5, 2, 1}, {4, 4, 2, 1}, {5, 6, 2, 1}, {6, 5, 2, 1}, {6, 6, 2, 1}}},
   };
   for (const Case& c : cases) {
-    gameState.grid = TileGrid();
-    gameState.grid.cells[1][5][5] = 2;
-    for (const Tile& t : c.above) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
+    gameState.position.grid = TileGrid();
+    gameState.position.grid.cells[1][5][5] = 2;
+    for (const Tile& t : c.above) gameState.position.grid.cells[t.layer][t.y][t.x] = t.face;
     DrawCastShadow(5, 5, 1, 100, 100);
     const uint16_t* made = PicturePixels(SlotShadowScratch);
     std::vector<std::string> rows;
@@ -241,8 +241,8 @@ TEST_F(BoardRenderer, TheKeptLayerIsTheWholeDrawingAndFollowsEveryChange) {
     bool redrawn = true;  // false: the board looks as before
   } changes[] = {
       {"nothing", [] {}, false},
-      {"a tile gone", [] { gameState.grid.cells[1][3][3] = 0; }},
-      {"a face changed", [] { gameState.grid.cells[2][4][4] = 5; }},
+      {"a tile gone", [] { gameState.position.grid.cells[1][3][3] = 0; }},
+      {"a face changed", [] { gameState.position.grid.cells[2][4][4] = 5; }},
       {"selected, off the blink", [] { gameState.sel1 = TilePlace{5, 3, 1}, gameState.sel1Set = 1; }, false},
       {"selected, in the blink", [] { playFlags.selectionBlink = 1; }},
       {"another tile of the row selected", [] { gameState.sel1 = TilePlace{3, 3, 1}; }},
@@ -251,7 +251,7 @@ TEST_F(BoardRenderer, TheKeptLayerIsTheWholeDrawingAndFollowsEveryChange) {
       {"the blink's dark half", [] { playFlags.selectionBlink = 0; }},
       {"flashing", [] { gameState.flashMode = FlashBrightening, gameState.flashLevel = 3; }},
       {"a flash step", [] { gameState.flashLevel = 4; }},
-      {"a free tile more", [] { gameState.grid.cells[2][4][4] = 0, RebuildTouchRegions(); }},
+      {"a free tile more", [] { gameState.position.grid.cells[2][4][4] = 0, RebuildTouchRegions(); }},
       {"flash over", [] { gameState.flashMode = FlashOff; }},
       {"another tile set", [] { LoadTileSet(false, TileSetClassic); }},
       {"another background", [&] { ground = MakeColour(10, 200, 30); }},
@@ -314,10 +314,11 @@ std::vector<uint64_t> PlayedFrames(bool keepLayer) {
     };
     // Two free tiles with the same face, or with different faces.
     auto freePair = [](bool same, TilePlace& a, TilePlace& b) {
-      for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k)
-        for (uint16_t l = k + 1; l < freeTileList.count; ++l)
-          if ((FaceAt(FreeTile(k)) == FaceAt(FreeTile(l))) == same) {
-            a = FreeTile(k), b = FreeTile(l);
+      const PlayPosition& p = gameState.position;
+      for (uint16_t k = 0; k < p.free.count; ++k)
+        for (uint16_t l = k + 1; l < p.free.count; ++l)
+          if ((FaceAt(p, p.free.tiles[k]) == FaceAt(p, p.free.tiles[l])) == same) {
+            a = p.free.tiles[k], b = p.free.tiles[l];
             return true;
           }
       return false;

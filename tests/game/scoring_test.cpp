@@ -99,11 +99,13 @@ TEST_F(Scoring, AGameEndsOnTimeBeforeItEndsOnAClearedBoard) {
       {1, -7, 2, GameEnd::None, 1},
   };
   for (const Case& c : cases) {
-    Lay({{2, 2, 1, 1}, {4, 2, 1, 1}});
+    // That many tiles, in pairs along row 2.
+    std::vector<Tile> tiles;
+    for (uint16_t k = 0; k < c.tilesLeft; ++k) tiles.push_back({static_cast<uint16_t>(2 + 2 * k), 2, 1, 1});
+    Lay(tiles);
     TakeSounds();
     gameState.score = c.score;
     gameState.pendingPoints = c.pending;
-    gameState.tilesLeft = c.tilesLeft;
     EXPECT_EQ(CheckGameEnd(), c.end) << c.score << " " << c.tilesLeft;
     EXPECT_EQ(gameState.score, c.finalScore);
     // The play controller ends the game; the rules only report.
