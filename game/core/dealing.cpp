@@ -6,6 +6,7 @@
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
 #include "game/core/play_regions.h"
+#include "game/core/scoring.h"
 #include "game/rules/game_data.h"
 
 DealingState dealingState;
@@ -59,7 +60,6 @@ void StartGame() {
   // few faces, so the count comes from the set it really loaded.
   const uint16_t set = LoadTileSet(false, tileSetState.tilesetChoice);
   dealingState.tileSetLoaded = static_cast<int16_t>(set);
-  gameState.elapsedMs = 0;
   playFlags.nothingLeftPlayed = 0;
   TileGrid grid;
   do {
@@ -79,27 +79,22 @@ void StartGame() {
   ResetDeadEndCheck();
   RebuildTouchRegions();
   playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
-  gameState.timeEntryEligible = 0;
   gameState.helpAvailable = 0;
   gameState.helpNagging = 0;
   playFlags.helpSoundPlayed = 0;
   const uint32_t now = TicksSinceStart();
-  gameState.helpTimerStart = gameState.lastActionTime = gameState.segmentStart = now;
+  gameState.helpTimerStart = gameState.lastActionTime = now;
+  StartScore(gameState.position.tilesLeft, now);
   playFlags.barVisible = 1;
 }
 
 TileGrid NewDeal() {
   TileGrid grid;
   PickDeal(grid);
-  const uint16_t tiles = boardInfo[gameState.currentBoard].tileCount;
-  gameState.score = static_cast<int16_t>(3 * tiles);
   gameState.sel1Set = gameState.sel2Set = 0;
   playFlags.selectionBlink = 0;
-  gameState.clockRunning = 0;
   gameState.hintShowing = 0;
-  gameState.slowCounting = 1;
   gameState.helpsUsed = 0;
-  gameState.pendingPoints = 0;
   ClearKeyQueue();
   return grid;
 }

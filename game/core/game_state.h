@@ -85,9 +85,10 @@ struct PlayFlags {
 // The totals of a cleared board, for the result screen.
 struct GameResult {
   uint8_t resultsPending = 0;  // the next cleared board's totals are still to be computed
+  uint8_t totalsMade = 0;      // the totals below are the last game's, which made them
   int16_t gameScore = 0;
   int16_t bonus = 0;
-  int16_t total = 0;
+  int16_t total = 0;           // what the name entry and the score file take as the game's score
 };
 
 extern GameState gameState;

@@ -46,7 +46,7 @@ void UseHelp(uint32_t now) {
   RebuildTouchRegions();
   ++gameState.helpsUsed;
   PlayEffect(SoundBeamer);
-  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(gameState.position.tilesLeft));
+  ChargeHelp(gameState.position.tilesLeft);
   playFlags.barHelpEnabled = 0;
   PlayEffect(SoundTicks);
   const PairSearch search = FindMove(gameState.position);
@@ -66,7 +66,7 @@ void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
   gameState.pauseStart = now;
   ChangeScreen(ScreenState::Paused);
-  gameState.elapsedMs += now - gameState.segmentStart;
+  PausePlayTime(now);
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
   playFlags.savedBarQuitEnabled = playFlags.barQuitEnabled;
@@ -107,14 +107,8 @@ void PairRemoved(uint32_t now) {
   PlayEffect(SoundBlip);
   gameState.sel1Set = gameState.sel2Set = 0;
   NotePairRemoved();
-  gameState.lastMatchTime = now;
   PlayEffect(SoundMatte);
-  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints + PointsPerPair);
-  if (!gameState.clockRunning) {
-    // The first pair starts the clock.
-    gameState.clockRunning = 1;
-    gameState.lastTockTime = now;
-  }
+  ScorePair(now);
   gameState.lastActionTime = now;
   gameState.helpNagging = 0;
   RebuildTouchRegions();
@@ -126,21 +120,6 @@ void PairRemoved(uint32_t now) {
   }
 }
 
-// Takes the pair's points back off: the points still to be counted in first,
-// then the score, which never ends lower than 1 with what is still to be
-// taken from it, so an Undo never ends a game.
-void TakeBackPoints() {
-  int32_t owed = PointsPerPair;
-  if (gameState.pendingPoints > 0) {
-    const int32_t fromPending = gameState.pendingPoints < owed ? gameState.pendingPoints : owed;
-    gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - fromPending);
-    owed -= fromPending;
-  }
-  const int32_t willBe = gameState.score + (gameState.pendingPoints < 0 ? gameState.pendingPoints : 0);
-  const int32_t spare = willBe > 1 ? willBe - 1 : 0;
-  gameState.score = static_cast<int16_t>(gameState.score - (owed < spare ? owed : spare));
-}
-
 void UndoPair(uint32_t now) {
   if (!UndoAvailable()) return;
   // A hint ends as a press ends it, the flash and the selection with it.
@@ -150,7 +129,7 @@ void UndoPair(uint32_t now) {
   gameState.flashLevel = 0;
 
   UndoMove(gameState.position);
-  TakeBackPoints();
+  TakeBackPair();
   // An Undo is a help, and an action; the clocks run on.
   ++gameState.helpsUsed;
   gameState.lastActionTime = now;
@@ -202,6 +181,7 @@ void StepFlash(uint32_t now) {
 
 void EndGame(GameEnd end) {
   if (end == GameEnd::None) return;
+  if (end == GameEnd::BoardCleared) CountInPendingPoints();
   PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
   HideMenuBar();
   // With no pair left the game is over once the sound has been heard out.
@@ -230,9 +210,8 @@ void ResumeGame(uint32_t now) {
   // (the eight seconds before the ticks, the score's counting, the hint, the
   // blink, Help's wait).
   const uint32_t paused = now - gameState.pauseStart;
-  for (uint32_t* time : {&gameState.lastMatchTime, &gameState.lastTockTime, &gameState.lastScoreStep,
-                         &gameState.hintStart, &gameState.hintEnd, &gameState.blinkStart})
-    *time += paused;
+  ResumePlayTime(now, paused);
+  for (uint32_t* time : {&gameState.hintStart, &gameState.hintEnd, &gameState.blinkStart}) *time += paused;
   if (gameState.helpAvailable) {
     gameState.helpTimerStart = gameState.lastActionTime = now;
   } else {
@@ -244,8 +223,6 @@ void ResumeGame(uint32_t now) {
   playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
   playFlags.barVisible = 1;
   RebuildTouchRegions();
-  // The time spent paused is not played time.
-  gameState.segmentStart = now;
   // A key pressed while the board was hidden does not act on it afterwards.
   ClearKeyQueue();
 }

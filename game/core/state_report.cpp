@@ -8,6 +8,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
+#include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/play_regions.h"
@@ -79,7 +80,7 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
   w.NumberOrNull("deal", dealingState.dealPlayed);
   w.NumberOrNull("tileset", dealingState.tileSetLoaded);
   w.Add("\"score\":%d,\"pendingPoints\":%d,\"tilesLeft\":%u,\"helpsUsed\":%u,\"elapsedMs\":%u,",
-        g.score, g.pendingPoints, g.position.tilesLeft, g.helpsUsed, g.elapsedMs);
+        ShownScore(), g.pendingPoints, g.position.tilesLeft, g.helpsUsed, g.elapsedMs);
   w.Add("\"helpAvailable\":%s,\"soundOn\":%s,", g.helpAvailable ? "true" : "false",
         tapState.soundOn ? "true" : "false");
   w.Add("\"undoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",

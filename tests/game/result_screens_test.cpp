@@ -101,7 +101,9 @@ TEST_F(ResultScreens, AClearedBoardShowsItsTotalsOnce) {
     Frames(100);
     EXPECT_EQ(LineAt(105), c.time);
     EXPECT_EQ(LineAt(160), "Total Score - " + std::to_string(500 + c.bonus));
-    EXPECT_EQ(gameState.score, 500 + c.bonus);
+    // The score and the total are two: the score stays the game's.
+    EXPECT_EQ(gameResult.total, 500 + c.bonus);
+    EXPECT_EQ(gameState.score, 500);
   }
 }
 

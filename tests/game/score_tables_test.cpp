@@ -165,9 +165,9 @@ class ScoreTablesTest : public testing::Test {
     std::ifstream in(File(), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  // The game that has just ended.
-  void Ended(int16_t score, uint32_t timeMs, bool eligible, uint16_t board = 4, uint16_t helps = 1) {
-    gameState.score = score;
+  // The cleared board that has just ended, with its total.
+  void Ended(int16_t total, uint32_t timeMs, bool eligible, uint16_t board = 4, uint16_t helps = 1) {
+    gameResult.total = total;
     gameState.elapsedMs = timeMs;
     gameState.timeEntryEligible = eligible ? 1 : 0;
     gameState.currentBoard = board;
