@@ -3,10 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
-#include "game/core/dead_end.h"
 #include "game/core/game_state.h"
-#include "game/core/play_regions.h"
-#include "game/core/scoring.h"
 #include "game/rules/game_data.h"
 
 DealingState dealingState;
@@ -54,13 +51,12 @@ void ChooseBoard(uint16_t board) { gameState.currentBoard = board; }
 
 void ChooseBoardGroup(uint16_t group) { gameState.chooserPage = group; }
 
-void StartGame() {
+TileGrid DealGame() {
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   // The loader falls back to another set when the special sheet holds too
   // few faces, so the count comes from the set it really loaded.
   const uint16_t set = LoadTileSet(false, tileSetState.tilesetChoice);
   dealingState.tileSetLoaded = static_cast<int16_t>(set);
-  playFlags.nothingLeftPlayed = 0;
   TileGrid grid;
   do {
     grid = NewDeal();
@@ -73,35 +69,19 @@ void StartGame() {
         // A value the deals never hold (above 53) takes the unused entry 0
         // rather than reading past the map.
         if (cell > 0) cell = static_cast<int16_t>(dealingState.faceMap[cell < FacesForADeal ? cell : 0]);
-
-  gameState.position = PositionOf(grid);
-  playFlags.gameSetUp = 1;
-  ResetDeadEndCheck();
-  RebuildTouchRegions();
-  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
-  gameState.helpAvailable = 0;
-  gameState.helpNagging = 0;
-  playFlags.helpSoundPlayed = 0;
-  const uint32_t now = TicksSinceStart();
-  gameState.helpTimerStart = gameState.lastActionTime = now;
-  StartScore(gameState.position.tilesLeft, now);
-  playFlags.barVisible = 1;
+  return grid;
 }
 
 TileGrid NewDeal() {
   TileGrid grid;
   PickDeal(grid);
-  gameState.sel1Set = gameState.sel2Set = 0;
-  playFlags.selectionBlink = 0;
-  gameState.hintShowing = 0;
-  gameState.helpsUsed = 0;
   ClearKeyQueue();
   return grid;
 }
 
 void PickDeal(TileGrid& grid) {
   const uint16_t board = gameState.currentBoard;
-  uint8_t* history = gameState.dealHistory[board];
+  const uint8_t* history = gameState.dealHistory[board];
   auto recent = [history](int32_t deal) {
     for (int i = 0; i < DealHistoryLength; ++i)
       if (history[i] == deal) return true;
@@ -116,10 +96,10 @@ void PickDeal(TileGrid& grid) {
   while (free < DealHistoryLength && history[free] != DealHistoryEmpty) ++free;
   if (free == DealHistoryLength) {
     // The oldest pick drops out.
-    for (int i = 1; i < DealHistoryLength; ++i) history[i - 1] = history[i];
+    for (int i = 1; i < DealHistoryLength; ++i) gameState.dealHistory[board][i - 1] = history[i];
     free = DealHistoryLength - 1;
   }
-  history[free] = static_cast<uint8_t>(deal);
+  gameState.dealHistory[board][free] = static_cast<uint8_t>(deal);
   dealingState.dealPlayed = static_cast<int16_t>(deal);
 
   const Deal& stored = dealStore.deals[board][deal];
@@ -130,6 +110,6 @@ void PickDeal(TileGrid& grid) {
 }
 
 void ResetDealHistory() {
-  for (auto& board : gameState.dealHistory)
-    for (uint8_t& entry : board) entry = DealHistoryEmpty;
+  for (uint16_t board = 0; board < BoardCount; ++board)
+    for (int i = 0; i < DealHistoryLength; ++i) gameState.dealHistory[board][i] = DealHistoryEmpty;
 }

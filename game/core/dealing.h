@@ -1,7 +1,8 @@
-// Setting up a game: the tile set's pictures, one of the board's fifty deals
-// that it has not played in its last twenty games, the deal's abstract faces
-// given pictures of the set at random, and the counters, clocks and flags of
-// the game state at their starting values.
+// The deal of a game: the tile set's pictures, one of the board's fifty deals
+// that it has not played in its last twenty games, and the deal's abstract
+// faces given pictures of the set at random. The board and the group the
+// chooser picked and the boards' deal histories are written here alone; the
+// play controller starts the game on the grid dealt here.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,12 @@ void ChooseBoard(uint16_t board);
 // The difficulty group 1 to 3 the chooser shows; it also picks the wood the
 // game is played on.
 void ChooseBoardGroup(uint16_t group);
-// A new game on gameState.currentBoard with tileSetState.tilesetChoice.
-void StartGame();
-// A fresh deal laid into an empty grid; resets the counters.
+// The deal of a new game on gameState.currentBoard with
+// tileSetState.tilesetChoice: the set loaded, deals laid until one holds no
+// rejection mark, and its faces given pictures. The grid the game starts
+// from.
+TileGrid DealGame();
+// A fresh deal laid into an empty grid; the keys pressed before are dropped.
 TileGrid NewDeal();
 // Chooses a deal the board has not used in its last twenty picks, records it
 // and copies it into the grid.

@@ -3,8 +3,3 @@
 GameState gameState;
 PlayFlags playFlags;
 GameResult gameResult;
-
-void HideMenuBar() {
-  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 0;
-  playFlags.barVisible = 0;
-}

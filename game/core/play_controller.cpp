@@ -1,7 +1,5 @@
 #include "game/core/play_controller.h"
 
-#include <initializer_list>
-
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/touch.h"
@@ -19,6 +17,12 @@
 #include "game/core/tile_sets.h"
 
 namespace {
+
+// When a game ends or pauses: the bar's three items off, and the bar hidden.
+void HideMenuBar() {
+  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 0;
+  playFlags.barVisible = 0;
+}
 
 int32_t RegionUnderStylus() {
   return HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), true);
@@ -211,7 +215,9 @@ void ResumeGame(uint32_t now) {
   // blink, Help's wait).
   const uint32_t paused = now - gameState.pauseStart;
   ResumePlayTime(now, paused);
-  for (uint32_t* time : {&gameState.hintStart, &gameState.hintEnd, &gameState.blinkStart}) *time += paused;
+  gameState.hintStart += paused;
+  gameState.hintEnd += paused;
+  gameState.blinkStart += paused;
   if (gameState.helpAvailable) {
     gameState.helpTimerStart = gameState.lastActionTime = now;
   } else {
@@ -231,6 +237,29 @@ bool TakePauseEntry() {
   const bool entering = gameState.pauseEntry != 0;
   gameState.pauseEntry = 0;
   return entering;
+}
+
+void StartGame() {
+  const TileGrid grid = DealGame();
+  gameState.position = PositionOf(grid);
+  playFlags.nothingLeftPlayed = 0;
+  gameState.sel1Set = gameState.sel2Set = 0;
+  playFlags.selectionBlink = 0;
+  gameState.hintShowing = 0;
+  gameState.helpsUsed = 0;
+  playFlags.gameSetUp = 1;
+  ResetDeadEndCheck();
+  // Registered before Help's availability is cleared: the first frame's tap
+  // still meets the last game's Help region (and Help, not offered, ignores it).
+  RebuildTouchRegions();
+  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
+  gameState.helpAvailable = 0;
+  gameState.helpNagging = 0;
+  playFlags.helpSoundPlayed = 0;
+  const uint32_t now = TicksSinceStart();
+  gameState.helpTimerStart = gameState.lastActionTime = now;
+  StartScore(gameState.position.tilesLeft, now);
+  playFlags.barVisible = 1;
 }
 
 void AwaitNextGame() {

@@ -1,7 +1,5 @@
 #include "game/core/scoring.h"
 
-#include <initializer_list>
-
 #include "engine/core/clock.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
@@ -64,7 +62,9 @@ void TakeBackPair() {
 void PausePlayTime(uint32_t now) { gameState.elapsedMs += now - gameState.segmentStart; }
 
 void ResumePlayTime(uint32_t now, uint32_t paused) {
-  for (uint32_t* time : {&gameState.lastMatchTime, &gameState.lastTockTime, &gameState.lastScoreStep}) *time += paused;
+  gameState.lastMatchTime += paused;
+  gameState.lastTockTime += paused;
+  gameState.lastScoreStep += paused;
   gameState.segmentStart = now;
 }
 

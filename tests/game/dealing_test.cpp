@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/dealing.h"
+#include "game/core/play_controller.h"
 #include "game/rules/game_data.h"
 #include "tests/game/play_fixture.h"
 
