@@ -38,8 +38,8 @@ __attribute__((noinline)) void MeasuredStep() { StepDeadEndCheck(); }
 
 // The deal laid into the grid as a game lays it, its faces as stored.
 void LayDeal(const uint8_t* cells) {
-  gameState = GameState();
-  playFlags = PlayFlags();
+  ResetGameState();
+  ResetPlayFlags();
   gameState.position = PositionOf(DealGrid(cells));
   playFlags.gameSetUp = 1;
   frontEnd.screenState = ScreenState::Playing;

@@ -8,6 +8,8 @@
 
 DealingState dealingState;
 
+void ResetDealing() { dealingState = DealingState(); }
+
 namespace {
 
 constexpr uint16_t ClassicFaces = 63;

@@ -22,6 +22,10 @@ struct DealingState {
 
 extern DealingState dealingState;
 
+// As at program start: no game dealt yet. (The deal histories are the game
+// state's, emptied by ResetDealHistory.)
+void ResetDealing();
+
 // The board the next game is dealt on, 0 to 29 (the chooser's pick).
 void ChooseBoard(uint16_t board);
 // The difficulty group 1 to 3 the chooser shows; it also picks the wood the

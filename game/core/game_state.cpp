@@ -2,4 +2,7 @@
 
 GameState gameState;
 PlayFlags playFlags;
-GameResult gameResult;
+
+void ResetGameState() { gameState = GameState(); }
+
+void ResetPlayFlags() { playFlags = PlayFlags(); }

@@ -1,7 +1,6 @@
 // The game in progress (or the last one): its deal, its play position, its
-// score and clocks, its selection, the values kept beside it, the menu bar's
-// flags, and the totals of a cleared board. One instance of each; the
-// screens read them.
+// score and clocks, its selection, the values kept beside it and the menu
+// bar's flags. One instance of each; the screens read them.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +53,7 @@ struct GameState {
   uint32_t elapsedMs = 0;         // play time, pauses excluded
   uint32_t segmentStart = 0;      // start of the current unpaused stretch
   uint8_t timeEntryEligible = 0;  // the game may enter the time lists
+  uint16_t tockVolume = 20;       // volume of the next time-penalty tick; kept from game to game
 
   // The play controller (game/core/play_controller): the selection, the
   // hint, Help, the flash and the pause.
@@ -79,13 +79,12 @@ struct GameState {
 };
 
 // The values of play kept beside the game state, and the menu bar's flags:
-// the play controller's, but for the tick's volume, which is scoring's.
+// the play controller's.
 struct PlayFlags {
   uint8_t gameSetUp = 0;          // StartGame has run since the last reset
   uint8_t nothingLeftPlayed = 0;  // the no-pair warning has sounded this game
   uint8_t helpSoundPlayed = 0;    // the Help-available sound has sounded
   uint8_t selectionBlink = 0;     // the selection shows its highlight this frame
-  uint16_t tockVolume = 20;       // volume of the next time-penalty tick
   uint8_t barHelpEnabled = 0;
   uint8_t barPauseEnabled = 0;
   uint8_t barQuitEnabled = 0;
@@ -95,15 +94,9 @@ struct PlayFlags {
   uint8_t barVisible = 0;  // the bar is drawn at all
 };
 
-// The totals of a cleared board, for the result screen (game/core/scoring).
-struct GameResult {
-  uint8_t resultsPending = 0;  // the next cleared board's totals are still to be computed
-  uint8_t totalsMade = 0;      // the totals below are the last game's, which made them
-  int16_t gameScore = 0;
-  int16_t bonus = 0;
-  int16_t total = 0;           // what the name entry and the score file take as the game's score
-};
-
 extern GameState gameState;
 extern PlayFlags playFlags;
-extern GameResult gameResult;
+
+// Both as at program start.
+void ResetGameState();
+void ResetPlayFlags();

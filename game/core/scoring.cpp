@@ -6,6 +6,10 @@
 #include "game/core/game_state.h"
 #include "game/core/taps.h"
 
+GameResult gameResult;
+
+void ResetGameResult() { gameResult = GameResult(); }
+
 namespace {
 
 void StepTowardsPending(uint32_t now, uint32_t stepMs) {
@@ -90,12 +94,12 @@ void ApplyTimePenalty() {
   if (!gameState.clockRunning) return;
   const uint32_t now = TicksSinceStart();
   if (now - gameState.lastMatchTime <= PenaltyGraceMs) {
-    playFlags.tockVolume = TockVolumeQuiet;
+    gameState.tockVolume = TockVolumeQuiet;
   } else if (now - gameState.lastTockTime >= PenaltyRhythmMs) {
     --gameState.pendingPoints;
     gameState.lastTockTime = now;
-    if (tapState.soundOn) PlaySample(SoundTock, playFlags.tockVolume);
-    if (playFlags.tockVolume < TockVolumeLoudest) playFlags.tockVolume += TockVolumeStep;
+    if (tapState.soundOn) PlaySample(SoundTock, gameState.tockVolume);
+    if (gameState.tockVolume < TockVolumeLoudest) gameState.tockVolume += TockVolumeStep;
   }
 }
 

@@ -3,9 +3,8 @@
 // the two ends of a game the play frame notices, and the totals of a cleared
 // board. The score's fields of the game state (score, pendingPoints,
 // slowCounting, clockRunning, lastMatchTime, lastTockTime, lastScoreStep,
-// elapsedMs, segmentStart, timeEntryEligible), the tick's volume and the
-// totals are written here alone; the play controller tells this module what
-// happened.
+// elapsedMs, segmentStart, timeEntryEligible, tockVolume) and the totals are
+// written here alone; the play controller tells this module what happened.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +22,20 @@ constexpr uint16_t TockVolumeStep = 10;
 constexpr uint16_t TockVolumeLoudest = 100;
 constexpr int16_t BonusBase = 1000;     // the bonus is this over helps + 1
 constexpr uint16_t MostHelpsForTimeLists = 3;
+
+// The totals of a cleared board, for the result screen.
+struct GameResult {
+  uint8_t resultsPending = 0;  // the next cleared board's totals are still to be computed
+  uint8_t totalsMade = 0;      // the totals below are the last game's, which made them
+  int16_t gameScore = 0;
+  int16_t bonus = 0;
+  int16_t total = 0;           // what the name entry and the score file take as the game's score
+};
+
+extern GameResult gameResult;
+
+// As at program start: no totals.
+void ResetGameResult();
 
 // Help costs a quarter of the tiles still on the board.
 inline int16_t HelpCost(uint16_t tilesLeft) { return static_cast<int16_t>(tilesLeft / 4); }

@@ -6,6 +6,8 @@
 
 TapState tapState;
 
+void ResetTaps() { tapState = TapState(); }
+
 bool PollTap() {
   InputEvent event = PopStylusEvent();
   if (event.type != InputReleased || event.code != 0) return false;

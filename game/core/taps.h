@@ -14,6 +14,9 @@ struct TapState {
 
 extern TapState tapState;
 
+// As at program start: the speaker on.
+void ResetTaps();
+
 // The game's input mode: stylus moves are followed and the device's buttons
 // (a desktop's Space and Return) tap where the stylus is. The name entry
 // follows moves only, so those keys type there instead.

@@ -18,6 +18,8 @@
 
 ChooserState chooser;
 
+void ResetChooser() { chooser = ChooserState(); }
+
 namespace {
 
 constexpr uint16_t Columns = 3;

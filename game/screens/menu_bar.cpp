@@ -12,6 +12,8 @@
 
 MenuBarState menuBar;
 
+void ResetMenuBar() { menuBar = MenuBarState(); }
+
 namespace {
 
 constexpr int32_t BarY = 301;

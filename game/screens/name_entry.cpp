@@ -18,6 +18,8 @@
 
 NameEntryState nameEntry;
 
+void ResetNameEntry() { nameEntry = NameEntryState(); }
+
 // Each ends with two spaces: key 38 types a space, key 39 is the shift.
 const char KeyTextPlain[KeyboardKeyCount + 1] = "<1234567890-qwertyuiopasdfghjklzxcvbnm  ";
 const char KeyTextShifted[KeyboardKeyCount + 1] = "<!@#$%^&*()-QWERTYUIOPASDFGHJKLZXCVBNM  ";

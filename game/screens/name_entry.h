@@ -52,6 +52,9 @@ struct NameEntryState {
 
 extern NameEntryState nameEntry;
 
+// As at program start: no name typed yet, the keys unshifted.
+void ResetNameEntry();
+
 // The hand-over from the result screen of a cleared board that qualifies:
 // the state becomes NameEntry, the cursor's blink starts now, the device's
 // buttons stop tapping (until the name is entered), the key and character

@@ -8,6 +8,7 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/rules/score_file.h"
 
 ScoreTables scoreTables;

@@ -14,6 +14,7 @@
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/screens/score_tables.h"

@@ -6,6 +6,7 @@
 
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
+#include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
 #include "tests/game/play_fixture.h"

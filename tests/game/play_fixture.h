@@ -89,7 +89,7 @@ class PlayTest : public testing::Test {
     std::copy(&gameState.dealHistory[0][0], &gameState.dealHistory[0][0] + sizeof fresh.dealHistory,
               &fresh.dealHistory[0][0]);
     gameState = fresh;
-    playFlags = PlayFlags();
+    ResetPlayFlags();
     ResetDeadEndCheck();
     TileGrid grid;
     for (const Tile& t : tiles) grid.cells[t.layer][t.y][t.x] = t.face;

@@ -10,6 +10,7 @@
 #include "engine/core/input.h"
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
+#include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "game/screens/board_chooser.h"
 #include "game/screens/info_panel.h"

@@ -17,6 +17,7 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/rules/score_file.h"
 #include "tests/support/faulty_files.h"
 #include "tests/support/installation.h"

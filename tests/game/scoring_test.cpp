@@ -76,7 +76,7 @@ TEST_F(Scoring, IdlingAfterTheFirstPairCostsAPointEveryTwoSecondsEachTickLouder)
   gameState.lastMatchTime = Now();
   At(Now() + 100);
   ApplyTimePenalty();
-  EXPECT_EQ(playFlags.tockVolume, TockVolumeQuiet);
+  EXPECT_EQ(gameState.tockVolume, TockVolumeQuiet);
   // With the sound off the points still go, silently.
   tapState.soundOn = 0;
   Played().clear();
