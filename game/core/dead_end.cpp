@@ -64,8 +64,8 @@ bool MendPlan(uint16_t count) {
   bool aFirst = false, bFirst = false;
   if (!FindInPlan(s.plan, taken.first, ia, aFirst) || !FindInPlan(s.plan, taken.second, ib, bFirst)) return false;
 
-  uint8_t cells[BoardStacks * BoardLayers] = {};
-  if (!DealCellsOfGrid(gameState.position.grid, cells)) return false;
+  // Each mended order is replayed on a copy of the position now.
+  bool replays = false;
   if (ia == ib) {
     // The plan's own pair, only sooner: what follows can only be freer.
     s.plan.erase(s.plan.begin() + static_cast<std::ptrdiff_t>(ia));
@@ -78,14 +78,15 @@ bool MendPlan(uint16_t count) {
     std::vector<DealPair> mended = s.plan;
     mended[early] = {c, d};
     mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(late));
-    if (!CheckRemovalOrder(cells, mended)) {
+    replays = OrderClears(gameState.position, mended);
+    if (!replays) {
       mended = s.plan;
       mended[late] = {c, d};
       mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(early));
     }
     s.plan.swap(mended);
   }
-  if (!CheckRemovalOrder(cells, s.plan)) {
+  if (!replays && !OrderClears(gameState.position, s.plan)) {
     s.planFor = -1;
     return false;
   }

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "game/rules/play_position.h"
-
 bool StartPosition(const uint8_t* cells, DealPosition& position) {
   position.cells = cells;
   bool gapless = StackHeightsOf(cells, position.height);
@@ -566,7 +564,10 @@ SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit) {
 }
 
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
-  PlayPosition position = PositionOf(DealGrid(cells));
+  return OrderClears(PositionOf(DealGrid(cells)), order);
+}
+
+bool OrderClears(PlayPosition position, const std::vector<DealPair>& order) {
   for (const DealPair& p : order)
     if (ApplyMove(position, GridPlaceOf(p.first), GridPlaceOf(p.second)) != MoveOutcome::Done) return false;
   return position.tilesLeft == 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/rules/free_tiles.h"
+#include "game/rules/play_position.h"
 
 struct DealTile {
   uint8_t x = 0, y = 0, layer = 0;
@@ -88,3 +89,5 @@ inline DealTile DealTileOf(const TilePlace& t) {
 // one face and the board ends empty. Written apart from the search, so the
 // two check each other.
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order);
+// The same replay from a position part-way through play (on its copy).
+bool OrderClears(PlayPosition position, const std::vector<DealPair>& order);

@@ -20,12 +20,12 @@ int ListFreeStacks(const uint8_t height[BoardStacks], uint8_t stacks[BoardStacks
   return count;
 }
 
-int ListFreeTilesOfRow(const TileGrid& grid, int y, TilePlace tiles[BoardColumns]) {
+int ListFreeTilesOfRow(const TileGrid& grid, int y, TilePlace tiles[BoardColumns], int fromX, int toX) {
   // The deal lies in columns and rows 1 to 10; the border around it is
   // always empty, so every neighbour looked at lies inside the grid.
   const TileGridView view{grid};
   int count = 0;
-  for (int x = 1; x <= BoardColumns; ++x)
+  for (int x = fromX; x <= toX; ++x)
     if (const int top = FreeTopLayer(view, GridPosition{x, y}))
       tiles[count++] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(top)};
   return count;

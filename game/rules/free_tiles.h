@@ -100,9 +100,11 @@ int FreeTopLayer(const View& view, typename View::Stack stack) {
   return TopTileFree(view, stack) ? view.TopLayer(stack) : 0;
 }
 
-// The free tiles of a grid's row y (1 to 10), left to right; returns the
-// count. A board has one free tile at most a stack.
-int ListFreeTilesOfRow(const TileGrid& grid, int y, TilePlace tiles[BoardColumns]);
+// The free tiles of a grid's row y (1 to 10) from column fromX to toX (1 to
+// 10), left to right; returns the count. A board has one free tile at most a
+// stack.
+int ListFreeTilesOfRow(const TileGrid& grid, int y, TilePlace tiles[BoardColumns], int fromX = 1,
+                       int toX = BoardColumns);
 // The free tiles of the whole grid, row by row from the top; the count.
 int ListFreeTiles(const TileGrid& grid, TilePlace tiles[BoardStacks]);
 

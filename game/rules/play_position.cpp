@@ -8,17 +8,25 @@ int16_t& Cell(TileGrid& grid, const TilePlace& t) { return grid.cells[t.layer][t
 
 bool InsideGrid(const TilePlace& t) { return t.x < GridColumns && t.y < GridRows && t.layer < GridLayers; }
 
-// Lists row y's free tiles anew in its place in the list: a removal or a
-// tile put back changes only the free tiles of its own row.
-void RelistRow(PlayPosition& position, int y) {
+// Lists the free tiles of row y from column fromX to toX anew, in their
+// place in the list: a tile removed or put back changes at most its own
+// stack and the two beside it.
+void Relist(PlayPosition& position, int y, int fromX = 1, int toX = BoardColumns) {
+  if (fromX < 1) fromX = 1;
+  if (toX > BoardColumns) toX = BoardColumns;
   FreeTiles& free = position.free;
   uint16_t begin = 0;
-  while (begin < free.count && free.tiles[begin].y < y) ++begin;
+  while (begin < free.count && (free.tiles[begin].y < y || (free.tiles[begin].y == y && free.tiles[begin].x < fromX)))
+    ++begin;
   uint16_t end = begin;
-  while (end < free.count && free.tiles[end].y == y) ++end;
+  while (end < free.count && free.tiles[end].y == y && free.tiles[end].x <= toX) ++end;
 
   TilePlace row[BoardColumns];
-  const uint16_t n = static_cast<uint16_t>(ListFreeTilesOfRow(position.grid, y, row));
+  const uint16_t n = static_cast<uint16_t>(ListFreeTilesOfRow(position.grid, y, row, fromX, toX));
+  if (n == end - begin) {
+    std::memcpy(free.tiles + begin, row, n * sizeof(TilePlace));
+    return;
+  }
   std::memmove(free.tiles + begin + n, free.tiles + end, (free.count - end) * sizeof(TilePlace));
   std::memcpy(free.tiles + begin, row, n * sizeof(TilePlace));
   free.count = static_cast<uint16_t>(free.count - (end - begin) + n);
@@ -56,8 +64,8 @@ MoveOutcome ApplyMove(PlayPosition& position, const TilePlace& first, const Tile
   Cell(position.grid, first) = 0;
   Cell(position.grid, second) = 0;
   position.tilesLeft = static_cast<uint16_t>(position.tilesLeft - 2);
-  RelistRow(position, first.y);
-  if (second.y != first.y) RelistRow(position, second.y);
+  Relist(position, first.y, first.x - 1, first.x + 1);
+  Relist(position, second.y, second.x - 1, second.x + 1);
   return MoveOutcome::Done;
 }
 
@@ -73,7 +81,7 @@ MoveOutcome UndoMove(PlayPosition& position, uint16_t pairs) {
     rowChanged[pair.first.y] = rowChanged[pair.second.y] = true;
   }
   for (int y = 1; y <= BoardRows; ++y)
-    if (rowChanged[y]) RelistRow(position, y);
+    if (rowChanged[y]) Relist(position, y);
   return MoveOutcome::Done;
 }
 
