@@ -288,8 +288,10 @@ void PlayFrame() {
   DrawPlayNotice();
   if (HandleKeyCommand(TicksSinceStart())) return;
 
-  const int32_t region = RegionUnderStylus();
-  if (!PollTap()) return;
+  const Tap tap = PollTap();
+  if (!tap.tapped) return;
+  // Where tiles overlap, the one drawn on top: the last region that matches.
+  const int32_t region = RegionOfTap(tap, true);
   const uint32_t now = TicksSinceStart();
   if (region <= 0) {
     PlayEffect(SoundBadSelect);
@@ -314,8 +316,6 @@ void PlayFrame() {
     default:
       break;
   }
-  // The region is where the stylus is now, which may be another than the
-  // tap's (the speaker icon's, say): only a listed tile's entry is a tile.
   TilePlace tile;
   if (FreeTileOfRegion(region, tile)) TapTile(tile, now);
 }

@@ -62,7 +62,7 @@ void DrawResultFrame() {
 
 void ResultTap() {
   // Escape continues as a tap does.
-  const bool tapped = PollTap();
+  const bool tapped = PollTap().tapped;
   if (!tapped && TakeKeyCommand() != KeyCommand::Back) return;
   PlayEffect(SoundPop);
   ChangeScreen(ScreenState::Title);

@@ -97,13 +97,13 @@ TEST_F(PlayController, QuickTapsQueueUpAndAreTakenOneEventAFrame) {
   EXPECT_FALSE(gameState.sel1Set);
 }
 
-TEST_F(PlayController, AReleaseTakenWhileTheStylusRestsOnTheSpeakerIsNoTile) {
+TEST_F(PlayController, AReleaseTakenAfterTheStylusMovedOnTapsWhereItWasLifted) {
   LaySmallBoard();
   Frames(1);  // the speaker icon's region is set
   TapTile(2, 2, 1);
-  InputStylusMove(230, 310);
+  InputStylusMove(230, 310);  // onto the speaker icon, before the frames take the tap
   Frames(2);
-  EXPECT_FALSE(gameState.sel1Set);
+  EXPECT_TRUE(Selected(2, 2));
   EXPECT_EQ(tapState.soundOn, 1);
 }
 
