@@ -23,8 +23,8 @@
 
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
-#include "game/core/screen_state.h"
 #include "game/core/play_regions.h"
+#include "game/core/screen_state.h"
 #include "game/rules/deal_play.h"
 #include "game/rules/game_data.h"
 

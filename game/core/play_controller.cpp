@@ -10,10 +10,10 @@
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/key_commands.h"
+#include "game/core/play_regions.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
-#include "game/core/play_regions.h"
 #include "game/core/tile_sets.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
+#include "game/core/play_regions.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
-#include "game/core/play_regions.h"
 
 FrameTexts frameTexts;
 

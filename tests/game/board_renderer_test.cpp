@@ -12,19 +12,19 @@
 
 #include "engine/core/window.h"
 #include "engine/graphics/blit.h"
-#include "engine/host/host.h"
 #include "engine/graphics/pictures.h"
+#include "engine/host/host.h"
 #include "game/core/board_renderer.h"
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
-#include "game/core/screen_state.h"
 #include "game/core/play_regions.h"
+#include "game/core/screen_state.h"
 #include "game/core/tile_sets.h"
 #include "game/rules/boards.h"
 #include "game/screens/game_functions.h"
+#include "tests/game/play_fixture.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
-#include "tests/game/play_fixture.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "engine/sound/playback.h"
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
+#include "game/core/play_regions.h"
 #include "game/core/screen_state.h"
 #include "game/core/state_report.h"
-#include "game/core/play_regions.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
 

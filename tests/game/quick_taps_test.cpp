@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
-#include "game/core/screen_state.h"
 #include "game/core/play_regions.h"
+#include "game/core/screen_state.h"
 #include "game/screens/board_chooser.h"
 #include "tests/game/running_game.h"
 
