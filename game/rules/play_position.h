@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "game/rules/free_tiles.h"
 
@@ -48,6 +49,7 @@ struct PlayPosition {
   PairHistory history;
   FreeTiles free;
 };
+static_assert(std::is_trivially_copyable_v<PlayPosition>, "a position is copied, written out and read back as bytes");
 
 // A dealt board: the grid's tiles, nothing removed yet. (A grid with tiles
 // outside the deal's columns, rows and layers 1 to 5 is no board; its free
