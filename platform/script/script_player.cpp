@@ -1,11 +1,11 @@
 #include "platform/script/script_player.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/input.h"
 #include "engine/core/window.h"
+#include "support/text/whole_number.h"
 
 namespace {
 
@@ -44,13 +44,10 @@ bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
     return true;
   }
   // F1 to F12.
-  if (word.size() >= 2 && word[0] == 'F' && word[1] != '0') {
-    char* end = nullptr;
-    long n = std::strtol(word.c_str() + 1, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 12) {
-      code = 111 + n;
-      return true;
-    }
+  uint32_t n = 0;
+  if (word.size() >= 2 && word[0] == 'F' && word[1] != '0' && ParseWholeNumber(word.substr(1), 1, 12, n)) {
+    code = 111 + n;
+    return true;
   }
   return false;
 }
@@ -99,15 +96,6 @@ bool ParseFileName(std::string rest, std::string& name) {
   return true;
 }
 
-bool ParseNumber(const std::string& word, int64_t low, int64_t high, int64_t& value) {
-  if (word.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(word.c_str(), &end, 10);
-  if (*end != '\0' || v < low || v > high) return false;
-  value = v;
-  return true;
-}
-
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
@@ -149,12 +137,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     step.line = number;
     int64_t a = 0, b = 0;
     if (command == "wait") {
-      if (!want(1) || !ParseNumber(args[0], 0, 86400000, a)) return fail("wait takes milliseconds");
+      if (!want(1) || !ParseWholeNumber(args[0], 0, 86400000, a)) return fail("wait takes milliseconds");
       step.kind = ScriptStep::Wait;
       step.milliseconds = static_cast<uint32_t>(a);
       steps.push_back(step);
     } else if (command == "move" || command == "tap") {
-      if (!want(2) || !ParseNumber(args[0], -32768, 32767, a) || !ParseNumber(args[1], -32768, 32767, b))
+      if (!want(2) || !ParseSignedNumber(args[0], -32768, 32767, a) || !ParseSignedNumber(args[1], -32768, 32767, b))
         return fail(command + " takes X Y");
       step.kind = ScriptStep::Move;
       step.x = static_cast<int32_t>(a);
@@ -176,7 +164,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       steps.push_back(step);
     } else if (command == "key") {
       uint32_t character = 0;
-      if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a, character)))
+      if (!want(1) || !(ParseWholeNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a, character)))
         return fail("key takes a key code or a key name (Return, Space, Left, Escape, P, F1, ...)");
       step.message = MessageKeyDown;
       step.wParam = static_cast<uint32_t>(a);
@@ -193,7 +181,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       if (!want(1)) return fail("char takes one character or a character code");
       if (args[0].size() == 1) {
         a = static_cast<unsigned char>(args[0][0]);
-      } else if (!ParseNumber(args[0], 0, 255, a)) {
+      } else if (!ParseWholeNumber(args[0], 0, 255, a)) {
         return fail("char takes one character or a character code 0 to 255");
       }
       step.message = MessageChar;

@@ -67,6 +67,13 @@ TEST(Script, BadLinesAreNamedWithoutTheirControlBytes) {
   } cases[] = {
       {"key Bogus", "line 1: key takes a key code or a key name"},
       {"key F13", "line 1: key takes a key code or a key name"},
+      {"key F+1", "line 1: key takes a key code or a key name"},
+      // Numbers are digits alone: no sign and no space.
+      {"wait +4", "line 1: wait takes milliseconds"},
+      {"key +65", "line 1: key takes a key code or a key name"},
+      {"char +9", "line 1: char takes one character or a character code"},
+      {"tap +4 10", "line 1: tap takes X Y"},
+      {"move 4 --10", "line 1: move takes X Y"},
       {"shot a b.png", "line 1: shot takes a file name"},
       {"shot \"a b.png", "line 1: shot takes a file name"},
       {"shot \"\"", "line 1: shot takes a file name"},
