@@ -19,6 +19,7 @@
 #include "engine/graphics/font.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
+#include "game/core/key_commands.h"
 #include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/script/script_player.h"
@@ -118,6 +119,7 @@ int main() {
   program.services = std::make_unique<WebPlatformServices>(program.scripted);
   program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
   program.window->SetStateHook(GameStateText);
+  program.window->SetChordHook(KeyMakesChord);
   SetPageState(GameStateText);
   program.wave = std::make_unique<WebWaveOutput>();
   program.window->SetWaveOutput(program.wave.get());

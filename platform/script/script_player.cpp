@@ -28,7 +28,7 @@ constexpr KeyName KeyNames[] = {
     {"Delete", 46, 0},
 };
 
-bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
+bool ParseKeyName(const std::string& word, uint32_t& code, uint32_t& character) {
   character = 0;
   for (const KeyName& key : KeyNames) {
     if (word == key.name) {
@@ -39,7 +39,7 @@ bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
   }
   // A letter, A to Z: its key, and the small letter it types.
   if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') {
-    code = word[0];
+    code = static_cast<uint32_t>(word[0]);
     character = static_cast<uint32_t>(word[0] - 'A' + 'a');
     return true;
   }
@@ -52,13 +52,66 @@ bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
   return false;
 }
 
+// The modifier keys a chord names in front of its key, each once, in any
+// order: "Ctrl+Z", "Shift+Ctrl+Z".
+struct ModifierName {
+  const char* prefix;
+  uint8_t modifier;
+};
+constexpr ModifierName ModifierNames[] = {{"Shift+", KeyModifierShift}, {"Ctrl+", KeyModifierCtrl}};
+
+// A key command's word: its modifiers, then a key code or a key name. The
+// character is the one the window sends between the press and the release:
+// with Ctrl held a letter or a space types nothing, with Shift alone a
+// letter types its capital; the keys whose character the window sends
+// itself (Return, Backspace, ...) send it whatever is held.
+bool ParseKeyWord(std::string word, uint32_t& code, uint32_t& character, uint8_t& modifiers) {
+  modifiers = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const ModifierName& m : ModifierNames) {
+      const size_t length = std::char_traits<char>::length(m.prefix);
+      if (!(modifiers & m.modifier) && word.compare(0, length, m.prefix) == 0) {
+        modifiers |= m.modifier;
+        word.erase(0, length);
+        found = true;
+      }
+    }
+  }
+  if (ParseWholeNumber(word, 0, 0xFFFF, code)) {
+    character = 0;
+    return true;
+  }
+  if (!ParseKeyName(word, code, character)) return false;
+  const bool typed = character == ' ' || (character >= 'a' && character <= 'z');
+  if (typed && (modifiers & KeyModifierCtrl)) {
+    character = 0;
+  } else if (character >= 'a' && character <= 'z' && (modifiers & KeyModifierShift)) {
+    character = character - 'a' + 'A';
+  }
+  return true;
+}
+
+std::string ModifierPrefix(uint8_t modifiers) {
+  std::string prefix;
+  for (const ModifierName& m : ModifierNames)
+    if (modifiers & m.modifier) prefix += m.prefix;
+  return prefix;
+}
+
 }  // namespace
 
-std::string ScriptKeyName(uint32_t code, uint32_t character) {
-  for (const KeyName& key : KeyNames)
-    if (key.code == code && key.character == character) return key.name;
-  if (code >= 'A' && code <= 'Z' && character == code - 'A' + 'a') return std::string(1, static_cast<char>(code));
-  return "";
+std::string ScriptKeyWord(uint32_t code, uint32_t character, uint8_t modifiers) {
+  const std::string prefix = ModifierPrefix(modifiers);
+  std::vector<std::string> names;
+  for (const KeyName& key : KeyNames) names.emplace_back(key.name);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) names.emplace_back(1, letter);
+  for (const std::string& name : names) {
+    uint32_t c = 0, typed = 0;
+    uint8_t held = 0;
+    if (ParseKeyWord(prefix + name, c, typed, held) && c == code && typed == character) return prefix + name;
+  }
+  return character == 0 && code <= 0xFFFF ? prefix + std::to_string(code) : "";
 }
 
 namespace {
@@ -163,16 +216,20 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.kind = command == "down" ? ScriptStep::Down : ScriptStep::Up;
       steps.push_back(step);
     } else if (command == "key") {
-      uint32_t character = 0;
-      if (!want(1) || !(ParseWholeNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a, character)))
-        return fail("key takes a key code or a key name (Return, Space, Left, Escape, P, F1, ...)");
+      uint32_t code = 0, character = 0;
+      uint8_t modifiers = 0;
+      if (!want(1) || !ParseKeyWord(args[0], code, character, modifiers))
+        return fail("key takes a key code or a key name (Return, Space, Left, Escape, P, F1, ...), "
+                    "after Shift+ or Ctrl+ for a chord");
       step.message = MessageKeyDown;
-      step.wParam = static_cast<uint32_t>(a);
+      step.wParam = code;
+      step.modifiers = modifiers;
       steps.push_back(step);
       if (character) {
         ScriptStep typed = step;
         typed.message = MessageChar;
         typed.wParam = character;
+        typed.modifiers = 0;
         steps.push_back(typed);
       }
       step.message = MessageKeyUp;
@@ -224,7 +281,7 @@ ScriptPlayer::Progress ScriptPlayer::Advance(uint32_t now) {
     ++nextStep;
     switch (step.kind) {
       case ScriptStep::Post:
-        PostWindowMessage(step.message, step.wParam, 0);
+        PostWindowMessage(step.message, step.wParam, static_cast<int32_t>(step.modifiers));
         break;
       case ScriptStep::Move:
         stylusX = step.x;

@@ -196,17 +196,18 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
         if (!event.key.repeat) ToggleFullscreen();
         return;
       }
-      // Key repeat sends further key-down messages, as the device does.
-      const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-      if (uint32_t code = VirtualKeyForSdlChord(key, ctrl)) PostWindowMessage(MessageKeyDown, code, 0);
+      // Key repeat sends further key-down messages, as the device does. Each
+      // says which modifier keys are held; the game makes its chords of them.
+      const int32_t modifiers = KeyModifiersForSdl(event.key.keysym.mod);
+      if (uint32_t code = VirtualKeyForSdlKey(key)) PostWindowMessage(MessageKeyDown, code, modifiers);
       if (uint32_t character = CharacterForSdlKey(key)) PostWindowMessage(MessageChar, character, 0);
       return;
     }
     case SDL_KEYUP: {
       int32_t key = event.key.keysym.sym;
       if (key == SDLK_F11) return;
-      const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-      if (uint32_t code = VirtualKeyForSdlChord(key, ctrl)) PostWindowMessage(MessageKeyUp, code, 0);
+      const int32_t modifiers = KeyModifiersForSdl(event.key.keysym.mod);
+      if (uint32_t code = VirtualKeyForSdlKey(key)) PostWindowMessage(MessageKeyUp, code, modifiers);
       return;
     }
     case SDL_TEXTINPUT: {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/input.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
 #include "platform/web/web_input_map.h"
@@ -88,7 +89,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
   return EM_TRUE;
 }
 
-EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
   if (type == EMSCRIPTEN_EVENT_KEYPRESS) {
     uint32_t character = CharacterForTypedCode(static_cast<uint32_t>(e->charCode));
     if (character) PostWindowMessage(MessageChar, character, 0);
@@ -100,15 +101,17 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   EmscriptenFullscreenChangeEvent screen{};
   bool fullscreen = emscripten_get_fullscreen_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS && screen.isFullscreen;
   if (BrowserKeepsKey(keyCode, fullscreen)) return EM_FALSE;
-  const bool undoChord = e->ctrlKey && VirtualKeyForBrowserChord(keyCode, true) != VirtualKeyForBrowserKey(keyCode);
-  uint32_t code = VirtualKeyForBrowserChord(keyCode, e->ctrlKey);
-  if (code) PostWindowMessage(type == EMSCRIPTEN_EVENT_KEYDOWN ? MessageKeyDown : MessageKeyUp, code, 0);
+  // Each key says which modifier keys are held; the game makes its chords
+  // of them.
+  const uint8_t modifiers = (e->shiftKey ? KeyModifierShift : 0) | (e->ctrlKey ? KeyModifierCtrl : 0);
+  uint32_t code = VirtualKeyForBrowserKey(keyCode);
+  if (code) PostWindowMessage(type == EMSCRIPTEN_EVENT_KEYDOWN ? MessageKeyDown : MessageKeyUp, code, modifiers);
   uint32_t character = type == EMSCRIPTEN_EVENT_KEYDOWN ? CharacterForBrowserKey(keyCode) : 0;
   if (character) PostWindowMessage(MessageChar, character, 0);
   // The keys that type text keep their default, which sends the keypress
   // with the character; enter, backspace, tab and escape do their work here
-  // only, and Ctrl+Z is the game's undo rather than the page's.
-  return character != 0 || undoChord;
+  // only, and the game's chords (Ctrl+Z) are the game's rather than the page's.
+  return character != 0 || (code && Self(userData)->TakesChord(code, modifiers));
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ class WebWindow : public FrameWindow {
   // What a script's "state NAME" keeps: the running program's description of
   // its state (the backend knows nothing of it).
   void SetStateHook(const char* (*hook)()) { stateHook = hook; }
+  // Whether the running program takes a key with these modifier keys held
+  // as a chord of its own (Ctrl+Z, say): the page then keeps it from the
+  // browser. Without a hook every key keeps the browser's default.
+  void SetChordHook(bool (*hook)(uint32_t code, uint8_t modifiers)) { chordHook = hook; }
+  bool TakesChord(uint32_t code, uint8_t modifiers) const { return chordHook && chordHook(code, modifiers); }
   const ScriptPlayer* Script() const { return script.get(); }
 
   // The page's events, from the browser's callbacks.
@@ -61,6 +66,7 @@ class WebWindow : public FrameWindow {
   std::unique_ptr<ScriptPlayer> script;
   WebWaveOutput* waveOutput = nullptr;
   const char* (*stateHook)() = nullptr;
+  bool (*chordHook)(uint32_t code, uint8_t modifiers) = nullptr;
   std::vector<uint8_t> rgba;     // the frame as the canvas takes it
   FrameChanges changes;          // the frame on the canvas, and what changed in it
   bool windowOpen = false, listening = false;
