@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/memory.h"
+
 FrameChange TakeFrameChanges(FrameChanges& changes, const uint16_t* frame, int32_t width, int32_t height) {
   const size_t count = size_t(width) * height, rowBytes = size_t(width) * 2;
   changes.changed.clear();
@@ -18,7 +20,7 @@ FrameChange TakeFrameChanges(FrameChanges& changes, const uint16_t* frame, int32
     for (int32_t y = stripTop; y < std::min(height, stripTop + ChangeStripRows); ++y) {
       uint16_t* row = changes.shown.data() + size_t(y) * width;
       const uint16_t* in = frame + size_t(y) * width;
-      if (std::memcmp(row, in, rowBytes) == 0) continue;
+      if (SameBytes(row, in, rowBytes)) continue;
       int32_t left = 0, right = width;
       while (row[left] == in[left]) ++left;
       while (row[right - 1] == in[right - 1]) --right;
