@@ -50,8 +50,8 @@ class SdlWindow : public FrameWindow {
   void SetCapturePath(const std::string& path) { capturePath = path; }
 
   SDL_Window* Window() const { return window; }
-  // PresentedFrames: frames sent to the window; one equal to the frame
-  // already there is not.
+  // Of the draws, PresentedFrames counts those sent to the window: one equal
+  // to the frame already there is not.
   // How often the window was painted: every frame sent, and the last frame
   // again whenever the window was uncovered, resized or changed mode.
   uint32_t PaintCount() const { return painted; }
