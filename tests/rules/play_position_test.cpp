@@ -6,8 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <type_traits>
 #include <vector>
+
+#include "game/rules/deal_play.h"
+#include "game/rules/deal_solver.h"
+#include "game/rules/game_data.h"
 
 namespace {
 
@@ -224,4 +231,40 @@ TEST(PlayPosition, TheKeyTellsWhichTilesAreLeft) {
   EXPECT_EQ(KeyOf(one), KeyOf(other));
   // Stacks of another height at the same place differ.
   EXPECT_FALSE(KeyOf(Laid({{5, 5, 1, 1}})) == KeyOf(Laid({{5, 5, 1, 1}, {5, 5, 2, 1}})));
+}
+
+// The free tiles a move keeps up to date, on the shipped deals: random
+// play-throughs to their end, then back to the deal in steps of one to three
+// pairs, each position's list against the grid's whole listing.
+TEST(PlayPosition, TheFreeTilesKeptMoveByMoveAreTheWholeGridsFreeTiles) {
+  std::ifstream in(VEMRA_SOURCE_DIR "/data/data.bin", std::ios::binary);
+  const std::string data{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GE(data.size(), GameDataBodyBytes);
+  auto listedAfresh = [](const PlayPosition& position) {
+    TilePlace tiles[BoardStacks];
+    const int n = ListFreeTiles(position.grid, tiles);
+    std::vector<std::vector<int>> all;
+    for (int k = 0; k < n; ++k) all.push_back(PlaceOf(tiles[k]));
+    return all;
+  };
+  DealRandom random{7};
+  for (int board : {0, 13, 29})
+    for (int deal = 0; deal < 4; ++deal) {
+      const auto* cells = reinterpret_cast<const uint8_t*>(data.data()) + board * BoardBlockBytes + deal * DealBytes;
+      std::vector<DealPair> order;
+      RandomPlayThrough(cells, random, &order);
+      const PlayPosition start = PositionOf(DealGrid(cells));
+      PlayPosition position = start;
+      for (const DealPair& pair : order) {
+        ASSERT_EQ(ApplyMove(position, GridPlaceOf(pair.first), GridPlaceOf(pair.second)), MoveOutcome::Done);
+        ASSERT_EQ(FreeOf(position), listedAfresh(position)) << board << " " << deal << " " << position.history.removed;
+      }
+      while (position.history.removed > 0) {
+        const uint16_t back = static_cast<uint16_t>(1 + position.history.removed % 3);
+        ASSERT_EQ(UndoMove(position, back < position.history.removed ? back : position.history.removed),
+                  MoveOutcome::Done);
+        ASSERT_EQ(FreeOf(position), listedAfresh(position)) << board << " " << deal << " " << position.history.removed;
+      }
+      EXPECT_EQ(std::memcmp(&position.grid, &start.grid, sizeof start.grid), 0);
+    }
 }
