@@ -173,7 +173,8 @@ TEST_F(SdlSmokeTest, FramesArePresentedAndTheStartUpSoundIsPlayed) {
 
 TEST_F(SdlSmokeTest, SecondCopyOnTheSameInstallationEndsItsStartUp) {
   // The first copy would run for a minute; it is told to close (SIGTERM, which
-  // SDL turns into a close request) as soon as the second has been refused.
+  // the program turns into a close request) as soon as the second has been
+  // refused.
   // It writes its process id first, then becomes the program.
   std::string first = Command("first", "--quit-after 60000 --scale 1", false);
   const std::string program = "'" + Program.string() + "'";
