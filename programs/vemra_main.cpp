@@ -30,7 +30,7 @@
 
 namespace {
 
-const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
+const GameFunctions Vemra{GameConfigure, GameInit, GameFrame, GameAway, GameClose};
 
 constexpr const char* Usage =
     "usage: vemra [OPTIONS]\n"

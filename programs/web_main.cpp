@@ -31,7 +31,7 @@
 
 namespace {
 
-const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
+const GameFunctions Vemra{GameConfigure, GameInit, GameFrame, GameAway, GameClose};
 
 // A scripted page plays its frames in batches of about this much of the
 // browser's time, so the page stays responsive while the script runs.

@@ -95,6 +95,11 @@ bool FileExists(const char* dataPath) {
   return true;
 }
 
+bool DeleteDataFile(const char* dataPath) {
+  char path[MaxPathLength + 1];
+  return PlatformPathOf(dataPath, path) && Platform().FileDelete(path);
+}
+
 Stream StreamOpen(const char* dataPath, uint8_t flags) {
   char path[MaxPathLength + 1];
   if (!PlatformPathOf(dataPath, path)) return nullptr;

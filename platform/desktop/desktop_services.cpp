@@ -269,6 +269,8 @@ void DesktopPlatformServices::ReportFailedSave(const char* target) {
   std::fprintf(stderr, "vemra: %s\n", FailedSaveText(target).c_str());
 }
 
+void DesktopPlatformServices::ReportProblem(const char* line) { std::fprintf(stderr, "vemra: %s\n", line); }
+
 bool DesktopPlatformServices::FileDelete(const char* path) { return unlink(UserPath(path).c_str()) == 0; }
 
 bool DesktopPlatformServices::FileRename(const char* from, const char* to) {

@@ -22,6 +22,8 @@ class DesktopPlatformServices : public PlatformServices {
   FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) override;
   // One line on stderr: the file that could not be saved and the reason.
   void ReportFailedSave(const char* target) override;
+  // One line on stderr.
+  void ReportProblem(const char* line) override;
   bool FileDelete(const char* path) override;
   bool FileSync(FileHandle file) override;
   bool FileRename(const char* from, const char* to) override;

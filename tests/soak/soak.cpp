@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
   if (!CopyData(source, root / "start-1", {"vemra.prefs", "hiscores.dat", ".vemra.lock"}))
     return Fail("cannot copy " + (source / "data").string());
 
-  const GameFunctions game{GameConfigure, GameInit, GameFrame};
+  const GameFunctions game{GameConfigure, GameInit, GameFrame, GameAway, GameClose};
   std::mt19937 random(static_cast<uint32_t>(seed));
   std::vector<Sample> samples;
   std::vector<uint32_t> screensSeen;  // the screen states the soak reached

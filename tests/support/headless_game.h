@@ -40,7 +40,7 @@ struct HeadlessGame {
     InstallWaveOutput(&wave);
     EngineConstruct();
     started = true;
-    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
+    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame, GameAway, GameClose});
   }
 
   RunOptions options;
