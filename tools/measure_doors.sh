@@ -16,7 +16,7 @@ chmod 755 "$work"
 fresh() {
   rm -rf "$work/inst" "$work/xdg"
   mkdir -p "$work/inst/data" "$work/xdg"
-  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name '.vemra.lock' ! -name '*.tmp' \
+  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name keptgame.dat ! -name '.vemra.lock' ! -name '*.tmp' \
     -exec cp {} "$work/inst/data/" \;
 }
 

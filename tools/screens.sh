@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 fresh() {
   rm -rf "$work/inst"
   mkdir -p "$work/inst/data"
-  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name '.vemra.lock' ! -name '*.tmp' \
+  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name keptgame.dat ! -name '.vemra.lock' ! -name '*.tmp' \
     -exec cp {} "$work/inst/data/" \;
 }
 

@@ -78,7 +78,7 @@ class SdlSmokeTest : public ::testing::Test {
     root = fs::temp_directory_path() / ("vemra_sdl_smoke_" + std::to_string(std::random_device{}()));
     fs::create_directories(root);
     fs::copy(ShippedData, root / "data", fs::copy_options::recursive);
-    for (const char* own : {"hiscores.dat", "vemra.prefs", ".vemra.lock"}) fs::remove(root / "data" / own);
+    for (const char* own : {"hiscores.dat", "vemra.prefs", "keptgame.dat", ".vemra.lock"}) fs::remove(root / "data" / own);
   }
   void TearDown() override {
     if (root.empty()) return;
