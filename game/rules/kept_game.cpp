@@ -1,6 +1,5 @@
 #include "game/rules/kept_game.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -46,7 +45,20 @@ void PutDealPairs(FileImage& image, const std::vector<DealPair>& pairs) {
     }
 }
 
-void PutFloat(FileImage& image, float value) { ImagePutU32(image, std::bit_cast<uint32_t>(value)); }
+// A float as its 32 bits, exactly, and back.
+uint32_t FloatBits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float BitsFloat(uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void PutFloat(FileImage& image, float value) { ImagePutU32(image, FloatBits(value)); }
 
 // Reads the bytes of a file in memory in order; a read past the end, or a
 // value out of its range, marks the reading bad and gives 0.
@@ -69,7 +81,7 @@ struct Reader {
   uint32_t U8Upto(uint32_t most) { return Check(U8(), most); }
   uint32_t U16Upto(uint32_t most) { return Check(U16(), most); }
   uint8_t Flag() { return static_cast<uint8_t>(U8Upto(1)); }
-  float Float() { return std::bit_cast<float>(U32()); }
+  float Float() { return BitsFloat(U32()); }
   TilePlace Place() {
     TilePlace place;
     place.x = static_cast<uint16_t>(U8Upto(GridColumns - 1));

@@ -120,6 +120,10 @@ Module.vemraSaveFailed = function (text) {
   line.textContent = 'Not saved: ' + text.replace(/^cannot save /, '');
   line.hidden = false;
 };
+// A problem the game goes on with (a kept game it dropped): the console.
+Module.vemraProblem = function (text) {
+  console.warn('Vemra: ' + text);
+};
 Module.vemraEnd = function (code) {
   Module.vemraState = 'ended';
   Module.vemraExitCode = code;

@@ -9,6 +9,10 @@ namespace {
 // Stores the user folder in IndexedDB; the page serialises the stores.
 EM_JS(void, StoreUserFolder, (), { Module.vemraStoreUserFolder(); });
 EM_JS(void, PageSaveFailed, (const char* text), { Module.vemraSaveFailed(UTF8ToString(text)); });
+EM_JS(void, PageProblem, (const char* text), { Module.vemraProblem(UTF8ToString(text)); });
+EM_JS(int, PageKeepsFiles, (), {
+  return Module.vemraKeepsFiles && Module.vemraStorageLock !== 'waiting' ? 1 : 0;
+});
 
 }  // namespace
 
@@ -45,6 +49,10 @@ bool WebPlatformServices::FileRename(const char* from, const char* to) {
 }
 
 void WebPlatformServices::ReportFailedSave(const char* target) { PageSaveFailed(FailedSaveText(target).c_str()); }
+
+void WebPlatformServices::ReportProblem(const char* line) { PageProblem(line); }
+
+bool WebPlatformServices::KeepsFiles() { return PageKeepsFiles() != 0; }
 
 uint32_t WebPlatformServices::TickCount() {
   if (onVirtualClock) return virtualClock;

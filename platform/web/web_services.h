@@ -27,6 +27,11 @@ class WebPlatformServices : public DesktopPlatformServices {
   bool FileRename(const char* from, const char* to) override;
   // The console and a short line on the page, outside the canvas.
   void ReportFailedSave(const char* target) override;
+  // The console and the line on the page, as for a failed save.
+  void ReportProblem(const char* line) override;
+  // A scripted page keeps nothing, and neither does a tab that waits for
+  // another to let go of the storage.
+  bool KeepsFiles() override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
   const char* DataRootCandidate(uint32_t index) override;

@@ -414,6 +414,84 @@ test('the written files are kept in the browser across a reload and a closed tab
   await context.close();
 });
 
+test('a hidden page pauses its game and draws nothing, and a reload continues the kept game', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  await context.addInitScript(() => {
+    window.vemraPuts = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.vemraPuts++;
+      return put.apply(this, args);
+    };
+  });
+  let page = await openPage(context);
+  const state = () => page.evaluate(() => Module.vemraGameState());
+  const screen = (wanted) => page.waitForFunction((w) => Module.vemraGameState().screen === w, wanted, { timeout: 5000 });
+  // The page put away, or back, as a browser tells it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const kept = () => page.evaluate(() => {
+    try {
+      return Module.FS.stat('/user/data/keptgame.dat').size;
+    } catch {
+      return 0;
+    }
+  });
+
+  // A game from the title (Start Game, the first board, Play This Board),
+  // and a pair taken.
+  for (const at of [[120, 260], [45, 82], [110, 256]]) await tapFrame(page, at);
+  await screen('Playing');
+  const dealt = await state();
+  const pair = dealt.free.flatMap((a, i) => dealt.free.slice(i + 1).filter((b) => b.face === a.face).map((b) => [a, b]))[0];
+  for (const tile of pair) await tapFrame(page, [tile.tapX, tile.tapY]);
+  await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft - 2, { timeout: 5000 });
+
+  // Hidden: paused at once and kept in the browser's storage; no frame puts
+  // anything on the canvas, and the score, which is the clock, stands still.
+  const stores = await page.evaluate(() => Module.vemraStore.done);
+  await setHidden(true);
+  const hidden = await state();
+  assert.equal(hidden.screen, 'Paused');
+  const puts = await page.evaluate(() => window.vemraPuts);
+  await page.waitForTimeout(2000);
+  assert.equal(await page.evaluate(() => window.vemraPuts), puts, 'the hidden page drew');
+  const later = await state();
+  assert.deepEqual([later.score, later.pendingPoints], [hidden.score, hidden.pendingPoints]);
+  await page.waitForFunction((n) => Module.vemraStore.done > n && !Module.vemraStore.busy, stores, { timeout: 5000 });
+  assert.ok(await kept() > 0, 'the game is kept');
+  // Back: the pause screen shows, and a tap would resume.
+  await setHidden(false);
+  await page.waitForFunction((n) => window.vemraPuts > n, puts, { timeout: 5000 });
+  assert.ok((await state()).texts.some((t) => t.text === 'Game Paused'));
+
+  // A reload: the title offers the kept game, which goes on paused as it was.
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.vemraState === 'running', null, { timeout: 30000 });
+  await page.waitForFunction(() => Module.vemraSounds.length >= 2, null, { timeout: 10000 });
+  const title = await state();
+  assert.equal(title.keptGame, true);
+  assert.ok(title.texts.some((t) => t.text === 'Continue Game'), JSON.stringify(title.texts));
+  await tapFrame(page, [120, 259]);
+  await screen('Paused');
+  const continued = await state();
+  for (const key of ['board', 'deal', 'tileset', 'score', 'pendingPoints', 'tilesLeft', 'helpsUsed', 'free', 'selection'])
+    assert.deepEqual(continued[key], hidden[key], key);
+  await tapFrame(page, [120, 150]);
+  await screen('Playing');
+
+  // A page that may not write the storage (here a scripted one) keeps no game.
+  await page.goto(address + script('wait 200\nhide\nwait 300\n') + '&board=0');
+  await page.waitForFunction(() => Module.vemraState === 'ended', null, { timeout: 10000 });
+  assert.equal(await kept(), 0);
+  await context.close();
+});
+
 // A request to the page's server with the given Accept-Encoding: the status,
 // the headers and the body as sent.
 function fetchRaw(base, name, acceptEncoding) {
