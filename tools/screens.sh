@@ -118,6 +118,14 @@ fresh
 begin; say "wait 300"; tap 110 310; shot game-aborted
 run --board 3
 
+# A game left in play when the program closed: the next start's title offers
+# to continue it.
+fresh
+begin; say "wait 300"
+run --board 3
+begin; say "wait 1500"; shot title-continue
+run
+
 # Each at 2x, as the desktop window shows it by default.
 mapfile -t shots < <(printf '%s\n' "${shots[@]}" | sort -u)  # the first runs shoot twice
 for name in "${shots[@]}"; do "$tool" scale "$out/$name.png" "$out/$name-2x.png" 2; done
