@@ -186,6 +186,22 @@ struct PlayBoard {
     return freed;
   }
 
+  // The tiles free once the top tile of s alone is gone that were not free
+  // before. Where two stacks lie apart (other rows, or two stacks or more
+  // between them on one), what a pair frees is the sum of what each frees.
+  uint32_t FreedAlone(int s) {
+    uint8_t* height = position.height;
+    const StackHeightsView view{height};
+    --height[s];
+    uint32_t freed = 0;
+    for (int t = s - 1; t <= s + 1; ++t) {
+      if (t < 0 || t >= BoardStacks || StackRow(t) != StackRow(s)) continue;
+      if (TopTileFree(view, t) && (t == s || !IsFree(t))) ++freed;
+    }
+    ++height[s];
+    return freed;
+  }
+
   // Whether no pair is open once the pair p, q is gone and tiles are left.
   bool DeadEndAfter(int p, int q) {
     // Taking the pair closes the 2n - 3 pairs its n free tiles of the face
@@ -213,20 +229,32 @@ struct PlayBoard {
         int s = 64 * w + std::countr_zero(bits);
         if (freeOfFace[top[s]] >= 2) stacks[n++] = static_cast<uint8_t>(s);
       }
+    // Each listed stack's next one of the same face, so that the pairs are
+    // met in the order of the list without comparing every two.
+    uint8_t next[BoardStacks];
+    uint8_t later[256];
+    for (int i = n - 1; i >= 0; --i) later[top[stacks[i]]] = UINT8_MAX;
+    for (int i = n - 1; i >= 0; --i) {
+      next[i] = later[top[stacks[i]]];
+      later[top[stacks[i]]] = static_cast<uint8_t>(i);
+    }
+    uint8_t alone[BoardStacks];
+    if (policy != PolicyTopLayerFirst)
+      for (int i = 0; i < n; ++i) alone[i] = static_cast<uint8_t>(FreedAlone(stacks[i]));
     uint32_t best = 0, ties = 0;
     for (int i = 0; i < n; ++i)
-      for (int j = i + 1; j < n; ++j) {
+      for (int j = next[i]; j != UINT8_MAX; j = next[j]) {
         int p = stacks[i], q = stacks[j];
         const uint8_t face = top[p];
-        if (top[q] != face) continue;
         uint32_t score = static_cast<uint32_t>(position.height[p] + position.height[q]);
+        auto freed = [&] { return StackRow(p) == StackRow(q) && q - p <= 2 ? Freed(p, q) : uint32_t{alone[i]} + alone[j]; };
         if (policy == PolicyCareful) {
           const uint32_t rules = uint32_t{!StrandsLastTwo(*tiles, p, q)} << 2 |
                                  uint32_t{freeOfFace[face] == leftOfFace[face]} << 1;
           if (ties != 0 && (rules | 1) < best >> 16) continue;  // cannot reach the best so far
-          score |= (rules | uint32_t{!DeadEndAfter(p, q)}) << 16 | Freed(p, q) << 8;
+          score |= (rules | uint32_t{!DeadEndAfter(p, q)}) << 16 | freed() << 8;
         } else if (policy == PolicyFreeingFirst) {
-          score += Freed(p, q) << 8;
+          score += freed() << 8;
         }
         if (score > best || ties == 0) {
           best = score;
