@@ -507,12 +507,14 @@ TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoardUnderEveryPolicy) {
   // Under each way of playing, every medium board gets stuck more often than
   // every easy one, every hard board more often than every medium one, five
   // points apart at the least; and so with other games played (seed 1).
+  // 2,000 play-throughs a board (a fifth of the full figures) tell a board's
+  // share within about a point and a half, and the groups lie further apart.
   const std::regex line(
-      R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck of 10000 play-throughs: uniform +([0-9.]+)% )"
+      R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck of  2000 play-throughs: uniform +([0-9.]+)% )"
       R"(freeing-first +([0-9.]+)% top-layer-first +([0-9.]+)% careful +([0-9.]+)%)");
   for (const char* seed : {"0", "1"}) {
-    ProgramRun check =
-        RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats --seed " + seed);
+    ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() +
+                                  "' --stats --plays 40 --seed " + seed);
     ASSERT_EQ(check.exitCode, 0) << check.output;
     // The committed deals are proved here, with the figures.
     EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;
@@ -536,8 +538,7 @@ TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoardUnderEveryPolicy) {
       ++boards;
     }
     ASSERT_EQ(boards, BoardCount) << check.output;
-    // The deals were chosen before the careful player; its column is shown.
-    for (int p = 0; p < PolicyCareful; ++p) {
+    for (int p = 0; p < PolicyCount; ++p) {
       EXPECT_GE(lowest[p][1] - highest[p][0], 5.0) << PolicyNames[p] << ", seed " << seed << "\n" << check.output;
       EXPECT_GE(lowest[p][2] - highest[p][1], 5.0) << PolicyNames[p] << ", seed " << seed << "\n" << check.output;
     }

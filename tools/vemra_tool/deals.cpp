@@ -126,8 +126,9 @@ int RunGenerate(int argc, char** argv) {
     ToolError("deals", (std::string("cannot seal ") + out).c_str());
     return ToolUsage;
   }
-  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted, %u candidates passed over\n",
-              out, BoardCount * DealsPerBoard, seed, stats.restarts, stats.passedOver);
+  std::printf("wrote %s: %u deals, seed %" PRIu64 ", chosen among %u candidates (%u removal orders restarted, %u best ones "
+              "passed over, not proved within the solver's bound)\n",
+              out, BoardCount * DealsPerBoard, seed, stats.candidates, stats.restarts, stats.passedOver);
   std::printf("vemra-tool deals check %s --stats proves them and measures the boards\n", out);
   return ToolOk;
 }
