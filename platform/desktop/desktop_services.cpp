@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -366,3 +367,5 @@ bool InstallationLockRefused(const std::string& root) {
 }
 
 bool FlushFileToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }

@@ -121,3 +121,9 @@ bool InstallationLockRefused(const std::string& root);
 // Waits until what was written to file (already flushed from its buffer) is
 // on the disk. False when the system reports the write failed.
 bool FlushFileToDisk(std::FILE* file);
+
+// Sets the process up so that a file-size limit (ulimit -f) fails a write
+// past it with EFBIG, which a save reports and survives, instead of ending
+// the program by SIGXFSZ halfway through a save. Every program that writes
+// files calls it first.
+void IgnoreFileSizeSignal();

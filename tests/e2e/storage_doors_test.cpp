@@ -55,8 +55,11 @@ class StorageDoorsTest : public testing::Test {
   // The game run headless for a moment of engine time, its user folder our
   // own.
   ProgramRun Game(const std::string& prefix = "", const std::string& options = "--quit-after 300") {
-    return RunCommand(prefix + "env XDG_DATA_HOME=" + Quoted(user) + " timeout 20 " + VemraProgram() +
-                      " --headless --data " + Quoted(root) + " " + options);
+    return RunCommand(GameCommand(prefix, options));
+  }
+  std::string GameCommand(const std::string& prefix = "", const std::string& options = "--quit-after 300") const {
+    return prefix + "env XDG_DATA_HOME=" + Quoted(user) + " timeout 20 " + VemraProgram() + " --headless --data " +
+           Quoted(root) + " " + options;
   }
   fs::path Data(const char* name) const { return root / "data" / name; }
   // Whether the account nobody can run the built program on this
@@ -156,16 +159,20 @@ TEST_F(StorageDoorsTest, ASaveThatFailsSaysWhichFileAndWhy) {
   EXPECT_TRUE(fs::is_directory(Data("hiscores.dat")));
   fs::remove(Data("hiscores.dat"));
 
-  // Files limited to 1 KB with the signal ignored: the write of the lists
-  // fails with "File too large" and the damaged file they were to replace
-  // stays as it was.
+  // Files limited to 1 KB, the limit's signal left to end the process: the
+  // game ignores it, so the write of the lists fails with "File too large",
+  // the damaged file they were to replace stays as it was and the temporary
+  // file is gone.
   WriteFileText(Data("hiscores.dat"), "damaged");
-  run = Game("trap '' XFSZ; ulimit -f 1; ");
+  run = RunCommandLimited(GameCommand(), 1024);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("cannot save " + Data("hiscores.dat").string() + ": File too large"), std::string::npos)
       << run.output;
   EXPECT_EQ(ReadFileText(Data("hiscores.dat")), "damaged");
   EXPECT_TRUE(RegularOfSize(Data("vemra.prefs"), 40, 40));  // small enough to fit
+  for (const auto& entry : fs::directory_iterator(root / "data")) {
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  }
 }
 
 TEST_F(StorageDoorsTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
