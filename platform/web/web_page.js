@@ -1,8 +1,9 @@
 // The page's side of the web backend, run before the program: the user
 // folder kept in IndexedDB, the sound that may start only once the player
-// has touched the page, the notice over the canvas, and what the page keeps
-// for whoever watches it (the sounds started, a script's shots, states and
-// errors, the game's state).
+// has touched the page, the lines the page shows (on the notice of
+// loader.js, and below the frame), and what the page keeps for whoever
+// watches it (the sounds started, a script's shots, states and errors, the
+// game's state).
 Module.vemraSounds = [];
 Module.vemraShots = new Map();
 Module.vemraStates = new Map();
@@ -96,33 +97,37 @@ Module.vemraGameState = function () {
   return JSON.parse(UTF8ToString(Module._VemraGameState()));
 };
 
-Module.vemraNotice = function (text, reloadOnTap) {
-  var notice = document.getElementById('notice');
-  if (!notice) return;
-  notice.textContent = text;
-  notice.hidden = !text;
-  notice.onclick = reloadOnTap ? function () { location.reload(); } : null;
-};
 Module.vemraRunning = function () {
   Module.vemraState = 'running';
-  Module.vemraNotice('');
+  Module.vemraStarted();
 };
 Module.vemraError = function (text) {
   Module.vemraErrors.push(text);
   console.error('Vemra: ' + text);
 };
-// A save that failed: the console has the whole line, the page a short one
-// outside the canvas; the game goes on with what it holds.
+// A start-up that failed (a file of the game that cannot be loaded, say):
+// a load afresh may mend what a kept or cached copy spoilt.
+Module.vemraStartFailed = function (text) {
+  Module.vemraError(text);
+  Module.vemraState = 'ended';
+  Module.vemraExitCode = 1;
+  Module.vemraNotice('Vemra cannot start: ' + text + '. Tap to load it afresh.', Module.vemraLoadAfresh);
+};
+// What became of the saved files: the console has the whole line, the page
+// a short one outside the canvas; the game goes on with what it holds.
+Module.vemraStorageLine = function (text) {
+  var line = document.getElementById('storage-line');
+  if (!line) return;
+  line.textContent = text;
+  line.hidden = false;
+};
 Module.vemraSaveFailed = function (text) {
   console.error('Vemra: ' + text);
-  var line = document.getElementById('save-failed');
-  if (!line) return;
-  line.textContent = 'Not saved: ' + text.replace(/^cannot save /, '');
-  line.hidden = false;
+  Module.vemraStorageLine('Not saved: ' + text.replace(/^cannot save /, ''));
 };
 Module.vemraEnd = function (code) {
   Module.vemraState = 'ended';
   Module.vemraExitCode = code;
   var why = Module.vemraErrors.length ? Module.vemraErrors[Module.vemraErrors.length - 1] + '. ' : '';
-  Module.vemraNotice(why + 'Vemra has ended. Tap to play again.', true);
+  Module.vemraNotice(why + 'Vemra has ended. Tap to play again.', function () { location.reload(); });
 };

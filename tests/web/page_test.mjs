@@ -145,16 +145,13 @@ function solverOrder(board, deal) {
   return [...text.matchAll(/\((\d+), (\d+), (\d+)\) \((\d+), (\d+), (\d+)\)/g)].map((m) => [place(m, 1), place(m, 4)]);
 }
 
-test('on a phone a whole game is played by taps alone', async () => {
-  const context = await browser.newContext({
-    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
-  const page = await openPage(context, '?board=0');
+// Clears the dealt board of a page in play by tapping the solver's pairs;
+// returns the number of pairs.
+async function clearBoard(page) {
   const state = () => page.evaluate(() => Module.vemraGameState());
-
   const dealt = await state();
   assert.equal(dealt.screen, 'Playing');
-  const order = solverOrder(0, dealt.deal);
+  const order = solverOrder(dealt.board, dealt.deal);
   assert.equal(order.length * 2, dealt.tilesLeft);
   for (const [number, pair] of order.entries()) {
     const before = await state();
@@ -167,10 +164,21 @@ test('on a phone a whole game is played by taps alone', async () => {
                                { timeout: 5000 });
   }
   await page.waitForFunction(() => Module.vemraGameState().screen === 'BoardCompleted', null, { timeout: 5000 });
+  return order.length;
+}
+
+test('on a phone a whole game is played by taps alone', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, '?board=0');
+  const state = () => page.evaluate(() => Module.vemraGameState());
+
+  const pairs = await clearBoard(page);
   const played = await sounds(page);
-  assert.equal(played.filter((slot) => slot === SoundMatch).length, order.length);
+  assert.equal(played.filter((slot) => slot === SoundMatch).length, pairs);
   assert.ok(played.includes(SoundCleared));
-  assert.ok(await page.evaluate(() => Module.vemraAudio.started) > order.length, 'heard');
+  assert.ok(await page.evaluate(() => Module.vemraAudio.started) > pairs, 'heard');
   // A tap goes on to the name entry: a fresh installation's lists take the result.
   await tapFrame(page, Title);
   await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
@@ -504,4 +512,43 @@ test('after one visit the page plays offline with its files kept, and a new vers
   await context.close();
   await stop(own);
   fs.rmSync(next, { recursive: true, force: true });
+});
+
+test('the page runs under its policy, sent as a header and stated in the page: its own files only, no inline script', async () => {
+  const served = await fetchRaw(address, '', null);
+  const stated = served.body.toString().match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
+  assert.ok(stated, 'the page states its policy');
+  assert.equal(served.headers['content-security-policy'], `${stated[1]}; frame-ancestors 'none'`);
+  assert.match(stated[1], /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.doesNotMatch(served.body.toString(), /<script>|<style>| on[a-z]+=/, 'nothing inline');
+
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.vemraRefused = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.vemraRefused.push(`${event.effectiveDirective} ${event.blockedURI}`);
+    });
+  });
+  const page = await openPage(context, '?board=0');
+  // A game plays: a pair is taken, with its sounds.
+  const dealt = await page.evaluate(() => Module.vemraGameState());
+  const first = dealt.free.find((a) => dealt.free.some((b) => b !== a && b.face === a.face));
+  const second = dealt.free.find((b) => b !== first && b.face === first.face);
+  await tapFrame(page, [first.tapX, first.tapY], 'mouse');
+  await tapFrame(page, [second.tapX, second.tapY], 'mouse');
+  await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft - 2);
+  assert.ok((await sounds(page)).includes(SoundMatch));
+  assert.deepEqual(await page.evaluate(() => window.vemraRefused), [], 'the game needed nothing the policy refuses');
+  // What the policy is for: a script put into the page does not run.
+  const ran = await page.evaluate(async () => {
+    const script = document.createElement('script');
+    script.textContent = 'window.vemraInjected = true;';
+    document.body.append(script);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return { injected: window.vemraInjected === true, refused: window.vemraRefused };
+  });
+  assert.equal(ran.injected, false);
+  // Refused by each of the two policies, the header's and the page's.
+  assert.deepEqual(ran.refused, ['script-src-elem inline', 'script-src-elem inline']);
+  await context.close();
 });
