@@ -4,6 +4,7 @@
 // Exits 77 (skipped) when Chromium or playwright-core is not installed.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -512,6 +513,130 @@ test('after one visit the page plays offline with its files kept, and a new vers
   await context.close();
   await stop(own);
   fs.rmSync(next, { recursive: true, force: true });
+});
+
+// A server of its own for a test that stops it (the network gone) and starts
+// it again on the same address.
+async function ownServer(folder) {
+  const own = { server: await servePage(folder) };
+  own.port = own.server.address().port;
+  own.base = `http://127.0.0.1:${own.port}/`;
+  own.stop = () => new Promise((resolve) => {
+    own.server.closeAllConnections();
+    own.server.close(resolve);
+  });
+  own.start = async () => {
+    own.server = await servePage(folder, own.port);
+  };
+  return own;
+}
+
+const noticeText = (page) => page.evaluate(() => document.getElementById('notice')?.textContent ?? '');
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+test('the worker never serves a kept copy that is not the published file: online it fetches it again, offline the page says so', async () => {
+  const own = await ownServer(pageDir);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on('pageerror', () => {});  // the damaged cases fail the page's script on purpose
+  const running = () => page.waitForFunction(() => window.Module && Module.vemraState === 'running', null,
+                                             { timeout: 30000 });
+  await page.goto(own.base);
+  await running();
+  await page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+                                         (await caches.keys()).length === 1, null, { timeout: 30000 });
+  // The kept copy of name: its SHA-256, or the damaged one put in its place.
+  const kept = (name) => page.evaluate(async (n) => {
+    const cache = await caches.open((await caches.keys())[0]);
+    const bytes = await (await cache.match(n)).arrayBuffer();
+    return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)), (b) => b.toString(16).padStart(2, '0')).join('');
+  }, name);
+  const damage = (name, bytes) => page.evaluate(async ({ n, b64 }) => {
+    const cache = await caches.open((await caches.keys())[0]);
+    const old = await cache.match(n);
+    await cache.put(n, new Response(Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)), { headers: old.headers }));
+  }, { n: name, b64: bytes.toString('base64') });
+
+  const file = (name) => fs.readFileSync(path.join(pageDir, name));
+  // Each kept copy by the address it is kept under ("./" the page itself,
+  // as the page's address asks for it) and the file it stands for.
+  const cases = [
+    ['vemra.wasm', 'vemra.wasm', 'zeroed', Buffer.alloc(file('vemra.wasm').length)],
+    ['vemra.data', 'vemra.data', 'cut', file('vemra.data').subarray(0, file('vemra.data').length >> 1)],
+    ['vemra.js', 'vemra.js', "another version's", Buffer.concat([file('vemra.js'), Buffer.from('\n// another version\n')])],
+    ['./', 'index.html', "another version's",
+     Buffer.from(file('index.html').toString().replace('<title>Vemra</title>', '<title>Vemra, next</title>'))],
+  ];
+  try {
+    for (const [key, name, how, bytes] of cases) {
+      const what = `${how} ${name}`;
+      // Online: the page plays, and its kept copy is the published file again.
+      await damage(key, bytes);
+      assert.notEqual(await kept(key), sha256(file(name)), what);
+      await page.reload();
+      await running();
+      assert.equal(await page.title(), 'Vemra', what);
+      assert.equal(await kept(key), sha256(file(name)), `${what}: mended online`);
+
+      // Offline: one line that says what is wrong and what mends it.
+      await damage(key, bytes);
+      await own.stop();
+      await page.reload();
+      await page.waitForFunction(() => /damaged/.test(document.getElementById('notice')?.textContent ?? ''), null,
+                                 { timeout: 30000 });
+      assert.equal(await noticeText(page),
+                   `The copy of Vemra kept on this device is damaged (${name}): it needs one visit online to mend it.`,
+                   what);
+      assert.notEqual(await page.evaluate(() => window.Module?.vemraState), 'running', what);
+      await own.start();
+    }
+    // Back online, the page plays as it did before any of it.
+    await page.reload();
+    await running();
+  } finally {
+    await context.close();
+    await own.stop();
+  }
+});
+
+test('a program that cannot be loaded or started says why, and a tap loads it afresh from the server', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vemra-broken-'));
+  const own = await ownServer(folder);
+  const cases = [
+    ['vemra.wasm', (bytes) => Buffer.alloc(bytes.length), /^Vemra cannot start: CompileError: .*Tap to load it afresh\.$/],
+    ['vemra.js', null, /^Vemra cannot start: vemra\.js could not be loaded\. Tap to load it afresh\.$/],
+    ['vemra.data', (bytes) => bytes.subarray(0, bytes.length >> 1),
+     /^Vemra cannot start: cannot load data\/\S+\.qpf: it is damaged\. Tap to load it afresh\.$/],
+  ];
+  try {
+    for (const [name, spoil, says] of cases) {
+      // The server has the page with one file spoilt (or missing), and no
+      // compressed copy of it.
+      fs.rmSync(folder, { recursive: true, force: true });
+      fs.mkdirSync(folder);
+      for (const entry of fs.readdirSync(pageDir)) {
+        if (!entry.startsWith(name)) fs.copyFileSync(path.join(pageDir, entry), path.join(folder, entry));
+      }
+      if (spoil) fs.writeFileSync(path.join(folder, name), spoil(fs.readFileSync(path.join(pageDir, name))));
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.on('pageerror', () => {});
+      await page.goto(own.base + '?board=0');
+      await page.waitForFunction(() => !/^Loading/.test(document.getElementById('notice').textContent), null,
+                                 { timeout: 30000 });
+      assert.match(await noticeText(page), says, name);
+      // Mended on the server: a tap on the line plays, from the address it had.
+      fs.copyFileSync(path.join(pageDir, name), path.join(folder, name));
+      await page.click('#notice');
+      await page.waitForFunction(() => window.Module && Module.vemraState === 'running', null, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => location.search), '?board=0', name);
+      assert.equal(await page.evaluate(() => Module.vemraGameState().screen), 'Playing', name);
+      await context.close();
+    }
+  } finally {
+    await own.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('the page runs under its policy, sent as a header and stated in the page: its own files only, no inline script', async () => {
