@@ -639,6 +639,108 @@ test('a program that cannot be loaded or started says why, and a tap loads it af
   }
 });
 
+// The score lists of a page's stored file, as vemra-tool reads them.
+function scoreNames(bytes) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'vemra-scores-')), 'hiscores.dat');
+  fs.writeFileSync(file, Buffer.from(bytes));
+  const text = execFileSync(path.join(path.dirname(vemraProgram), 'vemra-tool'), ['scores', file], { encoding: 'utf8' });
+  fs.rmSync(path.dirname(file), { recursive: true });
+  return text;
+}
+
+test('two tabs: the second waits for the first to close and reads its scores before it saves its own', async () => {
+  const context = await browser.newContext({ viewport: { width: 480, height: 640 }, hasTouch: true });
+  const stored = () => Module.vemraStore.done > 0 && !Module.vemraStore.busy;
+  const first = await openPage(context, '?board=0');
+  await first.waitForFunction(stored);
+  // The second tab opens while the first plays: it says so and waits.
+  const second = await context.newPage();
+  second.on('pageerror', (error) => console.error('page error:', error.message));
+  await second.goto(address + '?board=0');
+  await second.waitForFunction(() => window.Module && Module.vemraStorageLock === 'waiting', null, { timeout: 30000 });
+  assert.match(await noticeText(second), /^Vemra is open in another tab/);
+  assert.equal(await second.evaluate(() => Module.vemraState), 'loading');
+
+  // A scoring game in each in turn, each entered under its own name.
+  const finish = async (page, name) => {
+    await page.bringToFront();  // a tab behind another runs a frame a second
+    await clearBoard(page);
+    await tapFrame(page, Title, 'mouse');
+    await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
+    await page.keyboard.type(name);
+    const stores = await page.evaluate(() => Module.vemraStore.done);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Module.vemraGameState().screen === 'Title', null, { timeout: 5000 });
+    await page.waitForFunction((before) => Module.vemraStore.done > before && !Module.vemraStore.busy, stores,
+                               { timeout: 10000 });
+  };
+  await finish(first, 'tabone');
+  await first.close();
+  await second.waitForFunction(() => Module.vemraState === 'running', null, { timeout: 30000 });
+  await finish(second, 'tabtwo');
+  const lists = scoreNames(await second.evaluate((f) => Array.from(Module.FS.readFile(f)), Scores));
+  for (const name of ['tabone', 'tabtwo']) {
+    assert.match(lists, new RegExp(`^board 0 scores +\\d+  ${name} `, 'm'), `${name}'s score\n${lists}`);
+  }
+  await context.close();
+});
+
+test('a stored record of the wrong kind is replaced by the next save, which says so', async () => {
+  const context = await browser.newContext();
+  const stored = () => Module.vemraStore.done > 0 && !Module.vemraStore.busy;
+  // One record of the page's store (IndexedDB, as the browser keeps the
+  // user folder), or null.
+  const record = (page, key, value) => page.evaluate(({ key, value }) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/user');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      const files = transaction.objectStore('FILE_DATA');
+      let found = null;
+      if (value) {
+        files.put({ ...value, timestamp: new Date(), contents: value.contents && new Uint8Array(value.contents) }, key);
+      } else {
+        files.get(key).onsuccess = (event) => { found = event.target.result ?? null; };
+      }
+      transaction.oncomplete = () => {
+        db.close();
+        resolve(found && { mode: found.mode });
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), { key, value });
+  const Folder = 0o40000, File = 0o100000, Kind = 0o170000;
+  const line = (page) => page.evaluate(() => {
+    const element = document.getElementById('storage-line');
+    return element.hidden ? '' : element.textContent;
+  });
+  const cases = [
+    ['/user/data/hiscores.dat', { mode: Folder | 0o777 }, File,
+     'Mended: the browser\'s stored data/hiscores.dat was a folder; the file saved now takes its place'],
+    ['/user/data', { mode: File | 0o666, contents: [1, 2, 3] }, Folder,
+     'Mended: the browser\'s stored data was a file where a folder belongs; a folder takes its place'],
+  ];
+  let page = await openPage(context);
+  await page.waitForFunction(stored);
+  const scores = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), Scores);
+  for (const [key, wrong, right, says] of cases) {
+    await record(page, key, wrong);
+    await page.reload();
+    await page.waitForFunction(() => Module.vemraState === 'running');
+    await page.waitForFunction(stored);
+    assert.equal(await line(page), says, key);
+    assert.equal((await record(page, key)).mode & Kind, right, key);
+    assert.deepEqual(await page.evaluate((f) => Array.from(Module.FS.readFile(f)), Scores), scores, key);
+    // The next start finds the files as they should be and says nothing.
+    await page.reload();
+    await page.waitForFunction(() => Module.vemraState === 'running');
+    await page.waitForTimeout(500);
+    assert.equal(await line(page), '', key);
+  }
+  await context.close();
+});
+
 test('the page runs under its policy, sent as a header and stated in the page: its own files only, no inline script', async () => {
   const served = await fetchRaw(address, '', null);
   const stated = served.body.toString().match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
