@@ -48,7 +48,8 @@ constexpr const char* Usage =
     "  --tileset K        with --board: tile set 0 Classic, 1 Vemra Special (default),\n"
     "                     2 Poker Cards, 3 a random one\n"
     "  --headless         run without a window, on a virtual clock\n"
-    "  --script FILE      headless: the script of input to play (see README)\n"
+    "  --script FILE      headless: the script of input to play (scripting.md, beside\n"
+    "                     the player's guide)\n"
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
     "  --555              headless: the display reports the 5-5-5 pixel layout of some\n"
     "                     devices (5 bits of green) instead of the usual 5-6-5\n"
@@ -59,11 +60,12 @@ constexpr const char* Usage =
 void PrintUsage() {
   std::fputs(Usage, stdout);
   DocumentFiles documents = FindDocumentFiles(ExecutableFolder());
-  std::fputs("\nMore in the manual page (man vemra), ", stdout);
+  std::fputs("\nMore in the manual page (man vemra), the README and the player's guide\n", stdout);
   if (documents.readme.empty()) {
-    std::fputs("the README and the player's guide (share/doc/vemra of the installation).\n", stdout);
+    std::fputs("(share/doc/vemra of the installation, with the other documents).\n", stdout);
   } else {
-    std::printf("the README and the player's guide:\n  %s\n  %s\n", documents.readme.c_str(), documents.guide.c_str());
+    std::printf("(the other documents lie beside the guide):\n  %s\n  %s\n", documents.readme.c_str(),
+                documents.guide.c_str());
   }
 }
 
