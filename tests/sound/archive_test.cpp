@@ -2,6 +2,7 @@
 #include "engine/sound/archive.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -44,7 +45,7 @@ class ArchiveTest : public SoundFixture {
     SoundFixture::SetUp();
     ClearDataRoot();
     dir = fs::temp_directory_path() /
-          ("vemra_archive_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vemra_archive_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
     fs::create_directories(dir);
   }
   void TearDown() override {
