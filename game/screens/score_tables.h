@@ -21,9 +21,8 @@ void LoadScoreTables();
 // failure is not reported: the old file stays as it was.
 void SaveScoreTables();
 
-// Whether the game that has just ended (gameState: its total score, play
-// time, board and time-list eligibility) beats the last entry of a list it
-// may enter.
+// Whether the cleared board that has just ended (its total, play time, board
+// and time-list eligibility) beats the last entry of a list it may enter.
 bool QualifiesForLists();
 // Enters the ended game under name into every list it beats, then saves.
 void InsertResult(const char* name);

@@ -161,6 +161,6 @@ TEST_F(BoardChooser, PlayThisBoardStartsTheGameOnABlackScreen) {
   Frames(2);
   EXPECT_EQ(playFlags.gameSetUp, 1);
   EXPECT_EQ(gameState.currentBoard, 12);
-  EXPECT_EQ(gameState.tilesLeft, boardInfo[12].tileCount);
+  EXPECT_EQ(gameState.position.tilesLeft, boardInfo[12].tileCount);
   EXPECT_EQ(gameState.chooserPage, 2);  // the medium boards' wood
 }

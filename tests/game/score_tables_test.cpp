@@ -17,6 +17,7 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/rules/score_file.h"
 #include "tests/support/faulty_files.h"
 #include "tests/support/installation.h"
@@ -165,9 +166,9 @@ class ScoreTablesTest : public testing::Test {
     std::ifstream in(File(), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  // The game that has just ended.
-  void Ended(int16_t score, uint32_t timeMs, bool eligible, uint16_t board = 4, uint16_t helps = 1) {
-    gameState.score = score;
+  // The cleared board that has just ended, with its total.
+  void Ended(int16_t total, uint32_t timeMs, bool eligible, uint16_t board = 4, uint16_t helps = 1) {
+    gameResult.total = total;
     gameState.elapsedMs = timeMs;
     gameState.timeEntryEligible = eligible ? 1 : 0;
     gameState.currentBoard = board;
