@@ -12,7 +12,7 @@
 extern ScoreTables scoreTables;
 
 // Every list holds the default entries: Mr. Red with 300 points down to
-// Mr. Chrome with 75, each in 350 seconds.
+// Mr. Chrome with 75 (their times as FillDefaultScores gives them).
 void ResetScoreTables();
 // The lists from the score file; a missing or altered file is replaced by
 // the defaults.

@@ -124,7 +124,7 @@ TEST_F(BoardChooser, TheDetailViewAnswersOnlyToItsButtons) {
   EXPECT_NE(Shown("'" + std::string(boardInfo[4].name) + "'"), nullptr);
   EXPECT_NE(Shown("Top 5 Scores"), nullptr);
   EXPECT_NE(Shown("300 -- Mr. Red"), nullptr);
-  EXPECT_NE(Shown("350.000 -- Mr. Black"), nullptr);
+  EXPECT_NE(Shown("560.000 -- Mr. Black"), nullptr);  // 50 pairs
 
   // Another preview, or the page buttons beneath the panel: nothing.
   TapBoard(0);
