@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static KeptGame game;
   const KeptGameFault fault = ReadKeptGame(KeptGameFileName, game);
-  FUZZ_CHECK(fault != KeptGameFault::Missing);
-  if (!sealed) FUZZ_CHECK(fault == KeptGameFault::Damaged);
+  FUZZ_CHECK(fault != KeptGameFault::Missing && fault != KeptGameFault::Unreadable);
+  if (!sealed) FUZZ_CHECK(fault == KeptGameFault::Damaged || fault == KeptGameFault::TooLarge);
   if (fault == KeptGameFault::None) {
     static PlayPosition position, walk;
     FUZZ_CHECK(KeptPosition(game, position) && position.tilesLeft > 0);

@@ -12,7 +12,8 @@ void ResetKeptGameOffer() { keptGameOffer = KeptGameOffer(); }
 
 void LookForKeptGame() {
   keptGameOffer.waiting = 0;
-  const KeptGameFault fault = ReadKeptGame(KeptGameFileName, keptGameOffer.game);
+  FileProblem problem = FileProblemNone;
+  const KeptGameFault fault = ReadKeptGame(KeptGameFileName, keptGameOffer.game, &problem);
   if (fault == KeptGameFault::None) {
     keptGameOffer.waiting = 1;
     return;
@@ -20,6 +21,13 @@ void LookForKeptGame() {
   keptGameOffer.game = KeptGame();
   if (fault == KeptGameFault::Missing) return;
   char line[160];
+  if (fault == KeptGameFault::Unreadable) {
+    // Not a file of ours (a folder, a pipe): left where it is. The next
+    // game kept replaces it where it can, or says why it cannot.
+    std::snprintf(line, sizeof line, "cannot load %s: %s", KeptGameFileName, FileProblemText(problem));
+    TellProblem(line);
+    return;
+  }
   std::snprintf(line, sizeof line, "the game kept in %s cannot be continued: %s; it is dropped", KeptGameFileName,
                 KeptGameFaultText(fault));
   TellProblem(line);

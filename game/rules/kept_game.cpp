@@ -221,6 +221,8 @@ const char* KeptGameFaultText(KeptGameFault fault) {
   switch (fault) {
     case KeptGameFault::None: return "it can be continued";
     case KeptGameFault::Missing: return "there is none";
+    case KeptGameFault::Unreadable: return "it cannot be read";
+    case KeptGameFault::TooLarge: return "it is too large";
     case KeptGameFault::OtherVersion: return "it was kept by another version of the game";
     case KeptGameFault::Damaged: break;
   }
@@ -305,13 +307,18 @@ bool WriteKeptGame(const char* dataPath, const KeptGame& game) {
   return written;
 }
 
-KeptGameFault ReadKeptGame(const char* dataPath, KeptGame& game) {
+KeptGameFault ReadKeptGame(const char* dataPath, KeptGame& game, FileProblem* problem) {
   // Read where it is written, as the score file is.
-  Stream stream = StreamOpen(dataPath, OpenSettings);
-  if (!stream) return KeptGameFault::Missing;
+  FileProblem why = FileProblemNone;
+  Stream stream = StreamOpen(dataPath, OpenSettings, &why);
+  if (problem) *problem = why;
+  if (!stream) return why == FileProblemMissing ? KeptGameFault::Missing : KeptGameFault::Unreadable;
   const uint32_t size = StreamSize(stream);
-  uint8_t* bytes = size > SealTrailerSize && size <= KeptGameLargest ? static_cast<uint8_t*>(AllocBlock(size, 0))
-                                                                      : nullptr;
+  if (size > KeptGameLargest) {
+    StreamClose(stream);
+    return KeptGameFault::TooLarge;
+  }
+  uint8_t* bytes = size > SealTrailerSize ? static_cast<uint8_t*>(AllocBlock(size, 0)) : nullptr;
   const bool whole = bytes && StreamRead(stream, bytes, static_cast<int32_t>(size)) == size;
   StreamClose(stream);
   if (!whole || !VerifySealedBytes(bytes, size)) {

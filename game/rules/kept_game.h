@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/platform_services.h"
 #include "engine/core/random.h"
 #include "game/rules/deal_solver.h"
 #include "game/rules/game_data.h"
@@ -99,9 +100,11 @@ struct KeptGame {
 // Why a kept game cannot be taken up.
 enum class KeptGameFault : uint8_t {
   None,
-  Missing,       // there is none (or it cannot be opened)
+  Missing,       // there is none
+  Unreadable,    // something else stands in its place (a folder, a pipe), or it cannot be opened
+  TooLarge,      // larger than any kept game can be
   OtherVersion,  // kept by another version of the game
-  Damaged,       // its seal, its size or one of its values is wrong
+  Damaged,       // its seal or one of its values is wrong
 };
 
 // The reason in the words of a line about the file: "it is damaged".
@@ -112,8 +115,9 @@ const char* KeptGameFaultText(KeptGameFault fault);
 bool WriteKeptGame(const char* dataPath, const KeptGame& game);
 // Reads a kept game and checks it whole: its seal, its version, every value
 // within its range, and its pairs and its dead-end walk replayed on its deal.
-// With a fault, game is left in an unspecified state.
-KeptGameFault ReadKeptGame(const char* dataPath, KeptGame& game);
+// With a fault, game is left in an unspecified state; when the file cannot
+// be opened (Unreadable), *problem, where it is given, says why.
+KeptGameFault ReadKeptGame(const char* dataPath, KeptGame& game, FileProblem* problem = nullptr);
 
 // The board the kept game stands at: its deal laid with its faces, and its
 // pairs taken (those put back are kept for a Redo). False when they do not

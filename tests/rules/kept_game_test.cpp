@@ -188,6 +188,7 @@ TEST_F(KeptGameFile, ADamagedFileOrAnotherVersionsIsToldApart) {
       {"a byte of the body changed", flipped, KeptGameFault::Damaged},
       {"cut short", Bytes(good.begin(), good.end() - 10), KeptGameFault::Damaged},
       {"empty", Bytes(), KeptGameFault::Damaged},
+      {"larger than any kept game", Bytes(65536, 'V'), KeptGameFault::TooLarge},
       {"only a seal", Sealed(Bytes()), KeptGameFault::Damaged},
       {"another version's", with(0, {'V', 'E', 'M', 'R', 'A', '-', 'K', 'E', 'P', 'T', '-', '2'}),
        KeptGameFault::OtherVersion},
@@ -208,6 +209,8 @@ TEST_F(KeptGameFile, ADamagedFileOrAnotherVersionsIsToldApart) {
   EXPECT_EQ(Read(game), KeptGameFault::None);
   fs::remove(File());
   EXPECT_EQ(Read(game), KeptGameFault::Missing);
+  fs::create_directory(File());
+  EXPECT_EQ(Read(game), KeptGameFault::Unreadable) << "a folder in its place";
 }
 
 TEST_F(KeptGameFile, ASaveStoppedAtAnyStepLeavesTheOldGameOrTheNewOne) {

@@ -423,6 +423,14 @@ test('the written files are kept in the browser across a reload and a closed tab
   await context.close();
 });
 
+// The page put away, or back, as a browser tells it.
+const setPageHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+const KeptGame = '/user/data/keptgame.dat';
+
 test('a hidden page pauses its game and draws nothing, and a reload continues the kept game', async () => {
   const context = await browser.newContext({
     viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
@@ -438,19 +446,14 @@ test('a hidden page pauses its game and draws nothing, and a reload continues th
   let page = await openPage(context);
   const state = () => page.evaluate(() => Module.vemraGameState());
   const screen = (wanted) => page.waitForFunction((w) => Module.vemraGameState().screen === w, wanted, { timeout: 5000 });
-  // The page put away, or back, as a browser tells it.
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  const kept = () => page.evaluate(() => {
+  const setHidden = (hidden) => setPageHidden(page, hidden);
+  const kept = () => page.evaluate((file) => {
     try {
-      return Module.FS.stat('/user/data/keptgame.dat').size;
+      return Module.FS.stat(file).size;
     } catch {
       return 0;
     }
-  });
+  }, KeptGame);
 
   // A game from the title (Start Game, the first board, Play This Board),
   // and a pair taken.
@@ -777,6 +780,28 @@ test('two tabs: the second waits for the first to close and reads its scores bef
   for (const name of ['tabone', 'tabtwo']) {
     assert.match(lists, new RegExp(`^board 0 scores +\\d+  ${name} `, 'm'), `${name}'s score\n${lists}`);
   }
+
+  // A game the second tab keeps as it is put away goes on in the tab that
+  // opens after it, once the second has gone.
+  await second.goto(address + '?board=0');
+  await second.waitForFunction(() => Module.vemraState === 'running' && Module.vemraGameState().screen === 'Playing',
+                               null, { timeout: 30000 });
+  const deal = (await second.evaluate(() => Module.vemraGameState())).deal;
+  const third = await context.newPage();
+  await third.goto(address);
+  await third.waitForFunction(() => window.Module && Module.vemraStorageLock === 'waiting', null, { timeout: 30000 });
+  const stores = await second.evaluate(() => Module.vemraStore.done);
+  await setPageHidden(second, true);
+  await second.waitForFunction((before) => Module.vemraStore.done > before && !Module.vemraStore.busy, stores,
+                               { timeout: 10000 });
+  await second.close();
+  await third.waitForFunction(() => Module.vemraState === 'running', null, { timeout: 30000 });
+  await third.bringToFront();
+  const title = await third.evaluate(() => Module.vemraGameState());
+  assert.equal(title.keptGame, true);
+  await tapFrame(third, [120, 259], 'mouse');
+  await third.waitForFunction(() => Module.vemraGameState().screen === 'Paused', null, { timeout: 5000 });
+  assert.equal((await third.evaluate(() => Module.vemraGameState())).deal, deal);
   await context.close();
 });
 
@@ -833,6 +858,18 @@ test('a stored record of the wrong kind is replaced by the next save, which says
     await page.waitForTimeout(500);
     assert.equal(await line(page), '', key);
   }
+  // A folder where the kept game belongs: the next game kept (the page put
+  // away in the middle of one) takes its place, and says so.
+  await record(page, KeptGame, { mode: Folder | 0o777 });
+  await page.goto(address + '?board=0');
+  await page.waitForFunction(() => Module.vemraState === 'running' && Module.vemraGameState().screen === 'Playing');
+  const stores = await page.evaluate(() => Module.vemraStore.done);
+  await setPageHidden(page, true);
+  await page.waitForFunction((before) => Module.vemraStore.done > before && !Module.vemraStore.busy, stores,
+                             { timeout: 10000 });
+  assert.equal(await line(page),
+               'Mended: the browser\'s stored data/keptgame.dat was a folder; the file saved now takes its place');
+  assert.equal((await record(page, KeptGame)).mode & Kind, File);
   await context.close();
 });
 
