@@ -219,9 +219,12 @@ case "$command" in
           "$prefix/share/applications/org.vemra.Vemra.desktop" \
           "$prefix/share/metainfo/org.vemra.Vemra.metainfo.xml" \
           "$prefix/share/man/man6/vemra.6" \
-          "$prefix/share/doc/vemra/README.md" "$prefix/share/doc/vemra/guide.md" \
+          "$prefix/share/doc/vemra/README.md" \
           "$prefix"/share/icons/hicolor/*/apps/org.vemra.Vemra.png \
           "$prefix/share/vemra/data/.vemra.lock"
+    for file in docs/*.md; do
+      rm -f "$prefix/share/doc/vemra/$(basename "$file")"
+    done
     for file in data/*; do
       case "$(basename "$file")" in
         hiscores.dat|vemra.prefs|*.seed) ;;

@@ -27,6 +27,7 @@
 #include "game/core/tile_rules.h"
 #include "game/rules/deal_play.h"
 #include "game/rules/game_data.h"
+#include "support/text/whole_number.h"
 
 namespace {
 
@@ -100,7 +101,11 @@ int main(int argc, char** argv) {
   }
 
   if (mode == "--rank" || mode == "--summary") {
-    const size_t keep = mode == "--rank" && argc > 2 ? std::stoul(argv[2]) : 0;
+    size_t keep = 0;
+    if (mode == "--rank" && (argc < 3 || !ParseWholeNumber(argv[2], 1, 1000000, keep))) {
+      std::fprintf(stderr, "dead_end_counts: --rank needs a count from 1 to 1000000\n");
+      return 2;
+    }
     struct Timed {
       double ns;
       StepId id;

@@ -15,19 +15,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/common.sh"
 build=$here/build
 candidates=400
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$2; shift 2 ;;
-    --candidates) candidates=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "dead_end_counts.sh: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
-  esac
-done
-command -v valgrind >/dev/null || { echo "dead_end_counts.sh: valgrind is missing (apt-get install valgrind)" >&2; exit 2; }
+measure_options --build=build --candidates=candidates -- "$@"
+need_tool valgrind valgrind
 program=$build/bench/dead_end_counts
-[ -x "$program" ] || { echo "dead_end_counts.sh: no program at $program (build it first)" >&2; exit 2; }
+need_program "$program"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,11 +31,10 @@ trap 'rm -rf "$work"' EXIT
 valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::MeasuredStep()' \
   --dump-after='(anonymous namespace)::MeasuredStep()' --callgrind-out-file="$work/steps" \
   "$program" --replay <"$work/slowest" >/dev/null 2>"$work/steps.log"
-counts=$(for f in "$work"/steps.*; do awk '/^summary:/ {print $2}' "$f"; done | sort -n)
+counts=$(for f in "$work"/steps.*; do callgrind_total "$f"; done | sort -n)
 worst=$(tail -1 <<<"$counts")
-median=$(awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}' <<<"$counts")
 printf '%-58s %12s\n' "worst check step of the $candidates slowest (one a frame)" "$worst"
-printf '%-58s %12s\n' "median of those $candidates" "$median"
+printf '%-58s %12s\n' "median of those $candidates" "$(median <<<"$counts")"
 
 # A search runs only in a frame that copied the board (the board unchanged);
 # a frame that draws board 29 whole runs none. The worst frame of play is the
@@ -51,7 +44,7 @@ frame_count() {
     --callgrind-out-file="$work/frame-$1" "$build/bench/play_bench" --benchmark_filter="$1\$" \
     --benchmark_min_time=0.05 >/dev/null 2>"$work/frame-$1.log"
   local total calls
-  total=$(awk '/^summary:/ {print $2}' "$work/frame-$1")
+  total=$(callgrind_total "$work/frame-$1")
   # Each measured frame is one GameFrame.
   calls=$(callgrind_annotate --inclusive=yes "$work/frame-$1" 2>/dev/null | awk '/=> .*:GameFrame\(\) \(/ {gsub(/[(),x]/, "", $NF); print $NF; exit}' || true)
   [ -n "$calls" ] && [ "$calls" -gt 0 ] && echo $(( total / calls ))

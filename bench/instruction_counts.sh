@@ -12,19 +12,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/common.sh"
 build=$here/build
 frames=60
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$2; shift 2 ;;
-    --frames) frames=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "instruction_counts.sh: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
-  esac
-done
-command -v valgrind >/dev/null || { echo "instruction_counts.sh: valgrind is missing (apt-get install valgrind)" >&2; exit 2; }
+measure_options --build=build --frames=frames -- "$@"
+need_tool valgrind valgrind
 program=$build/vemra
-[ -x "$program" ] || { echo "instruction_counts.sh: no program at $program (build it first)" >&2; exit 2; }
+need_program "$program"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,7 +28,7 @@ rm -f "$work/data/hiscores.dat" "$work/data/vemra.prefs" "$work/data/.vemra.lock
 quit=$(( (frames + 4) * 31 ))
 
 # The cost since the previous dump, in dump N.
-part() { awk '/^summary:/ {print $2}' "$1.$2"; }
+part() { callgrind_total "$1.$2"; }
 
 # Every GameFrame ends a dump: dumps 1 and 2 together run from exec to the end
 # of the first home-screen frame (the first frame is the start-up state's).
@@ -47,8 +41,7 @@ valgrind --tool=callgrind --toggle-collect='GameFrame()' --dump-after='GameFrame
   --callgrind-out-file="$work/frames" "$program" --headless --data "$work" --quit-after "$quit" \
   >/dev/null 2>"$work/frames.log"
 first=$(part "$work/frames" 2)
-steady=$(for n in $(seq 4 $(( frames + 3 ))); do part "$work/frames" "$n"; done | sort -n |
-  awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+steady=$(for n in $(seq 4 $(( frames + 3 ))); do part "$work/frames" "$n"; done | median)
 
 printf '%-58s %12s\n' "start-up to the first home-screen frame, headless" "$startup"
 printf '%-58s %12s\n' "the first home-screen frame (loads the tile wall's set)" "$first"

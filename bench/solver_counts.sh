@@ -10,19 +10,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/common.sh"
 build=$here/build
 file=$here/data/data.bin
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    -*) echo "solver_counts.sh: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
-    *) file=$1; shift ;;
-  esac
-done
-command -v valgrind >/dev/null || { echo "solver_counts.sh: valgrind is missing (apt-get install valgrind)" >&2; exit 2; }
+measure_options --build=build @file -- "$@"
+need_tool valgrind valgrind
 program=$build/bench/solver_counts
-[ -x "$program" ] || { echo "solver_counts.sh: no program at $program (build it first)" >&2; exit 2; }
+need_program "$program"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,4 +30,5 @@ join -j1 <(awk '{print $1 "_" $2, $3}' "$work/counts" | sort) <(awk '{print $1 "
   tr '_' ' ' | sort -k3,3n >"$work/table"
 echo "board deal instructions positions (the hardest ten)"
 tail -10 "$work/table"
-awk '{v[NR] = $3; s += $3} END {printf "deals %d  median %d  largest %d  sum %d\n", NR, v[int((NR + 1) / 2)], v[NR], s}' "$work/table"
+awk -v median="$(awk '{print $3}' "$work/table" | median)" \
+  '{largest = $3; s += $3} END {printf "deals %d  median %d  largest %d  sum %d\n", NR, median, largest, s}' "$work/table"

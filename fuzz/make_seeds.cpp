@@ -221,8 +221,8 @@ void StorageSeeds(const fs::path& source, const fs::path& out) {
   if (WriteScoreFile(ScoreFileName, tables)) Write(out / "score_file", "player.dat", Unsealed(platform));
 
   Write(out / "headless_script", "every_command.txt",
-        Text("# every command once\nwait 1000\nmove 120 160\ndown\nup\ntap 30 300\nkey 13\nchar a\nchar 65\n"
-             "shot home.png\nstate state.json\nclose\n"));
+        Text("# every command once\nwait 1000\nmove 120 160\ndown\nup\ntap 30 300\nkey 13\nkey Ctrl+Z\nkey Shift+A\n"
+             "char a\nchar 65\nshot home.png\nstate state.json\nclose\n"));
   Write(out / "headless_script", "bad_line.txt", Text("wait 10\ntap 1\n"));
 }
 

@@ -21,6 +21,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
+#include "support/text/whole_number.h"
 #include "support/version/version.h"
 #ifdef VEMRA_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -49,7 +50,8 @@ constexpr const char* Usage =
     "  --tileset K        with --board: tile set 0 Classic, 1 Vemra Special (default),\n"
     "                     2 Poker Cards, 3 a random one\n"
     "  --headless         run without a window, on a virtual clock\n"
-    "  --script FILE      headless: the script of input to play (see README)\n"
+    "  --script FILE      headless: the script of input to play (scripting.md, beside\n"
+    "                     the player's guide)\n"
     "  --audio-log FILE   headless: write a line per sound started (time, slot, volume)\n"
     "  --555              headless: the display reports the 5-5-5 pixel layout of some\n"
     "                     devices (5 bits of green) instead of the usual 5-6-5\n"
@@ -60,30 +62,18 @@ constexpr const char* Usage =
 void PrintUsage() {
   std::fputs(Usage, stdout);
   DocumentFiles documents = FindDocumentFiles(ExecutableFolder());
-  std::fputs("\nMore in the manual page (man vemra), ", stdout);
+  std::fputs("\nMore in the manual page (man vemra), the README and the player's guide\n", stdout);
   if (documents.readme.empty()) {
-    std::fputs("the README and the player's guide (share/doc/vemra of the installation).\n", stdout);
+    std::fputs("(share/doc/vemra of the installation, with the other documents).\n", stdout);
   } else {
-    std::printf("the README and the player's guide:\n  %s\n  %s\n", documents.readme.c_str(), documents.guide.c_str());
+    std::printf("(the other documents lie beside the guide):\n  %s\n  %s\n", documents.readme.c_str(),
+                documents.guide.c_str());
   }
 }
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vemra: %s (vemra --help lists the options)\n", message.c_str());
   return 2;
-}
-
-// Decimal digits only: no sign, no space, no other base.
-bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
-  if (!*text || std::strlen(text) > 10) return false;
-  int64_t v = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    v = v * 10 + (*p - '0');
-  }
-  if (v < low || v > high) return false;
-  value = static_cast<int32_t>(v);
-  return true;
 }
 
 // Parses the command line; returns -1 to go on, else the exit code.
@@ -128,7 +118,7 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
       options.audioLog = v;
     } else if (arg == "--quit-after") {
       if (!value(v)) return missing("milliseconds");
-      if (!ParseInt(v, 0, 2000000000, options.quitAfterMs)) return UsageError("--quit-after needs milliseconds");
+      if (!ParseWholeNumber(v, 0, 2000000000, options.quitAfterMs)) return UsageError("--quit-after needs milliseconds");
     } else if (arg == "--renderer") {
       if (!value(v)) return missing("auto, software or gpu");
       const std::string name = v;
@@ -144,12 +134,12 @@ int ParseOptions(int argc, char** argv, RunOptions& options) {
       windowGiven = true;
     } else if (arg == "--board") {
       if (!value(v)) return missing("a board number");
-      if (!ParseInt(v, 0, 29, options.board)) return UsageError("--board needs a board from 0 to 29");
+      if (!ParseWholeNumber(v, 0, 29, options.board)) return UsageError("--board needs a board from 0 to 29");
     } else if (arg == "--tileset") {
       if (!value(v)) return missing("a tile set number");
-      if (!ParseInt(v, 0, 3, options.tileSet)) return UsageError("--tileset needs a set from 0 to 3");
+      if (!ParseWholeNumber(v, 0, 3, options.tileSet)) return UsageError("--tileset needs a set from 0 to 3");
     } else if (arg == "--scale") {
-      if (!value(v) || !ParseInt(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
+      if (!value(v) || !ParseWholeNumber(v, 1, 8, options.scale)) return UsageError("--scale needs a number from 1 to 8");
       windowGiven = true;
     } else {
       return UsageError("unknown option '" + arg + "'");

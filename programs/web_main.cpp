@@ -9,7 +9,6 @@
 //   &tileset=K       tile set choice K (0 to 3)
 // The page's Module.vemraGameState() gives the game's state as the headless
 // runner's "state" command writes it.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "engine/graphics/font.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
+#include "game/core/key_commands.h"
 #include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/script/script_player.h"
@@ -27,6 +27,7 @@
 #include "platform/web/web_services.h"
 #include "platform/web/web_wave.h"
 #include "platform/web/web_window.h"
+#include "support/text/whole_number.h"
 
 namespace {
 
@@ -84,17 +85,6 @@ void ScriptedPass() {
   } while (PageNowMs() < until);
 }
 
-// A whole number from low to high; false when the text is anything else.
-// Strict: digits, a minus sign only before them; strtol alone would take
-// " 4" and "+4".
-bool ParseNumber(const std::string& text, long low, long high, long& value) {
-  size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-  if (text.size() <= first || text.size() > 10 || text[first] < '0' || text[first] > '9') return false;
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
-  return !*end && value >= low && value <= high;
-}
-
 // A bad address ends the page with its reason, as a bad command line ends
 // the desktop program.
 int AddressError(const std::string& what) {
@@ -118,17 +108,18 @@ int main() {
   program.scripted = PageParameter("script", text);
   if (program.scripted && !ParseScript(text, steps, error)) return AddressError("the script: " + error);
   long quitAfterMs = -1, board = -1, tileSet = -1;
-  if (PageParameter("quit-after", text) && !ParseNumber(text, 0, 2000000000, quitAfterMs))
+  if (PageParameter("quit-after", text) && !ParseWholeNumber(text, 0, 2000000000, quitAfterMs))
     return AddressError("quit-after needs milliseconds");
-  if (PageParameter("board", text) && !ParseNumber(text, 0, 29, board))
+  if (PageParameter("board", text) && !ParseWholeNumber(text, 0, 29, board))
     return AddressError("board needs a board from 0 to 29");
-  if (PageParameter("tileset", text) && (!ParseNumber(text, 0, 3, tileSet) || board < 0))
+  if (PageParameter("tileset", text) && (!ParseWholeNumber(text, 0, 3, tileSet) || board < 0))
     return AddressError("tileset needs a set from 0 to 3, and a board");
   gameStartOption.board = static_cast<int16_t>(board);
   gameStartOption.tileSet = static_cast<int16_t>(tileSet);
   program.services = std::make_unique<WebPlatformServices>(program.scripted);
   program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
   program.window->SetStateHook(GameStateText);
+  program.window->SetChordHook(KeyMakesChord);
   SetPageState(GameStateText);
   program.wave = std::make_unique<WebWaveOutput>();
   program.window->SetWaveOutput(program.wave.get());

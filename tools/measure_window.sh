@@ -16,6 +16,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/common.sh"
 runs=7
 scale=2
 seconds=30
@@ -24,28 +25,15 @@ cpus=
 program=$here/build/vemra
 data=$here/data
 extra=()
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --runs) runs=$2; shift 2 ;;
-    --scale) scale=$2; shift 2 ;;
-    --seconds) seconds=$2; shift 2 ;;
-    --board) board=$2; shift 2 ;;
-    --cpus) cpus=$2; shift 2 ;;
-    --program) program=$2; shift 2 ;;
-    --data) data=$2; shift 2 ;;
-    --) shift; extra=("$@"); break ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "measure_window.sh: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
-  esac
-done
-for tool in Xvfb xwininfo; do
-  command -v "$tool" >/dev/null || { echo "measure_window.sh: $tool is missing (apt-get install xvfb x11-utils)" >&2; exit 2; }
-done
-[ -x "$program" ] || { echo "measure_window.sh: no program at $program (build it first)" >&2; exit 2; }
-[ -f "$data/data.bin" ] || { echo "measure_window.sh: $data holds no data.bin" >&2; exit 2; }
+measure_options --runs=runs --scale=scale --seconds=seconds --board=board --cpus=cpus --program=program \
+  --data=data --=extra -- "$@"
+need_tool Xvfb xvfb
+need_tool xwininfo x11-utils
+need_program "$program"
+[ -f "$data/data.bin" ] || measure_fail "$data holds no data.bin"
 pin=()
 if [ -n "$cpus" ]; then
-  command -v taskset >/dev/null || { echo "measure_window.sh: taskset is missing (apt-get install util-linux)" >&2; exit 2; }
+  need_tool taskset util-linux
   pin=(taskset -c "$cpus")
 fi
 
@@ -78,8 +66,6 @@ run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {pri
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ {s += $2} END {print s}'
 }
-
-median() { sort -n | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 for f in window rss title-cpu title-wakeups board-cpu board-wakeups; do : >"$work/$f.txt"; done
 # One run: the program on a fresh copy of the data, measured from settle

@@ -3,7 +3,7 @@
 # headless runs, so that two builds can be compared file by file:
 #   tools/record_runs.sh [BUILD_DIR] OUT_DIR [VEMRA_OPTION...]
 #   diff -r OUT_A OUT_B            (no output: the two builds behave alike)
-# The runs: every README screen (tools/screens.sh), and on boards 0, 7, 13 and
+# The runs: every screen the README shows (tools/screens.sh), and on boards 0, 7, 13 and
 # 29 a game of 900 seeded random taps and keys, and a game played to its end
 # along the solver's order with detours (a bad pair, Undo, Help, a pause, a
 # long wait, the name entry). Each run leaves its states and shots every few

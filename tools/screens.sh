@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Remakes the README's pictures of every screen, at 1x and 2x, from headless
-# runs of the built program on a fresh copy of the game's data (the 2x ones
-# enlarged by vemra-tool scale):
+# Remakes the pictures of every screen (the README shows them at 1x, the
+# player's guide at 2x) from headless runs of the built program on a fresh
+# copy of the game's data (the 2x ones enlarged by vemra-tool scale):
 #   tools/screens.sh [BUILD_DIR] [OUT_DIR]     (default: build docs/screens)
 # Every run is a replay on the virtual clock, so the same program and data
 # give the same pictures.

@@ -118,17 +118,20 @@ InputEvent PopInputEvent(EventQueue& queue) {
 
 void ClearEventQueue(EventQueue& queue) { queue = EventQueue(); }
 
-void InputKeyDown(uint32_t platformCode) {
+void InputKeyDown(uint32_t platformCode, uint8_t modifiers) {
   int32_t key = EngineKeyOf(platformCode);
   if (key < 0) return;
-  // The platform's key repeat sends more presses; the press time stays that
-  // of the first.
+  // The platform's key repeat sends more presses; the press time and the
+  // modifiers stay those of the first.
   if (!inputState.keyDown[key]) {
     inputState.keyDown[key] = 1;
     inputState.keyDownTime[key] = TicksSinceStart();
+    inputState.keyModifiers[key] = modifiers & KeyModifierMask;
   }
   if (KeyActsAsStylus(key)) InputStylusDown(0);
-  PushInputEvent(inputState.keyQueue, PlainEvent(static_cast<uint32_t>(key), InputPressed, 0));
+  InputEvent event = PlainEvent(static_cast<uint32_t>(key), InputPressed, 0);
+  event.modifiers = inputState.keyModifiers[key];
+  PushInputEvent(inputState.keyQueue, event);
 }
 
 void InputKeyUp(uint32_t platformCode) {
@@ -136,9 +139,12 @@ void InputKeyUp(uint32_t platformCode) {
   if (key < 0) return;
   if (inputState.keyDown[key]) {
     uint32_t held = TicksSinceStart() - inputState.keyDownTime[key];
-    PushInputEvent(inputState.keyQueue, PlainEvent(static_cast<uint32_t>(key), InputReleased, held));
+    InputEvent event = PlainEvent(static_cast<uint32_t>(key), InputReleased, held);
+    event.modifiers = inputState.keyModifiers[key];
+    PushInputEvent(inputState.keyQueue, event);
     inputState.keyDown[key] = 0;
     inputState.keyDownTime[key] = 0;
+    inputState.keyModifiers[key] = 0;
   }
   // The stylus button follows the key even when the key's own press was
   // missed; InputStylusUp ignores a button that is not down.

@@ -29,6 +29,16 @@ enum : uint8_t {
   InputReleased = 2,
 };
 
+// The modifier keys a backend reports with each key (the key messages'
+// lParam). A key's press records those held then, and its release carries
+// them too, whichever key is let go first: a chord is what was held as its
+// key went down.
+enum : uint8_t {
+  KeyModifierShift = 1,
+  KeyModifierCtrl = 2,
+  KeyModifierMask = KeyModifierShift | KeyModifierCtrl,
+};
+
 enum : uint8_t {
   InputModeTrackMoves = 1,     // stylus moves without a pressed button are followed
   InputModeKeyIsStylus = 2,    // engine key InputStylusKey presses and releases stylus button 0
@@ -42,6 +52,7 @@ struct InputEvent {
   int16_t x = 0;      // stylus events: the stylus position when the event was made
   int16_t y = 0;
   uint32_t held = 0;  // releases: milliseconds since the matching press
+  uint8_t modifiers = 0;  // key events: the KeyModifier bits held at the key's press
 };
 
 // A ring of slots; a slot is free when its type is InputEmpty. Whether the
@@ -70,6 +81,7 @@ struct InputState {
   // millisecond the clock reads 0 would look like a key that is up.
   uint8_t keyDown[InputKeyCount] = {};
   uint32_t keyDownTime[InputKeyCount] = {};
+  uint8_t keyModifiers[InputKeyCount] = {};  // held at the key's press
   uint8_t inputMode = InputModeTrackMoves;
   EventQueue stylusQueue;
   EventQueue keyQueue;
@@ -88,7 +100,7 @@ void ResetInput();
 void SetStylusArea(uint16_t windowWidth, uint16_t windowHeight, uint16_t screenWidth, uint16_t screenHeight);
 
 // Called by the window procedure.
-void InputKeyDown(uint32_t platformCode);
+void InputKeyDown(uint32_t platformCode, uint8_t modifiers = 0);
 void InputKeyUp(uint32_t platformCode);
 void InputChar(uint32_t characterCode);
 void InputStylusDown(uint32_t button);
@@ -113,7 +125,7 @@ InputEvent PopStylusEvent();
 // The oldest stylus event left where it is (type InputEmpty when there is none).
 InputEvent PeekStylusEvent();
 InputEvent PopCharEvent();  // a typed character: its code, type InputPressed
-InputEvent PopKeyEvent();   // a key's press or release: its engine key number
+InputEvent PopKeyEvent();   // a key's press or release: its engine key number and modifiers
 void ClearStylusQueue();
 void ClearKeyQueue();
 // Empties the character queue, and the key queue too in

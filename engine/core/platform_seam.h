@@ -75,36 +75,85 @@ struct WaveFormat {
   uint32_t bytesPerSecond = 0;
   uint16_t blockAlign = 0;
   uint16_t bitsPerSample = 0;
+  bool operator==(const WaveFormat&) const = default;
 };
+
+// The rates a wave output may be opened at.
+constexpr uint32_t WaveOutputLowestRate = 1000;
+constexpr uint32_t WaveOutputHighestRate = 192000;
 
 // One buffer handed to the output: its samples and the format they are in.
 struct WaveBuffer {
   const uint8_t* data = nullptr;
   uint32_t length = 0;
   WaveFormat format;
-  uintptr_t prepared = 0;  // the output's own mark once prepared; 0 before
+  uintptr_t prepared = 0;  // the handle it was prepared for; 0 before
 };
 
 using WaveHandle = uintptr_t;  // 0 is no handle
 
+// The wave output. Its public operations are the one contract the engine
+// relies on, kept here for every backend alike, so a backend only ever sees
+// a call the contract lets through:
+// - A handle is one this output opened and has not closed; with any other,
+//   SetVolume, Prepare and Write are false, Reset and Close do nothing.
+// - Open takes PCM of 1 or 2 channels, 8 or 16 bits a sample, a rate from
+//   WaveOutputLowestRate to WaveOutputHighestRate, whose block alignment and
+//   bytes a second are the ones those make, on a device below DeviceCount.
+//   A refused open leaves the handle as it was.
+// - A buffer is prepared for and written to a handle in the format that
+//   handle was opened with, and holds its samples; Write takes only a buffer
+//   prepared for the same handle.
+// - An empty buffer (length 0) prepares and writes, and does nothing: no
+//   sound starts, what plays goes on and no wave-done message follows.
 class WaveOutput {
  public:
   virtual ~WaveOutput() = default;
   virtual uint32_t DeviceCount() = 0;
-  // Opens device with format. Refused while another open handle holds the
-  // device; on refusal handle keeps its value. With notify set, the end of a
-  // written buffer posts the wave-done message (MessageWaveDone) to the
-  // engine's window.
-  virtual bool Open(WaveHandle& handle, uint32_t device, const WaveFormat& format, bool notify) = 0;
+  // With notify set, the end of a written buffer posts the wave-done
+  // message (MessageWaveDone) to the engine's window. A device that one open
+  // handle holds refuses another open (the backend decides).
+  bool Open(WaveHandle& handle, uint32_t device, const WaveFormat& format, bool notify);
   // Low 16 bits: left (or both) channels, high 16 bits: right.
-  virtual bool SetVolume(WaveHandle handle, uint32_t volume) = 0;
-  virtual bool Prepare(WaveHandle handle, WaveBuffer& buffer) = 0;
-  virtual void Unprepare(WaveHandle handle, WaveBuffer& buffer) { (void)handle; buffer.prepared = 0; }
+  bool SetVolume(WaveHandle handle, uint32_t volume);
+  bool Prepare(WaveHandle handle, WaveBuffer& buffer);
+  void Unprepare(WaveHandle handle, WaveBuffer& buffer);
   // Starts playing a prepared buffer and returns at once; what played before
   // is replaced.
-  virtual bool Write(WaveHandle handle, WaveBuffer& buffer) = 0;
-  virtual void Reset(WaveHandle handle) = 0;
-  virtual void Close(WaveHandle handle) = 0;
+  bool Write(WaveHandle handle, WaveBuffer& buffer);
+  void Reset(WaveHandle handle);
+  void Close(WaveHandle handle);
+
+  // Whether a format is one the contract lets Open take.
+  static bool PlayableFormat(const WaveFormat& format);
+
+ protected:
+  // What a backend does once the contract holds: handle is open (for
+  // BackendOpen, the new handle), a buffer is in its handle's format and
+  // never empty.
+  virtual bool BackendOpen(WaveHandle handle, uint32_t device, const WaveFormat& format, bool notify) = 0;
+  virtual bool BackendSetVolume(WaveHandle handle, uint32_t volume) = 0;
+  virtual bool BackendPrepare(WaveHandle handle, WaveBuffer& buffer) {
+    (void)handle, (void)buffer;
+    return true;
+  }
+  virtual void BackendUnprepare(WaveHandle handle, WaveBuffer& buffer) { (void)handle, (void)buffer; }
+  virtual bool BackendWrite(WaveHandle handle, WaveBuffer& buffer) = 0;
+  virtual void BackendReset(WaveHandle handle) = 0;
+  virtual void BackendClose(WaveHandle handle) = 0;
+
+ private:
+  // The handles open now, each with the format it was opened with.
+  static constexpr uint32_t MaxOpenHandles = 8;
+  struct OpenHandle {
+    WaveHandle handle = 0;
+    WaveFormat format;
+  };
+  const OpenHandle* Find(WaveHandle handle) const;
+  bool Takes(WaveHandle handle, const WaveBuffer& buffer) const;
+
+  OpenHandle openHandles[MaxOpenHandles];
+  WaveHandle lastHandle = 0;  // handles are never given out twice
 };
 
 // The backend's window and wave output; null until installed (no window, and

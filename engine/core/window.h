@@ -26,8 +26,10 @@ enum : uint32_t {
 
 struct WindowMessage {
   uint32_t message = 0;
-  uint32_t wParam = 0;
-  int32_t lParam = 0;  // positions: x in the low 16 bits, y in the high 16 bits, both signed
+  uint32_t wParam = 0;  // keys: the platform key code; characters: the character
+  // Positions: x in the low 16 bits, y in the high 16 bits, both signed.
+  // Keys: the modifier keys held (KeyModifierShift, KeyModifierCtrl).
+  int32_t lParam = 0;
 };
 
 constexpr uint32_t MessageQueueSize = 4096;

@@ -48,7 +48,8 @@ int32_t WindowProcedure(const WindowMessage& m) {
       uint32_t code = m.wParam;
       if (InputModeHas(InputModeHardwareStylus) && MapHardwareKey(code) != 0) code = MapHardwareKey(code);
       if (m.message == MessageKeyDown) {
-        InputKeyDown(code);
+        // The modifiers count as the key goes down; its release carries them.
+        InputKeyDown(code, static_cast<uint8_t>(m.lParam & KeyModifierMask));
       } else {
         InputKeyUp(code);
       }

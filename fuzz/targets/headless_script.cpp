@@ -31,21 +31,17 @@ std::string Written(const std::vector<ScriptStep>& steps) {
       case ScriptStep::Close: text += "close"; break;
       case ScriptStep::Post:
         if (s.message == MessageKeyDown) {
-          // A key is its press and its release, with the character of a
-          // named key that types between them.
+          // A key is its press and its release, both with its modifiers,
+          // and the character of a named key that types between them.
           FUZZ_CHECK(i + 1 < steps.size());
-          if (steps[i + 1].message == MessageChar) {
-            FUZZ_CHECK(i + 2 < steps.size() && steps[i + 2].message == MessageKeyUp &&
-                       steps[i + 2].wParam == s.wParam);
-            const std::string key = ScriptKeyName(s.wParam, steps[i + 1].wParam);
-            FUZZ_CHECK(!key.empty());
-            text += "key " + key;
-            i += 2;
-          } else {
-            FUZZ_CHECK(steps[i + 1].message == MessageKeyUp && steps[i + 1].wParam == s.wParam);
-            text += "key " + std::to_string(s.wParam);
-            ++i;
-          }
+          const bool types = steps[i + 1].message == MessageChar;
+          const size_t up = i + (types ? 2 : 1);
+          FUZZ_CHECK(up < steps.size() && steps[up].message == MessageKeyUp && steps[up].wParam == s.wParam &&
+                     steps[up].modifiers == s.modifiers);
+          const std::string key = ScriptKeyWord(s.wParam, types ? steps[i + 1].wParam : 0, s.modifiers);
+          FUZZ_CHECK(!key.empty());
+          text += "key " + key;
+          i = up;
         } else {
           FUZZ_CHECK(s.message == MessageChar && s.wParam <= 255);
           char code[16];
@@ -63,8 +59,8 @@ bool SameSteps(const std::vector<ScriptStep>& a, const std::vector<ScriptStep>& 
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const ScriptStep &x = a[i], &y = b[i];
-    if (x.kind != y.kind || x.message != y.message || x.wParam != y.wParam || x.x != y.x || x.y != y.y ||
-        x.milliseconds != y.milliseconds || x.file != y.file)
+    if (x.kind != y.kind || x.message != y.message || x.wParam != y.wParam || x.modifiers != y.modifiers ||
+        x.x != y.x || x.y != y.y || x.milliseconds != y.milliseconds || x.file != y.file)
       return false;
   }
   return true;

@@ -5,26 +5,58 @@
 KeyCommandState keyCommands;
 
 namespace {
+
 constexpr uint32_t CodeEscape = 27, CodeSlash = 191;
+
+// One row a key or chord: its platform key code, the modifier keys it asks
+// for, and its command.
+struct KeyBinding {
+  uint32_t code;
+  uint8_t modifiers;
+  KeyCommand command;
+};
+
+constexpr KeyBinding KeyBindings[] = {
+    {CodeEscape, 0, KeyCommand::Back},
+    {'P', 0, KeyCommand::Pause},
+    {'H', 0, KeyCommand::Help},
+    {'F', 0, KeyCommand::Flash},
+    {CodeSlash, 0, KeyCommand::Flash},
+    {'U', 0, KeyCommand::Undo},
+    {'Z', KeyModifierCtrl, KeyCommand::Undo},
+};
+
+int ModifierCount(uint8_t modifiers) {
+  return ((modifiers & KeyModifierShift) != 0) + ((modifiers & KeyModifierCtrl) != 0);
+}
+
+// The row the key with these modifiers held goes by, or null.
+const KeyBinding* BindingFor(uint32_t code, uint8_t modifiers) {
+  const KeyBinding* best = nullptr;
+  for (const KeyBinding& b : KeyBindings) {
+    if (b.code != code || (b.modifiers & ~modifiers) != 0) continue;
+    if (!best || ModifierCount(b.modifiers) > ModifierCount(best->modifiers)) best = &b;
+  }
+  return best;
+}
+
 }  // namespace
 
-KeyCommand CommandForKey(uint32_t platformCode) {
-  switch (platformCode) {
-    case CodeEscape: return KeyCommand::Back;
-    case 'P': return KeyCommand::Pause;
-    case 'H': return KeyCommand::Help;
-    case 'F':
-    case CodeSlash: return KeyCommand::Flash;
-    case 'U': return KeyCommand::Undo;
-    default: return KeyCommand::None;
-  }
+KeyCommand CommandForKey(uint32_t platformCode, uint8_t modifiers) {
+  const KeyBinding* binding = BindingFor(platformCode, modifiers & KeyModifierMask);
+  return binding ? binding->command : KeyCommand::None;
+}
+
+bool KeyMakesChord(uint32_t platformCode, uint8_t modifiers) {
+  const KeyBinding* binding = BindingFor(platformCode, modifiers & KeyModifierMask);
+  return binding && binding->modifiers != 0;
 }
 
 void ReadKeyCommand() {
   keyCommands.pending = KeyCommand::None;
   for (InputEvent event = PopKeyEvent(); event.type != InputEmpty; event = PopKeyEvent()) {
     if (event.type != InputReleased || event.code >= InputKeyCount) continue;
-    keyCommands.pending = CommandForKey(KeyTable[event.code]);
+    keyCommands.pending = CommandForKey(KeyTable[event.code], event.modifiers);
     if (keyCommands.pending != KeyCommand::None) return;
   }
 }

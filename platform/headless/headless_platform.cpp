@@ -13,8 +13,10 @@ HeadlessWindow::HeadlessWindow(const RunOptions& o, std::vector<ScriptStep> s)
       script(std::move(s),
              [this](ScriptStep::Kind kind, const std::string& file, std::string& error) {
                return kind == ScriptStep::Shot ? WriteShot(file, error) : WriteState(file, error);
-             }),
-      frame(size_t(Width) * Height, 0) {}
+             }) {
+  // The device's screen, whatever size the engine asks for.
+  SetFrame(Width, Height, options.format555 ? DisplayFormat555 : DisplayFormat565);
+}
 
 void HeadlessWindow::SystemScreenSize(uint16_t& width, uint16_t& height) {
   width = Width;
@@ -26,27 +28,6 @@ bool HeadlessWindow::AnotherCopyRuns(const char* dataRoot) { return Installation
 bool HeadlessWindow::CreateWindow(uint16_t, uint16_t, const char*) {
   windowOpen = true;
   return true;
-}
-
-bool HeadlessWindow::OpenDisplay() {
-  displayOpen = true;
-  return true;
-}
-
-bool HeadlessWindow::GetDisplayProperties(DisplayProperties& p) {
-  p = PackedFrameProperties(Width, Height, options.format555 ? DisplayFormat555 : DisplayFormat565);
-  return true;
-}
-
-uint8_t* HeadlessWindow::BeginDraw() {
-  if (!displayOpen) return nullptr;
-  drawing = true;
-  return reinterpret_cast<uint8_t*>(frame.data());
-}
-
-void HeadlessWindow::EndDraw() {
-  if (drawing) ++presented;
-  drawing = false;
 }
 
 void HeadlessWindow::PollNativeEvents() {
@@ -69,12 +50,13 @@ void HeadlessWindow::PollNativeEvents() {
 }
 
 bool HeadlessWindow::WriteShot(const std::string& path, std::string& error) const {
-  if (presented == 0) {
+  if (PresentedFrames() == 0) {
     error = "no frame has been presented yet";
     return false;
   }
   RgbaImage image(Width, Height);
   const PixelFormat format = options.format555 ? Rgb555 : Rgb565;
+  const std::vector<uint16_t>& frame = Frame();
   for (uint32_t i = 0; i < frame.size(); ++i) {
     uint16_t p = frame[i];
     uint8_t* out = &image.pixels[size_t(i) * 4];

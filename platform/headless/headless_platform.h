@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform_seam.h"
+#include "engine/core/display_frame.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/run_options.h"
 #include "platform/script/script_player.h"
@@ -22,18 +22,13 @@ class HeadlessPlatformServices : public DesktopPlatformServices {
   uint32_t virtualClock = 0;
 };
 
-class HeadlessWindow : public PlatformWindow {
+class HeadlessWindow : public FrameWindow {
  public:
   HeadlessWindow(const RunOptions& options, std::vector<ScriptStep> steps);
 
   void SystemScreenSize(uint16_t& width, uint16_t& height) override;
   bool AnotherCopyRuns(const char* dataRoot) override;
   bool CreateWindow(uint16_t width, uint16_t height, const char* title) override;
-  bool OpenDisplay() override;
-  bool GetDisplayProperties(DisplayProperties& properties) override;
-  uint8_t* BeginDraw() override;
-  void EndDraw() override;
-  void CloseDisplay() override { displayOpen = false; }
   void DestroyWindow() override { windowOpen = false; }
   void PollNativeEvents() override;
 
@@ -44,14 +39,15 @@ class HeadlessWindow : public PlatformWindow {
   // of its state (the backend knows nothing of it).
   void SetStateHook(std::function<std::string()> hook) { stateHook = std::move(hook); }
 
-  // The frame as last presented, and how many frames were presented.
-  const std::vector<uint16_t>& Frame() const { return frame; }
-  uint32_t PresentedFrames() const { return presented; }
   // Errors met while running the script (a shot that could not be written).
   const std::vector<std::string>& Errors() const { return script.Errors(); }
 
   static constexpr uint16_t Width = 240;
   static constexpr uint16_t Height = 320;
+
+ protected:
+  // Every frame drawn counts as presented: the frame is the display.
+  bool ShowFrame(const uint16_t*) override { return true; }
 
  private:
   bool WriteShot(const std::string& path, std::string& error) const;
@@ -60,9 +56,7 @@ class HeadlessWindow : public PlatformWindow {
   RunOptions options;
   ScriptPlayer script;
   bool closePosted = false;
-  bool windowOpen = false, displayOpen = false, drawing = false;
-  std::vector<uint16_t> frame;
-  uint32_t presented = 0;
+  bool windowOpen = false;
   std::function<void()> pollHook;
   std::function<std::string()> stateHook;
 };

@@ -12,14 +12,6 @@ class HeadlessWaveOutput : public WaveOutput {
   explicit HeadlessWaveOutput(uint32_t devices = 1) : devices(devices) {}
 
   uint32_t DeviceCount() override { return devices; }
-  bool Open(WaveHandle& handle, uint32_t device, const WaveFormat& format, bool notify) override;
-  bool SetVolume(WaveHandle handle, uint32_t volume) override;
-  // Refuses a buffer whose format is not the one the handle was opened with:
-  // this output plays nothing else.
-  bool Prepare(WaveHandle handle, WaveBuffer& buffer) override;
-  bool Write(WaveHandle handle, WaveBuffer& buffer) override;
-  void Reset(WaveHandle handle) override;
-  void Close(WaveHandle handle) override;
 
   // Posts the wave-done message once when the playing buffer's end time has
   // passed and its handle asked for the notice.
@@ -39,12 +31,19 @@ class HeadlessWaveOutput : public WaveOutput {
   // holds one; a lenient one may take more).
   uint32_t opensPerDevice = 1;
 
+ protected:
+  bool BackendOpen(WaveHandle handle, uint32_t device, const WaveFormat& format, bool notify) override;
+  bool BackendSetVolume(WaveHandle handle, uint32_t volume) override;
+  bool BackendWrite(WaveHandle handle, WaveBuffer& buffer) override;
+  void BackendReset(WaveHandle handle) override;
+  void BackendClose(WaveHandle handle) override;
+
  private:
   static constexpr uint32_t MaxHandles = 8;
   struct OpenRecord {
     WaveHandle handle = 0;
     uint32_t device = 0;
-    WaveFormat format;
+    uint32_t bytesPerSecond = 0;
     bool notify = false;
   };
   struct PlayRecord {
@@ -60,7 +59,6 @@ class HeadlessWaveOutput : public WaveOutput {
 
   uint32_t devices;
   OpenRecord handles[MaxHandles];
-  WaveHandle nextHandle = 1;
   uint32_t volume = 0;
   PlayRecord playing;
 };

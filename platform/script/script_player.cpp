@@ -1,11 +1,11 @@
 #include "platform/script/script_player.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/input.h"
 #include "engine/core/window.h"
+#include "support/text/whole_number.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr KeyName KeyNames[] = {
     {"Delete", 46, 0},
 };
 
-bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
+bool ParseKeyName(const std::string& word, uint32_t& code, uint32_t& character) {
   character = 0;
   for (const KeyName& key : KeyNames) {
     if (word == key.name) {
@@ -39,29 +39,79 @@ bool ParseKey(const std::string& word, int64_t& code, uint32_t& character) {
   }
   // A letter, A to Z: its key, and the small letter it types.
   if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') {
-    code = word[0];
+    code = static_cast<uint32_t>(word[0]);
     character = static_cast<uint32_t>(word[0] - 'A' + 'a');
     return true;
   }
   // F1 to F12.
-  if (word.size() >= 2 && word[0] == 'F' && word[1] != '0') {
-    char* end = nullptr;
-    long n = std::strtol(word.c_str() + 1, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 12) {
-      code = 111 + n;
-      return true;
-    }
+  uint32_t n = 0;
+  if (word.size() >= 2 && word[0] == 'F' && word[1] != '0' && ParseWholeNumber(word.substr(1), 1, 12, n)) {
+    code = 111 + n;
+    return true;
   }
   return false;
 }
 
+// The modifier keys a chord names in front of its key, each once, in any
+// order: "Ctrl+Z", "Shift+Ctrl+Z".
+struct ModifierName {
+  const char* prefix;
+  uint8_t modifier;
+};
+constexpr ModifierName ModifierNames[] = {{"Shift+", KeyModifierShift}, {"Ctrl+", KeyModifierCtrl}};
+
+// A key command's word: its modifiers, then a key code or a key name. The
+// character is the one the window sends between the press and the release:
+// with Ctrl held a letter or a space types nothing, with Shift alone a
+// letter types its capital; the keys whose character the window sends
+// itself (Return, Backspace, ...) send it whatever is held.
+bool ParseKeyWord(std::string word, uint32_t& code, uint32_t& character, uint8_t& modifiers) {
+  modifiers = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const ModifierName& m : ModifierNames) {
+      const size_t length = std::char_traits<char>::length(m.prefix);
+      if (!(modifiers & m.modifier) && word.compare(0, length, m.prefix) == 0) {
+        modifiers |= m.modifier;
+        word.erase(0, length);
+        found = true;
+      }
+    }
+  }
+  if (ParseWholeNumber(word, 0, 0xFFFF, code)) {
+    character = 0;
+    return true;
+  }
+  if (!ParseKeyName(word, code, character)) return false;
+  const bool typed = character == ' ' || (character >= 'a' && character <= 'z');
+  if (typed && (modifiers & KeyModifierCtrl)) {
+    character = 0;
+  } else if (character >= 'a' && character <= 'z' && (modifiers & KeyModifierShift)) {
+    character = character - 'a' + 'A';
+  }
+  return true;
+}
+
+std::string ModifierPrefix(uint8_t modifiers) {
+  std::string prefix;
+  for (const ModifierName& m : ModifierNames)
+    if (modifiers & m.modifier) prefix += m.prefix;
+  return prefix;
+}
+
 }  // namespace
 
-std::string ScriptKeyName(uint32_t code, uint32_t character) {
-  for (const KeyName& key : KeyNames)
-    if (key.code == code && key.character == character) return key.name;
-  if (code >= 'A' && code <= 'Z' && character == code - 'A' + 'a') return std::string(1, static_cast<char>(code));
-  return "";
+std::string ScriptKeyWord(uint32_t code, uint32_t character, uint8_t modifiers) {
+  const std::string prefix = ModifierPrefix(modifiers);
+  std::vector<std::string> names;
+  for (const KeyName& key : KeyNames) names.emplace_back(key.name);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) names.emplace_back(1, letter);
+  for (const std::string& name : names) {
+    uint32_t c = 0, typed = 0;
+    uint8_t held = 0;
+    if (ParseKeyWord(prefix + name, c, typed, held) && c == code && typed == character) return prefix + name;
+  }
+  return character == 0 && code <= 0xFFFF ? prefix + std::to_string(code) : "";
 }
 
 namespace {
@@ -96,15 +146,6 @@ bool ParseFileName(std::string rest, std::string& name) {
   }
   if (rest.find_first_of(" \t\"") != std::string::npos) return false;
   name = rest;
-  return true;
-}
-
-bool ParseNumber(const std::string& word, int64_t low, int64_t high, int64_t& value) {
-  if (word.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(word.c_str(), &end, 10);
-  if (*end != '\0' || v < low || v > high) return false;
-  value = v;
   return true;
 }
 
@@ -149,12 +190,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     step.line = number;
     int64_t a = 0, b = 0;
     if (command == "wait") {
-      if (!want(1) || !ParseNumber(args[0], 0, 86400000, a)) return fail("wait takes milliseconds");
+      if (!want(1) || !ParseWholeNumber(args[0], 0, 86400000, a)) return fail("wait takes milliseconds");
       step.kind = ScriptStep::Wait;
       step.milliseconds = static_cast<uint32_t>(a);
       steps.push_back(step);
     } else if (command == "move" || command == "tap") {
-      if (!want(2) || !ParseNumber(args[0], -32768, 32767, a) || !ParseNumber(args[1], -32768, 32767, b))
+      if (!want(2) || !ParseSignedNumber(args[0], -32768, 32767, a) || !ParseSignedNumber(args[1], -32768, 32767, b))
         return fail(command + " takes X Y");
       step.kind = ScriptStep::Move;
       step.x = static_cast<int32_t>(a);
@@ -175,16 +216,20 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       step.kind = command == "down" ? ScriptStep::Down : ScriptStep::Up;
       steps.push_back(step);
     } else if (command == "key") {
-      uint32_t character = 0;
-      if (!want(1) || !(ParseNumber(args[0], 0, 0xFFFF, a) || ParseKey(args[0], a, character)))
-        return fail("key takes a key code or a key name (Return, Space, Left, Escape, P, F1, ...)");
+      uint32_t code = 0, character = 0;
+      uint8_t modifiers = 0;
+      if (!want(1) || !ParseKeyWord(args[0], code, character, modifiers))
+        return fail("key takes a key code or a key name (Return, Space, Left, Escape, P, F1, ...), "
+                    "after Shift+ or Ctrl+ for a chord");
       step.message = MessageKeyDown;
-      step.wParam = static_cast<uint32_t>(a);
+      step.wParam = code;
+      step.modifiers = modifiers;
       steps.push_back(step);
       if (character) {
         ScriptStep typed = step;
         typed.message = MessageChar;
         typed.wParam = character;
+        typed.modifiers = 0;
         steps.push_back(typed);
       }
       step.message = MessageKeyUp;
@@ -193,7 +238,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       if (!want(1)) return fail("char takes one character or a character code");
       if (args[0].size() == 1) {
         a = static_cast<unsigned char>(args[0][0]);
-      } else if (!ParseNumber(args[0], 0, 255, a)) {
+      } else if (!ParseWholeNumber(args[0], 0, 255, a)) {
         return fail("char takes one character or a character code 0 to 255");
       }
       step.message = MessageChar;
@@ -236,7 +281,7 @@ ScriptPlayer::Progress ScriptPlayer::Advance(uint32_t now) {
     ++nextStep;
     switch (step.kind) {
       case ScriptStep::Post:
-        PostWindowMessage(step.message, step.wParam, 0);
+        PostWindowMessage(step.message, step.wParam, static_cast<int32_t>(step.modifiers));
         break;
       case ScriptStep::Move:
         stylusX = step.x;

@@ -15,6 +15,7 @@ struct ScriptStep {
   Kind kind = Post;
   uint32_t message = 0;
   uint32_t wParam = 0;
+  uint8_t modifiers = 0;  // a key's messages: the modifier keys held (their lParam)
   int32_t x = 0, y = 0;  // Move
   uint32_t milliseconds = 0;
   std::string file;      // Shot, State
@@ -26,9 +27,10 @@ struct ScriptStep {
 constexpr size_t ScriptLargest = size_t{4} << 20;
 constexpr size_t ScriptLineLongest = 4096;
 
-// The name a script's "key" command gives the key that sends code and, between
-// its press and release, character (0: none); "" when no name does.
-std::string ScriptKeyName(uint32_t code, uint32_t character);
+// The word a script's "key" command takes for the key that sends code with
+// the modifier keys held and, between its press and release, character (0:
+// none): its name where one does, else its code; "" when no word does.
+std::string ScriptKeyWord(uint32_t code, uint32_t character, uint8_t modifiers = 0);
 
 // Parses script text. False with "line N: reason" in error at the first bad
 // line, or with the reason alone for a script over ScriptLargest bytes.

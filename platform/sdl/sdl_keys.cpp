@@ -62,9 +62,8 @@ uint32_t VirtualKeyForSdlKey(int32_t key) {
   }
 }
 
-uint32_t VirtualKeyForSdlChord(int32_t key, bool ctrlHeld) {
-  if (ctrlHeld && key == SDLK_z) return 85;
-  return VirtualKeyForSdlKey(key);
+uint8_t KeyModifiersForSdl(uint16_t mod) {
+  return static_cast<uint8_t>(((mod & KMOD_SHIFT) ? KeyModifierShift : 0) | ((mod & KMOD_CTRL) ? KeyModifierCtrl : 0));
 }
 
 uint32_t CharacterForSdlKey(int32_t key) {

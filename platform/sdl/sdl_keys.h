@@ -13,9 +13,10 @@
 // device's buttons.
 uint32_t VirtualKeyForSdlKey(int32_t sdlKey);
 
-// The same with the Ctrl key held: Ctrl+Z is the game's undo key, U (85).
-// Other keys keep their codes.
-uint32_t VirtualKeyForSdlChord(int32_t sdlKey, bool ctrlHeld);
+// The modifier keys (KeyModifierShift, KeyModifierCtrl) held in SDL's
+// modifier state (SDL_Keymod), as a key message reports them; the game maps
+// its chords from them.
+uint8_t KeyModifiersForSdl(uint16_t sdlModifiers);
 
 // The character message a key sends besides its key messages (return,
 // backspace, tab and escape make no text input of their own), 0 for none.

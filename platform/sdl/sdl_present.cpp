@@ -81,12 +81,13 @@ bool ShowWithRenderer(SdlPresenter& p, bool present) {
   if (SDL_GetRendererOutputSize(p.renderer, &w, &h) != 0) return false;
   SDL_Rect frame = FrameRect(LayoutFrame(w, h, p.frameWidth, p.frameHeight), p);
   if (p.stale) {
-    SDL_UpdateTexture(p.texture, nullptr, p.shown.data(), p.frameWidth * 2);
+    SDL_UpdateTexture(p.texture, nullptr, p.changes.shown.data(), p.frameWidth * 2);
   } else if (present) {
     // The texture keeps what it was given: only the changes go up.
-    for (const ChangedRect& r : p.changed) {
+    for (const ChangedRect& r : p.changes.changed) {
       SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-      SDL_UpdateTexture(p.texture, &area, p.shown.data() + size_t(r.top) * p.frameWidth + r.left, p.frameWidth * 2);
+      SDL_UpdateTexture(p.texture, &area, p.changes.shown.data() + size_t(r.top) * p.frameWidth + r.left,
+                        p.frameWidth * 2);
     }
   }
   SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
@@ -109,7 +110,7 @@ void ScaleRows(SdlPresenter& p, SDL_Surface* s, const FrameLayout& layout, const
   const size_t pitch = size_t(s->pitch), rowBytes = size_t(width) * scale * sizeof(Pixel);
   uint8_t* first = static_cast<uint8_t*>(s->pixels) + (size_t(layout.top) + size_t(top) * scale) * pitch +
                    (size_t(layout.left) + size_t(rect.left) * scale) * sizeof(Pixel);
-  const uint16_t* in = p.shown.data() + size_t(top) * stride + rect.left;
+  const uint16_t* in = p.changes.shown.data() + size_t(top) * stride + rect.left;
   if constexpr (sizeof(Pixel) == 4) {
     if (scale <= 2) {
       for (int32_t y = top; y < bottom; ++y, in += stride, first += scale * pitch) {
@@ -151,8 +152,8 @@ bool ShowOnSurface(SdlPresenter& p) {
   // A new, exposed or resized window gets its bars and all of the frame.
   const bool whole = p.stale || s->pixels != p.surfacePixels || s->w != p.surfaceWidth || s->h != p.surfaceHeight;
   const ChangedRect all{0, 0, p.frameWidth, p.frameHeight};
-  const ChangedRect* rects = whole ? &all : p.changed.data();
-  size_t rectCount = whole ? 1 : p.changed.size();
+  const ChangedRect* rects = whole ? &all : p.changes.changed.data();
+  size_t rectCount = whole ? 1 : p.changes.changed.size();
   if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   const bool fits = frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= s->w && frame.y + frame.h <= s->h;
   SurfaceChannels channels;
@@ -170,8 +171,8 @@ bool ShowOnSurface(SdlPresenter& p) {
   } else {
     // Other surfaces, and a window too small for the frame: SDL converts
     // and clips all of the frame, more slowly.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(p.shown.data(), p.frameWidth, p.frameHeight, 16,
-                                                             p.frameWidth * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(p.changes.shown.data(), p.frameWidth, p.frameHeight,
+                                                             16, p.frameWidth * 2, SDL_PIXELFORMAT_RGB565);
     if (!source) return false;
     SDL_BlitScaled(source, nullptr, s, &frame);
     SDL_FreeSurface(source);
@@ -258,7 +259,7 @@ void StopPresenter(SdlPresenter& p) {
   p.texture = nullptr;
   p.renderer = nullptr;
   p.window = nullptr;
-  p.shown.clear();
+  p.changes = FrameChanges();
   p.stale = true;
   p.surfacePixels = nullptr;
   p.surfaceWidth = p.surfaceHeight = 0;
@@ -267,46 +268,22 @@ void StopPresenter(SdlPresenter& p) {
 
 bool PresentToWindow(SdlPresenter& p, const uint16_t* frame) {
   if (!p.window) return false;
-  const int32_t width = p.frameWidth, height = p.frameHeight;
-  const size_t count = size_t(width) * height, rowBytes = size_t(width) * 2;
-  if (p.shown.size() != count) {
-    p.shown.assign(frame, frame + count);
-    p.stale = true;
-    return Show(p);
+  switch (TakeFrameChanges(p.changes, frame, p.frameWidth, p.frameHeight)) {
+    case FrameChange::First:
+      p.stale = true;
+      break;
+    case FrameChange::Unchanged:
+      if (!p.stale) return false;
+      break;
+    case FrameChange::Changed:
+      break;
   }
-  // One pass: the changed pixels of a row, from its first to its last
-  // change, take their place on the window.
-  p.changed.clear();
-  for (int32_t stripTop = 0; stripTop < height; stripTop += ChangeStripRows) {
-    ChangedRect strip{width, 0, 0, 0};
-    for (int32_t y = stripTop; y < std::min(height, stripTop + ChangeStripRows); ++y) {
-      uint16_t* row = p.shown.data() + size_t(y) * width;
-      const uint16_t* in = frame + size_t(y) * width;
-      if (std::memcmp(row, in, rowBytes) == 0) continue;
-      int32_t left = 0, right = width;
-      while (row[left] == in[left]) ++left;
-      while (row[right - 1] == in[right - 1]) --right;
-      std::memcpy(row + left, in + left, size_t(right - left) * 2);
-      if (strip.right == 0) strip.top = y;
-      strip.left = std::min(strip.left, left);
-      strip.right = std::max(strip.right, right);
-      strip.bottom = y + 1;
-    }
-    if (strip.right == 0) continue;
-    ChangedRect* above = p.changed.empty() ? nullptr : &p.changed.back();
-    if (above && above->bottom == strip.top && above->left == strip.left && above->right == strip.right) {
-      above->bottom = strip.bottom;
-    } else {
-      p.changed.push_back(strip);
-    }
-  }
-  if (p.changed.empty() && !p.stale) return false;
   return Show(p);
 }
 
 void RepaintWindow(SdlPresenter& p) {
   p.stale = true;
-  if (p.window && !p.shown.empty()) Show(p);
+  if (p.window && !p.changes.shown.empty()) Show(p);
 }
 
 FrameLayout CurrentLayout(const SdlPresenter& p) {
@@ -316,7 +293,7 @@ FrameLayout CurrentLayout(const SdlPresenter& p) {
 }
 
 bool ReadPresentedArea(SdlPresenter& p, std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height) {
-  if (!p.window || p.shown.empty()) return false;
+  if (!p.window || p.changes.shown.empty()) return false;
   SDL_Rect frame;
   if (p.kind == PresentRenderer) {
     // What a present leaves behind is undefined: draw the frame again, unshown.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/display_frame.h"
 #include "platform/desktop/run_options.h"
 
 struct SDL_Window;
@@ -31,17 +32,6 @@ FrameLayout LayoutFrame(int32_t windowWidth, int32_t windowHeight, int32_t frame
 // outside the frame (negative, or past its size); the engine clamps it.
 void WindowToFrame(const FrameLayout& layout, int32_t x, int32_t y, int32_t& frameX, int32_t& frameY);
 
-// A rectangle of frame pixels, [left, right) by [top, bottom).
-struct ChangedRect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  bool operator==(const ChangedRect&) const = default;
-};
-
-// A frame is compared in strips of this many rows; each strip that changed
-// gives the rectangle around its changes, and strips whose rectangles meet
-// one above the other with the same columns become one.
-constexpr int32_t ChangeStripRows = 16;
-
 enum PresenterKind : uint8_t {
   PresentSurface,   // our scaling into the window's surface
   PresentRenderer,  // an SDL renderer
@@ -53,11 +43,11 @@ struct SdlPresenter {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int32_t frameWidth = 0, frameHeight = 0;
-  std::vector<uint16_t> shown;  // the frame on the window (5-6-5); empty before the first
-  bool stale = true;            // the window needs the frame again whatever it holds
-  // The rectangles of shown that changed since the frame before: on the
-  // surface only those are written again, and only those sent.
-  std::vector<ChangedRect> changed;
+  // The frame on the window (5-6-5), and the rectangles of it that changed
+  // since the frame before: on the surface only those are written again,
+  // and only those sent.
+  FrameChanges changes;
+  bool stale = true;  // the window needs the frame again whatever it holds
   // The surface painted whole last; SDL may make a new one (a resize), which
   // then gets all of the frame.
   const void* surfacePixels = nullptr;

@@ -66,26 +66,18 @@ void SdlWaveOutput::Stop() {
 
 uint32_t SdlWaveOutput::DeviceCount() { return started ? 1 : 0; }
 
-bool SdlWaveOutput::Open(WaveHandle& handle, uint32_t deviceNumber, const WaveFormat& wanted, bool notify) {
+bool SdlWaveOutput::BackendOpen(WaveHandle handle, uint32_t, const WaveFormat& wanted, bool notify) {
   // The end of every written buffer is reported, whatever notify says: the
   // engine's window procedure decides what a wave-done message closes.
   (void)notify;
-  if (!started || deviceNumber != 0) return false;
   // One stream: a second open is refused while a handle holds it.
-  if (openHandle) return false;
-  if (wanted.channels < 1 || wanted.channels > 2) return false;
-  if (wanted.bitsPerSample != 8 && wanted.bitsPerSample != 16) return false;
-  if (wanted.samplesPerSecond < 1000 || wanted.samplesPerSecond > 192000) return false;
-
+  if (!started || openHandle) return false;
   format = wanted;
-  format.blockAlign = static_cast<uint16_t>(wanted.channels * (wanted.bitsPerSample / 8));
-  format.bytesPerSecond = format.blockAlign * wanted.samplesPerSecond;
   if (!OpenDevice()) return false;
   silence = wanted.bitsPerSample == 8 ? 0x80 : 0;
   playback = SdlPlayback();
   silentSince = 0;
-  openHandle = ++lastHandle;
-  handle = openHandle;
+  openHandle = handle;
   return true;
 }
 
@@ -120,8 +112,7 @@ void SdlWaveOutput::CloseDevice() {
   device = 0;
 }
 
-bool SdlWaveOutput::SetVolume(WaveHandle handle, uint32_t volume) {
-  if (!handle || handle != openHandle) return false;
+bool SdlWaveOutput::BackendSetVolume(WaveHandle, uint32_t volume) {
   // The low word sets the left channel, or both on an output without
   // separate channel volumes. This output is one of those: a high word of 0
   // from a caller that sets only the low word must not silence the right
@@ -132,22 +123,13 @@ bool SdlWaveOutput::SetVolume(WaveHandle handle, uint32_t volume) {
   return true;
 }
 
-bool SdlWaveOutput::Prepare(WaveHandle handle, WaveBuffer& buffer) {
-  if (!handle || handle != openHandle) return false;
-  if (!buffer.data && buffer.length) return false;
-  buffer.prepared = handle;
-  return true;
-}
-
-bool SdlWaveOutput::Write(WaveHandle handle, WaveBuffer& buffer) {
-  if (!handle || handle != openHandle || !buffer.prepared) return false;
+bool SdlWaveOutput::BackendWrite(WaveHandle, WaveBuffer& buffer) {
   // A resting device wakes for the sound; one that cannot be had plays nothing.
   if (!device && !OpenDevice()) return false;
   silentSince = 0;
   // Whole sample frames only: a trailing part frame would shift the channels.
   uint32_t length = buffer.length - buffer.length % format.blockAlign;
-  std::vector<uint8_t> copy;
-  if (length) copy.assign(buffer.data, buffer.data + length);
+  std::vector<uint8_t> copy(buffer.data, buffer.data + length);
   LockPlayback();
   playback.samples.swap(copy);
   playback.position = 0;
@@ -157,8 +139,7 @@ bool SdlWaveOutput::Write(WaveHandle handle, WaveBuffer& buffer) {
   return true;  // the old samples are freed here, outside the lock
 }
 
-void SdlWaveOutput::Reset(WaveHandle handle) {
-  if (!handle || handle != openHandle) return;
+void SdlWaveOutput::BackendReset(WaveHandle) {
   std::vector<uint8_t> old;
   LockPlayback();
   playback.samples.swap(old);
@@ -168,9 +149,8 @@ void SdlWaveOutput::Reset(WaveHandle handle) {
   UnlockPlayback();
 }
 
-void SdlWaveOutput::Close(WaveHandle handle) {
-  if (!handle || handle != openHandle) return;
-  Reset(handle);
+void SdlWaveOutput::BackendClose(WaveHandle handle) {
+  BackendReset(handle);
   CloseDevice();
   openHandle = 0;
 }

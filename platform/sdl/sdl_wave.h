@@ -29,22 +29,12 @@ class SdlWaveOutput : public WaveOutput {
   SdlWaveOutput(const SdlWaveOutput&) = delete;
   SdlWaveOutput& operator=(const SdlWaveOutput&) = delete;
 
-  // Starts SDL's audio. False when there is none: the output then has no
-  // device and the game runs silently.
-  // False when there is no sound device; the game then plays silently, and
+  // Starts SDL's audio. False when there is no sound device; the game then plays silently, and
   // one line on stderr says so (the sound library's own lines are held back).
   bool Start();
   void Stop();
 
   uint32_t DeviceCount() override;
-  bool Open(WaveHandle& handle, uint32_t device, const WaveFormat& format, bool notify) override;
-  bool SetVolume(WaveHandle handle, uint32_t volume) override;
-  bool Prepare(WaveHandle handle, WaveBuffer& buffer) override;
-  // Writing copies the samples, so the engine may free or reuse its buffer
-  // while the sound plays.
-  bool Write(WaveHandle handle, WaveBuffer& buffer) override;
-  void Reset(WaveHandle handle) override;
-  void Close(WaveHandle handle) override;
 
   // On the engine's thread: posts the wave-done message once for a written
   // buffer that played to its end. A buffer cut off by a reset or by the next
@@ -67,6 +57,15 @@ class SdlWaveOutput : public WaveOutput {
   bool IsResting() const { return openHandle != 0 && device == 0; }
   const WaveFormat& OpenFormat() const { return format; }
 
+ protected:
+  bool BackendOpen(WaveHandle handle, uint32_t device, const WaveFormat& format, bool notify) override;
+  bool BackendSetVolume(WaveHandle handle, uint32_t volume) override;
+  // Writing copies the samples, so the engine may free or reuse its buffer
+  // while the sound plays.
+  bool BackendWrite(WaveHandle handle, WaveBuffer& buffer) override;
+  void BackendReset(WaveHandle handle) override;
+  void BackendClose(WaveHandle handle) override;
+
  private:
   static void AudioCallback(void* userData, uint8_t* stream, int length);
   void Mix(uint8_t* stream, int32_t length);
@@ -84,7 +83,6 @@ class SdlWaveOutput : public WaveOutput {
   bool silenceReported = false;  // the one line that says the game plays silently
   uint32_t device = 0;       // the SDL audio device id; 0 while closed
   WaveHandle openHandle = 0;
-  WaveHandle lastHandle = 0;
   WaveFormat format;
   uint8_t silence = 0x80;
   SdlPlayback playback;

@@ -69,43 +69,21 @@ bool SdlWindow::CreateWindow(uint16_t width, uint16_t height, const char*) {
   // The frame stays whole: never smaller than one frame, and scaled by whole
   // numbers only, centred with black bars.
   SDL_SetWindowMinimumSize(window, width, height);
-  frameWidth = width;
-  frameHeight = height;
+  SetFrame(width, height, DisplayFormat565);
   return true;
 }
 
-bool SdlWindow::OpenDisplay() {
-  if (!window) return false;
-  if (!displayOpen) frame.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
-  displayOpen = true;
+bool SdlWindow::OpenDisplay() { return window && FrameWindow::OpenDisplay(); }
+
+// A frame equal to the one on the window is not sent again.
+bool SdlWindow::ShowFrame(const uint16_t* pixels) {
+  if (!PresentToWindow(presenter, pixels)) return false;
+  ++painted;
   return true;
-}
-
-bool SdlWindow::GetDisplayProperties(DisplayProperties& properties) {
-  if (frameWidth == 0) return false;
-  properties = PackedFrameProperties(frameWidth, frameHeight, DisplayFormat565);
-  return true;
-}
-
-uint8_t* SdlWindow::BeginDraw() {
-  if (!displayOpen) return nullptr;
-  drawing = true;
-  return reinterpret_cast<uint8_t*>(frame.data());
-}
-
-void SdlWindow::EndDraw() {
-  // The engine also ends a draw it never began (a focus loss); only a begun
-  // draw is shown, and only when it differs from the frame on the window.
-  if (!drawing) return;
-  drawing = false;
-  if (displayOpen && PresentToWindow(presenter, frame.data())) {
-    ++presented;
-    ++painted;
-  }
 }
 
 void SdlWindow::Repaint() {
-  if (presenter.shown.empty()) return;
+  if (presenter.changes.shown.empty()) return;
   RepaintWindow(presenter);
   ++painted;
 }
@@ -132,11 +110,6 @@ void SdlWindow::WriteCapture() {
   }
   std::string error;
   if (!WritePngRgb(capturePath, image, error)) SDL_Log("vemra: %s", error.c_str());
-}
-
-void SdlWindow::CloseDisplay() {
-  drawing = false;
-  displayOpen = false;
 }
 
 void SdlWindow::DestroyWindow() {
@@ -223,17 +196,18 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
         if (!event.key.repeat) ToggleFullscreen();
         return;
       }
-      // Key repeat sends further key-down messages, as the device does.
-      const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-      if (uint32_t code = VirtualKeyForSdlChord(key, ctrl)) PostWindowMessage(MessageKeyDown, code, 0);
+      // Key repeat sends further key-down messages, as the device does. Each
+      // says which modifier keys are held; the game makes its chords of them.
+      const int32_t modifiers = KeyModifiersForSdl(event.key.keysym.mod);
+      if (uint32_t code = VirtualKeyForSdlKey(key)) PostWindowMessage(MessageKeyDown, code, modifiers);
       if (uint32_t character = CharacterForSdlKey(key)) PostWindowMessage(MessageChar, character, 0);
       return;
     }
     case SDL_KEYUP: {
       int32_t key = event.key.keysym.sym;
       if (key == SDLK_F11) return;
-      const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-      if (uint32_t code = VirtualKeyForSdlChord(key, ctrl)) PostWindowMessage(MessageKeyUp, code, 0);
+      const int32_t modifiers = KeyModifiersForSdl(event.key.keysym.mod);
+      if (uint32_t code = VirtualKeyForSdlKey(key)) PostWindowMessage(MessageKeyUp, code, modifiers);
       return;
     }
     case SDL_TEXTINPUT: {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform_seam.h"
+#include "engine/core/display_frame.h"
 #include "platform/desktop/run_options.h"
 #include "platform/sdl/sdl_present.h"
 
@@ -20,7 +20,7 @@ struct SDL_Window;
 union SDL_Event;
 class SdlWaveOutput;
 
-class SdlWindow : public PlatformWindow {
+class SdlWindow : public FrameWindow {
  public:
   explicit SdlWindow(const RunOptions& options);
   ~SdlWindow() override;
@@ -31,11 +31,7 @@ class SdlWindow : public PlatformWindow {
   bool AnotherCopyRuns(const char* dataRoot) override;
   bool CreateWindow(uint16_t width, uint16_t height, const char* title) override;
   bool OpenDisplay() override;
-  bool GetDisplayProperties(DisplayProperties& properties) override;
   const char* DeviceInfo() override { return "SDL desktop window"; }
-  uint8_t* BeginDraw() override;
-  void EndDraw() override;
-  void CloseDisplay() override;
   void DestroyWindow() override;
   void PollNativeEvents() override;
   void ApplyCursor(bool hidden) override;
@@ -54,8 +50,8 @@ class SdlWindow : public PlatformWindow {
   void SetCapturePath(const std::string& path) { capturePath = path; }
 
   SDL_Window* Window() const { return window; }
-  // Frames sent to the window; one equal to the frame already there is not.
-  uint32_t PresentedFrames() const { return presented; }
+  // Of the draws, PresentedFrames counts those sent to the window: one equal
+  // to the frame already there is not.
   // How often the window was painted: every frame sent, and the last frame
   // again whenever the window was uncovered, resized or changed mode.
   uint32_t PaintCount() const { return painted; }
@@ -63,6 +59,9 @@ class SdlWindow : public PlatformWindow {
   // fits the desktop's usable area.
   int32_t Scale() const { return scale; }
   bool PointerIsTouch() const { return pointerIsTouch; }
+
+ protected:
+  bool ShowFrame(const uint16_t* pixels) override;
 
  private:
   // Shows the last frame again, bars and all.
@@ -76,14 +75,9 @@ class SdlWindow : public PlatformWindow {
   SdlWaveOutput* waveOutput = nullptr;
   SDL_Window* window = nullptr;
   SdlPresenter presenter;
-  uint16_t frameWidth = 0, frameHeight = 0;
-  std::vector<uint16_t> frame;  // RGB565, rows top to bottom
-  bool displayOpen = false;
-  bool drawing = false;
   bool fullscreen = false;
   bool closePosted = false;
   bool pointerIsTouch = false;
-  uint32_t presented = 0;
   uint32_t painted = 0;
   int32_t scale = 1;
   std::string capturePath;

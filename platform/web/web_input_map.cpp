@@ -58,12 +58,6 @@ uint32_t VirtualKeyForBrowserKey(uint32_t keyCode) {
   }
 }
 
-uint32_t VirtualKeyForBrowserChord(uint32_t keyCode, bool ctrlHeld) {
-  constexpr uint32_t KeyZ = 90, KeyU = 85;
-  if (ctrlHeld && keyCode == KeyZ) return KeyU;
-  return VirtualKeyForBrowserKey(keyCode);
-}
-
 uint32_t CharacterForBrowserKey(uint32_t keyCode) {
   return keyCode == KeyEnter || keyCode == KeyBackspace || keyCode == KeyTab || keyCode == KeyEscape ? keyCode : 0;
 }

@@ -37,9 +37,6 @@ void PagePointToFrame(double pageX, double pageY, const CanvasBox& box, uint16_t
 // device's hardware button.
 uint32_t VirtualKeyForBrowserKey(uint32_t keyCode);
 
-// The same with the Ctrl key held: Ctrl+Z is the game's undo key, U (85).
-uint32_t VirtualKeyForBrowserChord(uint32_t keyCode, bool ctrlHeld);
-
 // The character message a key sends from its key-down (the keys that type no
 // text: enter, backspace, tab and escape), 0 for none. Enter's 13 is what
 // tells it from Space where both are the button.

@@ -41,41 +41,27 @@ double GainOf(uint32_t volume) { return (volume & 0xFFFF) / 65535.0; }
 
 uint32_t WebWaveOutput::DeviceCount() { return PageHasAudio() ? 1 : 0; }
 
-bool WebWaveOutput::Open(WaveHandle& handle, uint32_t device, const WaveFormat& wanted, bool notify) {
+bool WebWaveOutput::BackendOpen(WaveHandle handle, uint32_t, const WaveFormat& wanted, bool notify) {
   // The end of every written sound is reported, whatever notify says: the
   // engine's window procedure decides what a wave-done message closes.
   (void)notify;
   // One stream: a second open is refused while a handle holds it.
-  if (device != 0 || openHandle || DeviceCount() == 0) return false;
-  if (wanted.channels < 1 || wanted.channels > 2) return false;
-  if (wanted.bitsPerSample != 8 && wanted.bitsPerSample != 16) return false;
+  if (openHandle) return false;
   // The rates WebAudio buffers take.
   if (wanted.samplesPerSecond < 8000 || wanted.samplesPerSecond > 96000) return false;
   format = wanted;
-  format.blockAlign = static_cast<uint16_t>(wanted.channels * (wanted.bitsPerSample / 8));
-  format.bytesPerSecond = format.blockAlign * wanted.samplesPerSecond;
-  openHandle = ++lastHandle;
-  handle = openHandle;
+  openHandle = handle;
   playing = false;
   return true;
 }
 
-bool WebWaveOutput::SetVolume(WaveHandle handle, uint32_t newVolume) {
-  if (!handle || handle != openHandle) return false;
+bool WebWaveOutput::BackendSetVolume(WaveHandle, uint32_t newVolume) {
   volume = newVolume;
   PageAudioGain(GainOf(volume));
   return true;
 }
 
-bool WebWaveOutput::Prepare(WaveHandle handle, WaveBuffer& buffer) {
-  if (!handle || handle != openHandle) return false;
-  if (!buffer.data && buffer.length) return false;
-  buffer.prepared = handle;
-  return true;
-}
-
-bool WebWaveOutput::Write(WaveHandle handle, WaveBuffer& buffer) {
-  if (!handle || handle != openHandle || !buffer.prepared) return false;
+bool WebWaveOutput::BackendWrite(WaveHandle, WaveBuffer& buffer) {
   PageAudioPlay(buffer.data, buffer.length, format.channels, format.bitsPerSample,
                 static_cast<int>(format.samplesPerSecond), GainOf(volume));
   playing = true;
@@ -84,15 +70,13 @@ bool WebWaveOutput::Write(WaveHandle handle, WaveBuffer& buffer) {
   return true;
 }
 
-void WebWaveOutput::Reset(WaveHandle handle) {
-  if (!handle || handle != openHandle) return;
+void WebWaveOutput::BackendReset(WaveHandle) {
   PageAudioStop();
   playing = false;
 }
 
-void WebWaveOutput::Close(WaveHandle handle) {
-  if (!handle || handle != openHandle) return;
-  Reset(handle);
+void WebWaveOutput::BackendClose(WaveHandle handle) {
+  BackendReset(handle);
   openHandle = 0;
 }
 

@@ -12,23 +12,23 @@
 class WebWaveOutput : public WaveOutput {
  public:
   uint32_t DeviceCount() override;
-  bool Open(WaveHandle& handle, uint32_t device, const WaveFormat& format, bool notify) override;
-  bool SetVolume(WaveHandle handle, uint32_t volume) override;
-  bool Prepare(WaveHandle handle, WaveBuffer& buffer) override;
-  // The samples are copied into the page, so the engine may free or reuse
-  // its buffer while the sound plays.
-  bool Write(WaveHandle handle, WaveBuffer& buffer) override;
-  void Reset(WaveHandle handle) override;
-  void Close(WaveHandle handle) override;
 
   // Posts the wave-done message once when the written sound's playing time
   // has passed on the platform clock. A sound cut off by a reset or by the
   // next write posts nothing.
   void PostFinished();
 
+ protected:
+  bool BackendOpen(WaveHandle handle, uint32_t device, const WaveFormat& format, bool notify) override;
+  bool BackendSetVolume(WaveHandle handle, uint32_t volume) override;
+  // The samples are copied into the page, so the engine may free or reuse
+  // its buffer while the sound plays.
+  bool BackendWrite(WaveHandle handle, WaveBuffer& buffer) override;
+  void BackendReset(WaveHandle handle) override;
+  void BackendClose(WaveHandle handle) override;
+
  private:
   WaveHandle openHandle = 0;
-  WaveHandle lastHandle = 0;
   WaveFormat format;
   uint32_t volume = 0xFFFF;
   bool playing = false;

@@ -3,11 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/core/memory.h"
+#include "engine/core/input.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
 #include "platform/web/web_input_map.h"
@@ -87,7 +89,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
   return EM_TRUE;
 }
 
-EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
   if (type == EMSCRIPTEN_EVENT_KEYPRESS) {
     uint32_t character = CharacterForTypedCode(static_cast<uint32_t>(e->charCode));
     if (character) PostWindowMessage(MessageChar, character, 0);
@@ -99,15 +101,17 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   EmscriptenFullscreenChangeEvent screen{};
   bool fullscreen = emscripten_get_fullscreen_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS && screen.isFullscreen;
   if (BrowserKeepsKey(keyCode, fullscreen)) return EM_FALSE;
-  const bool undoChord = e->ctrlKey && VirtualKeyForBrowserChord(keyCode, true) != VirtualKeyForBrowserKey(keyCode);
-  uint32_t code = VirtualKeyForBrowserChord(keyCode, e->ctrlKey);
-  if (code) PostWindowMessage(type == EMSCRIPTEN_EVENT_KEYDOWN ? MessageKeyDown : MessageKeyUp, code, 0);
+  // Each key says which modifier keys are held; the game makes its chords
+  // of them.
+  const uint8_t modifiers = (e->shiftKey ? KeyModifierShift : 0) | (e->ctrlKey ? KeyModifierCtrl : 0);
+  uint32_t code = VirtualKeyForBrowserKey(keyCode);
+  if (code) PostWindowMessage(type == EMSCRIPTEN_EVENT_KEYDOWN ? MessageKeyDown : MessageKeyUp, code, modifiers);
   uint32_t character = type == EMSCRIPTEN_EVENT_KEYDOWN ? CharacterForBrowserKey(keyCode) : 0;
   if (character) PostWindowMessage(MessageChar, character, 0);
   // The keys that type text keep their default, which sends the keypress
   // with the character; enter, backspace, tab and escape do their work here
-  // only, and Ctrl+Z is the game's undo rather than the page's.
-  return character != 0 || undoChord;
+  // only, and the game's chords (Ctrl+Z) are the game's rather than the page's.
+  return character != 0 || (code && Self(userData)->TakesChord(code, modifiers));
 }
 
 }  // namespace
@@ -133,8 +137,7 @@ bool WebWindow::CreateWindow(uint16_t width, uint16_t height, const char*) {
   if (windowOpen) return true;
   if (width == 0 || height == 0) return false;
   if (emscripten_set_canvas_element_size(Canvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-  frameWidth = width;
-  frameHeight = height;
+  SetFrame(width, height, DisplayFormat565);
   windowOpen = true;
   FitToPage();
   ListenToPage(true);
@@ -163,75 +166,34 @@ void WebWindow::ListenToPage(bool listen) {
 
 void WebWindow::FitToPage() {
   if (!windowOpen) return;
-  CanvasSize size = FitCanvas(frameWidth, frameHeight, PageWidth(), PageHeight(), emscripten_get_device_pixel_ratio());
+  CanvasSize size =
+      FitCanvas(FrameWidth(), FrameHeight(), PageWidth(), PageHeight(), emscripten_get_device_pixel_ratio());
   emscripten_set_element_css_size(Canvas, size.width, size.height);
 }
 
 bool WebWindow::OpenDisplay() {
-  if (!windowOpen) return false;
-  frame.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
-  rgba.assign(frame.size() * 4, 255);
-  shown.clear();  // the canvas gets all of the next frame
-  displayOpen = true;
+  if (!windowOpen || !FrameWindow::OpenDisplay()) return false;
+  rgba.assign(size_t(FrameWidth()) * FrameHeight() * 4, 255);
+  changes = FrameChanges();  // the canvas gets all of the next frame
   return true;
 }
 
-bool WebWindow::GetDisplayProperties(DisplayProperties& properties) {
-  if (frameWidth == 0) return false;
-  properties = PackedFrameProperties(frameWidth, frameHeight, DisplayFormat565);
-  return true;
-}
-
-uint8_t* WebWindow::BeginDraw() {
-  if (!displayOpen) return nullptr;
-  drawing = true;
-  return reinterpret_cast<uint8_t*>(frame.data());
-}
-
-void WebWindow::EndDraw() {
-  // The engine also ends a draw it never began (a focus loss); only a begun
-  // draw is shown.
-  if (!drawing) return;
-  drawing = false;
-  // A frame equal to the one on the canvas does no canvas work at all; of
-  // one that differs only the rectangle around the changes is converted and
-  // put on the canvas.
-  const int32_t width = frameWidth, height = frameHeight;
-  int32_t left = 0, top = 0, right = width, bottom = height;
-  if (shown.size() == frame.size()) {
-    left = width, top = height, right = 0, bottom = 0;
-    for (int32_t y = 0; y < height; ++y) {
-      const uint16_t* now = frame.data() + size_t(y) * width;
-      const uint16_t* was = shown.data() + size_t(y) * width;
-      if (SameBytes(now, was, size_t(width) * 2)) continue;
-      int32_t first = 0, last = width;
-      while (now[first] == was[first]) ++first;
-      while (now[last - 1] == was[last - 1]) --last;
-      left = std::min(left, first);
-      right = std::max(right, last);
-      top = std::min(top, y);
-      bottom = y + 1;
-    }
-    if (right == 0) return;
-  }
-  shown = frame;
+bool WebWindow::ShowFrame(const uint16_t* frame) {
+  const int32_t width = FrameWidth(), height = FrameHeight();
+  if (TakeFrameChanges(changes, frame, width, height) == FrameChange::Unchanged) return false;
+  const ChangedRect area = Around(changes.changed);
   // Each channel exactly as the 5-6-5 display holds it, the low bits zero,
   // as the headless run's shots show it.
-  for (int32_t y = top; y < bottom; ++y)
-    for (int32_t x = left; x < right; ++x) {
+  for (int32_t y = area.top; y < area.bottom; ++y)
+    for (int32_t x = area.left; x < area.right; ++x) {
       const size_t i = size_t(y) * width + x;
       uint8_t* out = &rgba[i * 4];
       out[0] = PixelRed(Rgb565, frame[i]);
       out[1] = PixelGreen(Rgb565, frame[i]);
       out[2] = PixelBlue(frame[i]);
     }
-  ShowRgbaFrame(rgba.data(), width, height, left, top, right, bottom);
-  ++presented;
-}
-
-void WebWindow::CloseDisplay() {
-  drawing = false;
-  displayOpen = false;
+  ShowRgbaFrame(rgba.data(), width, height, area.left, area.top, area.right, area.bottom);
+  return true;
 }
 
 void WebWindow::DestroyWindow() {
@@ -262,7 +224,7 @@ void WebWindow::Pointer(uint32_t message, double clientX, double clientY, bool p
   double box[4];
   CanvasBoxOnPage(box);
   int32_t x = 0, y = 0;
-  PagePointToFrame(clientX, clientY, CanvasBox{box[0], box[1], box[2], box[3]}, frameWidth, frameHeight, x, y);
+  PagePointToFrame(clientX, clientY, CanvasBox{box[0], box[1], box[2], box[3]}, FrameWidth(), FrameHeight(), x, y);
   PostWindowMessage(message, pressed ? 1 : 0, PointParam(x, y));
 }
 
@@ -295,7 +257,7 @@ bool WebWindow::KeepFileStep(ScriptStep::Kind kind, const std::string& name, std
     KeepState(name.c_str(), stateHook());
     return true;
   }
-  if (presented == 0) {
+  if (PresentedFrames() == 0) {
     error = "no frame has been presented yet";
     return false;
   }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform_seam.h"
+#include "engine/core/display_frame.h"
 #include "platform/script/script_player.h"
 
 class WebWaveOutput;
 
-class WebWindow : public PlatformWindow {
+class WebWindow : public FrameWindow {
  public:
   // A scripted run plays steps and does not listen to the page's own input:
   // the run is the script's alone. Its shots keep the canvas's pixels in the
@@ -29,11 +29,7 @@ class WebWindow : public PlatformWindow {
   void SystemScreenSize(uint16_t& width, uint16_t& height) override;
   bool CreateWindow(uint16_t width, uint16_t height, const char* title) override;
   bool OpenDisplay() override;
-  bool GetDisplayProperties(DisplayProperties& properties) override;
   const char* DeviceInfo() override { return "browser page"; }
-  uint8_t* BeginDraw() override;
-  void EndDraw() override;
-  void CloseDisplay() override;
   void DestroyWindow() override;
   void PollNativeEvents() override;
 
@@ -42,6 +38,11 @@ class WebWindow : public PlatformWindow {
   // What a script's "state NAME" keeps: the running program's description of
   // its state (the backend knows nothing of it).
   void SetStateHook(const char* (*hook)()) { stateHook = hook; }
+  // Whether the running program takes a key with these modifier keys held
+  // as a chord of its own (Ctrl+Z, say): the page then keeps it from the
+  // browser. Without a hook every key keeps the browser's default.
+  void SetChordHook(bool (*hook)(uint32_t code, uint8_t modifiers)) { chordHook = hook; }
+  bool TakesChord(uint32_t code, uint8_t modifiers) const { return chordHook && chordHook(code, modifiers); }
   const ScriptPlayer* Script() const { return script.get(); }
 
   // The page's events, from the browser's callbacks.
@@ -52,6 +53,12 @@ class WebWindow : public PlatformWindow {
   void TouchMoved(int32_t id, double clientX, double clientY);
   void TouchEnded(int32_t id, double clientX, double clientY);
 
+ protected:
+  // A frame equal to the one on the canvas does no canvas work at all; of
+  // one that differs only the rectangle around the changes is converted and
+  // put on the canvas.
+  bool ShowFrame(const uint16_t* pixels) override;
+
  private:
   bool KeepFileStep(ScriptStep::Kind kind, const std::string& name, std::string& error);
   void ListenToPage(bool listen);
@@ -59,13 +66,11 @@ class WebWindow : public PlatformWindow {
   std::unique_ptr<ScriptPlayer> script;
   WebWaveOutput* waveOutput = nullptr;
   const char* (*stateHook)() = nullptr;
-  uint16_t frameWidth = 0, frameHeight = 0;
-  std::vector<uint16_t> frame;   // RGB565, rows top to bottom
+  bool (*chordHook)(uint32_t code, uint8_t modifiers) = nullptr;
   std::vector<uint8_t> rgba;     // the frame as the canvas takes it
-  std::vector<uint16_t> shown;   // the frame on the canvas; empty before the first
-  bool windowOpen = false, displayOpen = false, drawing = false, listening = false;
+  FrameChanges changes;          // the frame on the canvas, and what changed in it
+  bool windowOpen = false, listening = false;
   int32_t quitAfterMs = -1;
   bool closePosted = false;
-  uint32_t presented = 0;
   int32_t activeTouch = -1;      // the touch that is the stylus; -1: none
 };

@@ -1,5 +1,5 @@
-// tools/screens.sh, which makes the README's pictures of every screen, still
-// runs against the program as it is built.
+// tools/screens.sh, which makes the pictures of every screen that the README
+// and the player's guide show, still runs against the program as it is built.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -29,10 +29,12 @@ TEST(ScreensScript, WritesEveryScreenAtOneAndTwoTimes) {
       png_image_free(&image);
     }
   }
-  // The README shows what the script makes.
-  const std::string readme = ReadFileText(fs::path(VEMRA_SOURCE_DIR) / "README.md");
+  // The README (at 1x) and the player's guide (at 2x) show what the script
+  // makes.
+  const std::string shown = ReadFileText(fs::path(VEMRA_SOURCE_DIR) / "README.md") +
+                            ReadFileText(fs::path(VEMRA_SOURCE_DIR) / "docs/guide.md");
   for (const auto& entry : fs::directory_iterator(out))
-    EXPECT_NE(readme.find("docs/screens/" + entry.path().filename().string()), std::string::npos)
+    EXPECT_NE(shown.find("screens/" + entry.path().filename().string() + ")"), std::string::npos)
         << entry.path().filename();
   fs::remove_all(out);
 }

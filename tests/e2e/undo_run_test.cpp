@@ -1,5 +1,5 @@
 // Undo and the warnings through the headless program: a board played into a
-// corner says so and is undone out of it by the key, and a board cleared with
+// corner says so and is undone out of it by the keys, and a board cleared with
 // three undos counts them as helps.
 #include <gtest/gtest.h>
 
@@ -59,8 +59,9 @@ TEST_F(PlayRun, AStuckBoardSaysSoAndTheKeyUndoesOutOfTheDeadEnd) {
   // Found by then: the warning tells the same number of pairs back.
   EXPECT_TRUE(corner.Shows("Dead End - Undo " + std::to_string(back))) << back;
 
-  // That many undos by the key, one a frame, and the way is open again.
-  for (long i = 0; i < back; ++i) script += "key U\nwait 100\n";
+  // That many undos, the first by the chord Ctrl+Z and the rest by the key
+  // U, one a frame, and the way is open again.
+  for (long i = 0; i < back; ++i) script += i == 0 ? "key Ctrl+Z\nwait 100\n" : "key U\nwait 100\n";
   script += "wait 300\nstate " + Path("back.json") + "\n";
   FreshInstallation();
   ASSERT_EQ(Run(script, "--board 15").exitCode, 0);

@@ -127,23 +127,27 @@ TEST_F(InputTest, StylusButtonPressesAndReleases) {
   EXPECT_EQ(PopStylusEvent().type, InputEmpty);
 }
 
-TEST_F(InputTest, FullQueueDropsNewEventsAndKeepsTheUnreadOnes) {
-  EventQueue queue;
-  for (uint32_t n = 0; n < 101; ++n) PushInputEvent(queue, InputEvent{n, InputPressed, 0, 0, 0});
-  for (uint32_t n = 0; n < 100; ++n) {
+// Pushes 101 events: the queue takes 100, gives them back in order and
+// drops the 101st.
+void ExpectAHundredInOrder(EventQueue& queue, uint32_t first) {
+  for (uint32_t n = first; n < first + 101; ++n) PushInputEvent(queue, InputEvent{n, InputPressed, 0, 0, 0});
+  for (uint32_t n = first; n < first + 100; ++n) {
     InputEvent e = PopInputEvent(queue);
     ASSERT_EQ(e.type, InputPressed);
     ASSERT_EQ(e.code, n);
   }
   EXPECT_EQ(PopInputEvent(queue).type, InputEmpty);
+}
 
-  // The indices went round once; the ring keeps working across the wrap.
-  EXPECT_EQ(queue.writeIndex, 0);
-  EXPECT_EQ(queue.readIndex, 0);
-  for (uint32_t n = 0; n < 3; ++n) PushInputEvent(queue, InputEvent{200 + n, InputReleased, 0, 0, 0});
-  EXPECT_EQ(PopInputEvent(queue).code, 200u);
-  EXPECT_EQ(PopInputEvent(queue).code, 201u);
-  EXPECT_EQ(PopInputEvent(queue).code, 202u);
+TEST_F(InputTest, FullQueueDropsNewEventsAndKeepsTheUnreadOnes) {
+  EventQueue queue;
+  ExpectAHundredInOrder(queue, 0);
+  // Again from where the first hundred left it: the ring works across its wrap.
+  ExpectAHundredInOrder(queue, 1000);
+  // And from part-way round.
+  PushInputEvent(queue, InputEvent{7, InputReleased, 0, 0, 0});
+  EXPECT_EQ(PopInputEvent(queue).code, 7u);
+  ExpectAHundredInOrder(queue, 2000);
 }
 
 TEST_F(InputTest, PopOfAnEmptyQueueLeavesItAsItWas) {
@@ -153,8 +157,11 @@ TEST_F(InputTest, PopOfAnEmptyQueueLeavesItAsItWas) {
   EXPECT_EQ(PopInputEvent(queue).code, 1u);
   EXPECT_EQ(PopInputEvent(queue).type, InputEmpty);
   EXPECT_EQ(PopInputEvent(queue).type, InputEmpty);
-  EXPECT_EQ(queue.writeIndex, 1);
-  EXPECT_EQ(queue.readIndex, 1);
+  // The empty pops took nothing: the next event is the next one read, and
+  // the queue still holds a hundred.
+  PushInputEvent(queue, InputEvent{3, InputPressed, 0, 0, 0});
+  EXPECT_EQ(PopInputEvent(queue).code, 3u);
+  ExpectAHundredInOrder(queue, 10);
 }
 
 TEST_F(InputTest, KeyRepeatPushesEveryPressAndTimesTheReleaseFromTheFirst) {
@@ -282,14 +289,33 @@ TEST_F(InputTest, CharactersAndTheQueueResets) {
     EXPECT_EQ(PopStylusEvent().type, InputPressed);
   }
 
+  // Cleared part-way round, a queue is empty and takes a hundred again.
   InputKeyDown(65);
+  InputKeyDown(66);
+  PopKey();
   InputStylusDown(0);
   ClearKeyQueue();
   ClearStylusQueue();
   EXPECT_EQ(PopKey().type, InputEmpty);
   EXPECT_EQ(PopStylusEvent().type, InputEmpty);
-  EXPECT_EQ(inputState.keyQueue.writeIndex, 0);
-  EXPECT_EQ(inputState.stylusQueue.readIndex, 0);
+  ExpectAHundredInOrder(inputState.keyQueue, 0);
+  ExpectAHundredInOrder(inputState.stylusQueue, 0);
+}
+
+TEST_F(InputTest, AKeysReleaseCarriesTheModifiersHeldAtItsPress) {
+  InputKeyDown('Z', KeyModifierCtrl | 0x80);  // bits past the modifiers are not kept
+  InputKeyDown('Z', 0);                         // a repeat after Ctrl was let go
+  InputKeyUp('Z');
+  InputKeyDown('Z', KeyModifierShift);
+  InputKeyUp('Z');
+  const uint8_t expected[] = {KeyModifierCtrl, KeyModifierCtrl, KeyModifierCtrl, KeyModifierShift, KeyModifierShift};
+  for (uint8_t modifiers : expected) {
+    InputEvent e = PopKey();
+    ASSERT_NE(e.type, InputEmpty);
+    EXPECT_EQ(e.code, 62u);  // Z's engine key
+    EXPECT_EQ(e.modifiers, modifiers);
+  }
+  EXPECT_EQ(PopKey().type, InputEmpty);
 }
 
 TEST_F(InputTest, InputModeHasAnyBitOfTheMask) {

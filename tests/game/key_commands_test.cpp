@@ -1,10 +1,15 @@
 // A desktop's keys through the screens they touch: Escape goes back, pauses
 // and resumes, and continues from a result; P pauses and resumes; on the
-// title and in the name entry they do nothing.
+// title and in the name entry they do nothing. And the chords, read from
+// the modifier keys held as a key goes down, whichever is let go first.
 #include "game/core/key_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/window.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_state.h"
 #include "game/screens/board_chooser.h"
@@ -13,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t Escape = 27, P = 'P';
+constexpr uint32_t Escape = 27, P = 'P', Ctrl = 17, Shift = 16, Z = 'Z', U = 'U';
 
 class KeyCommands : public RunningGame {
  protected:
@@ -27,55 +32,110 @@ class KeyCommands : public RunningGame {
   ScreenState Screen() const { return frontEnd.screenState; }
 };
 
-}  // namespace
-
 TEST_F(KeyCommands, EscapeAndPThroughEveryScreen) {
+  enum Action { PressKey, HoldKey, TapAt, ClearABoardThatMakesAList };
+  struct Step {
+    const char* what;
+    Action action;
+    uint32_t code;  // PressKey, HoldKey
+    int16_t x, y;   // TapAt
+    ScreenState screen;
+    int16_t boardSelected = -1;  // the chooser's detail view, where it matters
+  } tour[] = {
+      {"Escape on the title does nothing", PressKey, Escape, 0, 0, ScreenState::Title},
+      {"\"Start Game\"", TapAt, 0, 120, 260, ScreenState::BoardChooser},
+      {"a board's detail view", TapAt, 0, 45, 82, ScreenState::BoardChooser, 1},
+      {"Escape leaves the detail view", PressKey, Escape, 0, 0, ScreenState::BoardChooser, 0},
+      {"no pause outside a game", PressKey, P, 0, 0, ScreenState::BoardChooser},
+      {"Escape from the chooser", PressKey, Escape, 0, 0, ScreenState::Title},
+      {"\"Start Game\" again", TapAt, 0, 120, 260, ScreenState::BoardChooser},
+      {"the detail view again", TapAt, 0, 45, 82, ScreenState::BoardChooser, 1},
+      {"\"Play This Board\"", TapAt, 0, 100, 256, ScreenState::Playing},
+      // A held key acts once, at its release.
+      {"Escape pauses", HoldKey, Escape, 0, 0, ScreenState::Paused},
+      {"Escape resumes", HoldKey, Escape, 0, 0, ScreenState::Playing},
+      {"P pauses", HoldKey, P, 0, 0, ScreenState::Paused},
+      {"P resumes", HoldKey, P, 0, 0, ScreenState::Playing},
+      {"\"Quit\"", TapAt, 0, 110, 310, ScreenState::GameAborted},
+      {"P does not go on from a result", PressKey, P, 0, 0, ScreenState::GameAborted},
+      {"Escape goes on from a result, as a tap does", PressKey, Escape, 0, 0, ScreenState::Title},
+      {"a cleared board that makes a list", ClearABoardThatMakesAList, 0, 0, 0, ScreenState::BoardCompleted},
+      {"Escape goes on to the name entry", PressKey, Escape, 0, 0, ScreenState::NameEntry},
+      {"Escape does not leave the name entry", PressKey, Escape, 0, 0, ScreenState::NameEntry},
+  };
   ASSERT_TRUE(Start());
   Frames(2);
-  Key(Escape);
-  EXPECT_EQ(Screen(), ScreenState::Title);
-
-  // The board's detail view, the chooser, the title.
-  Tap(120, 260);
-  Tap(45, 82);
-  ASSERT_EQ(chooser.boardSelected, 1);
-  Key(Escape);
-  EXPECT_EQ(Screen(), ScreenState::BoardChooser);
-  EXPECT_EQ(chooser.boardSelected, 0);
-  Key(P);  // no pause outside a game
-  EXPECT_EQ(Screen(), ScreenState::BoardChooser);
-  Key(Escape);
-  EXPECT_EQ(Screen(), ScreenState::Title);
-
-  // In play Escape and P pause and resume; a held key acts once.
-  Tap(120, 260);
-  Tap(45, 82);
-  Tap(100, 256);
-  ASSERT_EQ(Screen(), ScreenState::Playing);
-  for (uint32_t code : {Escape, P}) {
-    Key(code, 3);
-    EXPECT_EQ(Screen(), ScreenState::Paused) << code;
-    Key(code, 3);
-    EXPECT_EQ(Screen(), ScreenState::Playing) << code;
+  for (const Step& step : tour) {
+    switch (step.action) {
+      case PressKey: Key(step.code); break;
+      case HoldKey: Key(step.code, 3); break;
+      case TapAt: Tap(step.x, step.y); break;
+      case ClearABoardThatMakesAList:
+        gameState.currentBoard = 4;
+        gameState.score = 1630;
+        gameState.helpsUsed = 0;
+        frontEnd.screenState = ScreenState::BoardCompleted;
+        Frames(1);
+        break;
+    }
+    ASSERT_EQ(Screen(), step.screen) << step.what;
+    if (step.boardSelected >= 0) {
+      EXPECT_EQ(chooser.boardSelected, step.boardSelected) << step.what;
+    }
   }
-
-  // A result screen goes on with Escape as with a tap, not with P.
-  Tap(110, 310);  // "Quit"
-  ASSERT_EQ(Screen(), ScreenState::GameAborted);
-  Key(P);
-  EXPECT_EQ(Screen(), ScreenState::GameAborted);
-  Key(Escape);
-  EXPECT_EQ(Screen(), ScreenState::Title);
-
-  // A cleared board that makes a list goes on to the name entry, which
-  // Escape does not leave.
-  gameState.currentBoard = 4;
-  gameState.score = 1630;
-  gameState.helpsUsed = 0;
-  frontEnd.screenState = ScreenState::BoardCompleted;
-  Frames(1);
-  Key(Escape);
-  ASSERT_EQ(Screen(), ScreenState::NameEntry);
-  Key(Escape);
-  EXPECT_EQ(Screen(), ScreenState::NameEntry);
 }
+
+// The key messages a backend posts: the key's code, and the modifier keys
+// held with it.
+struct KeyMessage {
+  bool down;
+  uint32_t code;
+  uint8_t modifiers;
+};
+
+TEST(KeyChords, AChordIsWhatWasHeldAsItsKeyWentDownWhicheverIsLetGoFirst) {
+  constexpr uint8_t C = KeyModifierCtrl, S = KeyModifierShift;
+  struct Case {
+    const char* what;
+    std::vector<KeyMessage> messages;
+    KeyCommand command;
+  } cases[] = {
+      {"Ctrl+Z, Z let go first", {{true, Ctrl, C}, {true, Z, C}, {false, Z, C}, {false, Ctrl, 0}}, KeyCommand::Undo},
+      {"Ctrl+Z, Ctrl let go first", {{true, Ctrl, C}, {true, Z, C}, {false, Ctrl, 0}, {false, Z, 0}},
+       KeyCommand::Undo},
+      {"Ctrl+Z with Shift held too", {{true, Shift, S}, {true, Ctrl, S | C}, {true, Z, S | C}, {false, Z, S | C}},
+       KeyCommand::Undo},
+      {"Ctrl+Z with Z held and repeating", {{true, Z, C}, {true, Z, C}, {true, Z, 0}, {false, Z, 0}},
+       KeyCommand::Undo},
+      {"Z alone", {{true, Z, 0}, {false, Z, 0}}, KeyCommand::None},
+      {"Shift+Z", {{true, Shift, S}, {true, Z, S}, {false, Shift, 0}, {false, Z, 0}}, KeyCommand::None},
+      {"Ctrl pressed only after Z", {{true, Z, 0}, {true, Ctrl, C}, {false, Z, C}, {false, Ctrl, 0}},
+       KeyCommand::None},
+      {"Ctrl let go before Z went down", {{true, Ctrl, C}, {false, Ctrl, 0}, {true, Z, 0}, {false, Z, 0}},
+       KeyCommand::None},
+      // A key alone acts whatever else is held.
+      {"U with Ctrl", {{true, Ctrl, C}, {true, U, C}, {false, Ctrl, 0}, {false, U, 0}}, KeyCommand::Undo},
+      {"P with Shift", {{true, P, S}, {false, P, S}}, KeyCommand::Pause},
+      {"Escape with Ctrl and Shift", {{true, Escape, S | C}, {false, Escape, S | C}}, KeyCommand::Back},
+  };
+  for (const Case& c : cases) {
+    ResetInput();
+    for (const KeyMessage& m : c.messages)
+      WindowProcedure(WindowMessage{m.down ? MessageKeyDown : MessageKeyUp, m.code, m.modifiers});
+    ReadKeyCommand();
+    EXPECT_EQ(TakeKeyCommand(), c.command) << c.what;
+  }
+  ResetInput();
+}
+
+TEST(KeyChords, ThePageKeepsOnlyTheGamesChordsFromTheBrowser) {
+  constexpr uint8_t C = KeyModifierCtrl, S = KeyModifierShift;
+  EXPECT_TRUE(KeyMakesChord(Z, C));
+  EXPECT_TRUE(KeyMakesChord(Z, S | C));
+  EXPECT_FALSE(KeyMakesChord(Z, 0));
+  EXPECT_FALSE(KeyMakesChord(Z, S));
+  EXPECT_FALSE(KeyMakesChord(U, C)) << "U acts alone: Ctrl+U stays the browser's";
+  EXPECT_FALSE(KeyMakesChord(P, C));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/window.h"
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
 #include "game/core/taps.h"
@@ -548,34 +549,60 @@ TEST_F(Undo, EndsAHintTheFlashAndTheSelection) {
   EXPECT_FALSE(gameState.sel1Set);
 }
 
-TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendIt) {
+TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
+  // The window's key messages, as the backends post them: the key's code,
+  // and the modifier keys held with it.
+  auto key = [](uint32_t message, uint32_t code, uint8_t modifiers) {
+    WindowProcedure(WindowMessage{message, code, modifiers});
+  };
+  constexpr uint32_t CtrlKey = 17, ZKey = 'Z';
   LaySmallBoard();
   RemoveBothPairs();
   // A held key's repeats act once, at its release.
-  InputKeyDown(UndoKeyCode);
-  InputKeyDown(UndoKeyCode);
+  key(MessageKeyDown, UndoKeyCode, 0);
+  key(MessageKeyDown, UndoKeyCode, 0);
   Frames(1);
   EXPECT_EQ(gameState.tilesLeft, 1);
-  InputKeyUp(UndoKeyCode);
+  key(MessageKeyUp, UndoKeyCode, 0);
   Frames(1);
   EXPECT_EQ(gameState.tilesLeft, 3);
-  // Keys go one a frame.
-  InputKeyDown(UndoKeyCode);
-  InputKeyUp(UndoKeyCode);
-  InputKeyDown(UndoKeyCode);
-  InputKeyUp(UndoKeyCode);
+  // Ctrl+Z, pressed and let go within one frame, Ctrl first: Z's release
+  // has no Ctrl any more, but Z went down with it.
+  key(MessageKeyDown, CtrlKey, KeyModifierCtrl);
+  key(MessageKeyDown, ZKey, KeyModifierCtrl);
+  key(MessageKeyUp, CtrlKey, 0);
+  key(MessageKeyUp, ZKey, 0);
   Frames(1);
   EXPECT_EQ(gameState.tilesLeft, 5);
   EXPECT_EQ(gameState.helpsUsed, 2);
   Frames(1);
   EXPECT_EQ(gameState.helpsUsed, 2);  // nothing more to undo
-  // Other keys do nothing.
+  // Z alone does nothing, nor Z with Ctrl pressed only after it.
   TapAndPlay(2, 2);
   TapAndPlay(4, 2);
-  InputKeyDown('Z');
-  InputKeyUp('Z');
-  Frames(2);
+  key(MessageKeyDown, ZKey, 0);
+  key(MessageKeyUp, ZKey, 0);
+  key(MessageKeyDown, ZKey, 0);
+  key(MessageKeyDown, CtrlKey, KeyModifierCtrl);
+  key(MessageKeyUp, ZKey, KeyModifierCtrl);
+  key(MessageKeyUp, CtrlKey, 0);
+  Frames(3);
   EXPECT_EQ(gameState.tilesLeft, 3);
+  // Keys go one a frame: U, and Ctrl+Z let go Z first, both sent before
+  // the next frame, take back a pair each in two frames.
+  TapAndPlay(2, 4);
+  TapAndPlay(4, 4);
+  ASSERT_EQ(gameState.tilesLeft, 1);
+  key(MessageKeyDown, UndoKeyCode, 0);
+  key(MessageKeyUp, UndoKeyCode, 0);
+  key(MessageKeyDown, CtrlKey, KeyModifierCtrl);
+  key(MessageKeyDown, ZKey, KeyModifierCtrl);
+  key(MessageKeyUp, ZKey, KeyModifierCtrl);
+  key(MessageKeyUp, CtrlKey, 0);
+  Frames(1);
+  EXPECT_EQ(gameState.tilesLeft, 3);
+  Frames(1);
+  EXPECT_EQ(gameState.tilesLeft, 5);
 }
 
 TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {

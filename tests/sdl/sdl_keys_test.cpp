@@ -27,15 +27,21 @@ TEST(SdlKeys, KeysBecomeVirtualKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyForSdlKey(c.key), c.code) << SDL_GetKeyName(c.key);
 }
 
-TEST(SdlKeys, CtrlZIsTheUndoKeyAndCtrlLeavesOtherKeysAlone) {
+TEST(SdlKeys, ShiftAndCtrlOnEitherSideAreTheModifiersAKeyCarries) {
   struct Case {
-    int32_t key;
-    bool ctrl;
-    uint32_t code;
-  } cases[] = {{SDLK_z, true, 85}, {SDLK_z, false, 90}, {SDLK_u, false, 85}, {SDLK_u, true, 85},
-               {SDLK_y, true, 89}, {SDLK_RETURN, true, HardwareButtonCode}};
-  for (const Case& c : cases)
-    EXPECT_EQ(VirtualKeyForSdlChord(c.key, c.ctrl), c.code) << SDL_GetKeyName(c.key) << " ctrl " << c.ctrl;
+    uint16_t mod;
+    uint8_t modifiers;
+  } cases[] = {
+      {KMOD_NONE, 0},
+      {KMOD_LCTRL, KeyModifierCtrl},
+      {KMOD_RCTRL, KeyModifierCtrl},
+      {KMOD_LSHIFT, KeyModifierShift},
+      {KMOD_RSHIFT | KMOD_LCTRL, KeyModifierShift | KeyModifierCtrl},
+      // Other modifiers and the locks are not the game's.
+      {KMOD_LALT | KMOD_GUI | KMOD_CAPS | KMOD_NUM, 0},
+      {KMOD_CAPS | KMOD_RCTRL, KeyModifierCtrl},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyModifiersForSdl(c.mod), c.modifiers) << std::hex << c.mod;
 }
 
 TEST(SdlKeys, OnlyEditingKeysSendACharacterOfTheirOwn) {

@@ -173,7 +173,7 @@ TEST_F(PresenterTest, OnlyChangedRectanglesAreWrittenAndTheSurfaceHoldsTheWholeF
     // Strips of 16 rows: 96 to 111 holds whole rows, 112 to 127 and 128 to
     // 143 the same columns, which join.
     const std::vector<ChangedRect> rects = {{0, 100, 240, 112}, {20, 112, 41, 141}, {239, 319, 240, 320}};
-    EXPECT_EQ(presenter.changed, rects) << c.width;
+    EXPECT_EQ(presenter.changes.changed, rects) << c.width;
     for (int32_t y : {markY, lastY}) EXPECT_EQ(WindowPixel(layout.left, y), 0x010203u) << c.width << "x" << c.height;
     for (int32_t y = 0; y < FrameHeight * layout.scale; ++y)
       for (int32_t x = 0; x < FrameWidth * layout.scale; ++x) {

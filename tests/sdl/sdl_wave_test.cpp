@@ -63,39 +63,20 @@ class SdlWaveTest : public ::testing::Test {
   WaveBuffer buffer;
 };
 
+// One stream: the per-play open is refused while the start-up handle holds
+// it, and taken once that is closed. (What every backend's output takes and
+// refuses is the wave contract's test.)
 TEST_F(SdlWaveTest, OneOpenHandleHoldsTheStream) {
   EXPECT_EQ(output.DeviceCount(), 1u);
   OpenWith(Mono8);
   EXPECT_NE(handle, 0u);
   WaveHandle second = 77;
-  EXPECT_FALSE(output.Open(second, 0, Mono8, true));  // the per-play open is refused
+  EXPECT_FALSE(output.Open(second, 0, Mono8, true));
   EXPECT_EQ(second, 77u);
   output.Close(handle);
   EXPECT_FALSE(output.IsOpen());
   ASSERT_TRUE(output.Open(second, 0, Mono8, true));
-  EXPECT_NE(second, handle);  // a closed handle is not handed out again
-  // The closed handle no longer plays.
-  uint8_t sample = 1;
-  WaveBuffer stale{&sample, 1, Mono8, 0};
-  EXPECT_FALSE(output.Prepare(handle, stale));
-  EXPECT_FALSE(output.Write(handle, stale));
-  EXPECT_FALSE(output.SetVolume(handle, 0xFFFF));
-}
-
-TEST_F(SdlWaveTest, RefusesFormatsItCannotPlay) {
-  WaveFormat bad[] = {
-      {1, 22050, 66150, 3, 24},  // 24-bit
-      {0, 22050, 0, 0, 8},       // no channels
-      {3, 22050, 66150, 3, 8},   // three channels
-      {1, 0, 0, 1, 8},           // no rate
-  };
-  for (const WaveFormat& format : bad) {
-    WaveHandle h = 5;
-    EXPECT_FALSE(output.Open(h, 0, format, false));
-    EXPECT_EQ(h, 5u);
-  }
-  WaveHandle h = 0;
-  EXPECT_FALSE(output.Open(h, 1, Mono8, false));  // there is one device, number 0
+  EXPECT_TRUE(output.IsOpen());
 }
 
 TEST_F(SdlWaveTest, AWriteReplacesWhatPlaysAndResetStopsAtOnce) {
@@ -174,15 +155,6 @@ TEST_F(SdlWaveTest, WriteCopiesTheSamples) {
   Play(samples);
   std::fill(samples.begin(), samples.end(), 0);  // the engine reuses or frees its buffer
   EXPECT_EQ(Take(4), (std::vector<uint8_t>{50, 60, 70, 80}));
-}
-
-TEST_F(SdlWaveTest, WriteNeedsAPreparedBuffer) {
-  OpenWith(Mono8);
-  uint8_t sample = 9;
-  WaveBuffer unprepared{&sample, 1, Mono8, 0};
-  EXPECT_FALSE(output.Write(handle, unprepared));
-  WaveBuffer missing{nullptr, 10, Mono8, 0};
-  EXPECT_FALSE(output.Prepare(handle, missing));
 }
 
 TEST_F(SdlWaveTest, VolumeScales8BitSamplesAroundTheMiddle) {

@@ -95,8 +95,9 @@ class SdlWindowTest : public ::testing::Test {
     return event;
   }
 
-  SDL_Event Key(uint32_t type, int32_t key, bool repeat = false) {
+  SDL_Event Key(uint32_t type, int32_t key, bool repeat = false, uint16_t mod = KMOD_NONE) {
     SDL_Event event{};
+    event.key.keysym.mod = mod;
     event.type = type;
     event.key.windowID = SDL_GetWindowID(window->Window());
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -142,7 +143,7 @@ TEST_F(SdlWindowTest, AScaleLargerThanTheDesktopIsClampedToFit) {
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
   int fits = std::min(usable.w / 240, usable.h / 320);
   ASSERT_GE(fits, 1);
-  ASSERT_LT(fits, 8) << "the test display is too large to show the clamp";
+  if (fits >= 8) GTEST_SKIP() << "the test display fits scale 8, so there is no clamp to show";
   Open(8);
   EXPECT_EQ(window->Scale(), fits);
   int w = 0, h = 0;
@@ -230,6 +231,15 @@ TEST_F(SdlWindowTest, KeysSendVirtualKeyMessages) {
   EXPECT_EQ(back[1].message, MessageChar);
   EXPECT_EQ(back[1].wParam, 8u);
   EXPECT_TRUE(Deliver(Key(SDL_KEYDOWN, SDLK_AUDIOPLAY)).empty());
+  // A key says which modifiers are held with it; Ctrl+Z is Z with Ctrl, and
+  // the game makes the chord of it.
+  for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    std::vector<WindowMessage> chord = Deliver(Key(type, SDLK_z, false, KMOD_LCTRL | KMOD_RSHIFT | KMOD_NUM));
+    ASSERT_EQ(chord.size(), 1u);
+    EXPECT_EQ(chord[0].wParam, 90u);
+    EXPECT_EQ(chord[0].lParam, KeyModifierCtrl | KeyModifierShift);
+  }
+  EXPECT_EQ(a[0].lParam, 0);
 }
 
 TEST_F(SdlWindowTest, ReturnAndSpaceAreTheHardwareButton) {

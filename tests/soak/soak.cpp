@@ -43,6 +43,7 @@
 #include "game/screens/game_functions.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
+#include "support/text/whole_number.h"
 
 #ifdef VEMRA_ADDRESS_SANITIZER
 // A small quarantine, so that freed memory is reused and the resident size
@@ -254,14 +255,6 @@ Sample Peak(const std::vector<Sample>& samples, uint32_t from, uint32_t to) {
   return peak;
 }
 
-bool ParseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value) {
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(text, &end, 10);
-  if (!*text || *end || v < low || v > high) return false;
-  value = v;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,9 +264,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (arg == "--frames" && value && ParseCount(value, 1, 100000000, frames)) {
+    if (arg == "--frames" && value && ParseWholeNumber(value, 1, 100000000, frames)) {
       ++i;
-    } else if (arg == "--seed" && value && ParseCount(value, 0, UINT32_MAX, seed)) {
+    } else if (arg == "--seed" && value && ParseWholeNumber(value, 0, UINT32_MAX, seed)) {
       ++i;
     } else if (arg == "--every-screen") {
       everyScreen = true;

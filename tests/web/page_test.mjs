@@ -219,7 +219,7 @@ test('on a phone a whole game is played by taps alone', async () => {
   await context.close();
 });
 
-test("on a desktop page Escape and P pause and resume, but Escape in fullscreen is the browser's", async () => {
+test("on a desktop page Escape and P pause and resume, Ctrl+Z undoes, but Escape in fullscreen is the browser's", async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await openPage(context, '?board=0');
   const screen = () => page.evaluate(() => Module.vemraGameState().screen);
@@ -232,6 +232,23 @@ test("on a desktop page Escape and P pause and resume, but Escape in fullscreen 
   await press('Escape', 'Playing');
   await press('p', 'Paused');
   await press('p', 'Playing');
+  // A pair taken, and Ctrl+Z brings it back: Control let go before Z, whose
+  // release then has no Control, still counts, and the page keeps the chord
+  // from the browser.
+  const dealt = await page.evaluate(() => Module.vemraGameState());
+  const pair = dealt.free.flatMap((a, i) => dealt.free.slice(i + 1).filter((b) => b.face === a.face).map((b) => [a, b]))[0];
+  assert.ok(pair, 'a pair is open');
+  for (const tile of pair) await tapFrame(page, [tile.tapX, tile.tapY], 'mouse');
+  await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft - 2, { timeout: 5000 });
+  const kept = page.evaluate(() => new Promise((resolve) => {
+    document.addEventListener('keydown', (e) => e.key === 'z' && resolve(e.defaultPrevented));
+  }));
+  await page.keyboard.down('Control');
+  await page.keyboard.down('z');
+  await page.keyboard.up('Control');
+  await page.keyboard.up('z');
+  await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft, { timeout: 5000 });
+  assert.equal(await kept, true);
   // The page in fullscreen: the Escape that leaves it does nothing in the game.
   await page.evaluate(() => Object.defineProperty(document, 'fullscreenElement', { get: () => document.body }));
   await page.keyboard.press('Escape');

@@ -74,11 +74,6 @@ TEST(BrowserKeys, DeviceCodesAndCharacters) {
     uint32_t charCode, character;
   } typed[] = {{97, 97}, {32, 32}, {233, 233}, {255, 255}, {13, 0}, {31, 0}, {256, 0}, {0x263A, 0}};
   for (const Typed& t : typed) EXPECT_EQ(CharacterForTypedCode(t.charCode), t.character) << t.charCode;
-  // Ctrl+Z is the game's undo key, U; Ctrl leaves other keys as they are.
-  EXPECT_EQ(VirtualKeyForBrowserChord(90, true), 85u);
-  EXPECT_EQ(VirtualKeyForBrowserChord(90, false), 90u);
-  EXPECT_EQ(VirtualKeyForBrowserChord(89, true), 89u);
-  EXPECT_EQ(VirtualKeyForBrowserChord(13, true), 193u);
 }
 
 TEST(BrowserKeys, InFullscreenEscapeIsTheBrowsers) {

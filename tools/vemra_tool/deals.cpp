@@ -3,7 +3,6 @@
 // file, on every processor; with --stats also plays each deal at random.
 // vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
 // vemra-tool deals stuck FILE BOARD DEAL: prints a way to get stuck in one.
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "game/rules/free_tiles.h"
 #include "game/rules/game_data.h"
 #include "platform/desktop/desktop_services.h"
+#include "support/text/whole_number.h"
 #include "tools/common/deal_check.h"
 #include "tools/common/deal_generator.h"
 #include "tools/common/input_file.h"
@@ -39,16 +39,6 @@ const char* GroupName(uint32_t board) {
     case GroupMedium: return "medium";
     default: return "hard";
   }
-}
-
-bool ParseNumber(const char* text, uint64_t maximum, uint64_t& value) {
-  if (text == nullptr || *text < '0' || *text > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long parsed = std::strtoull(text, &end, 10);
-  if (errno != 0 || *end != 0 || parsed > maximum) return false;
-  value = parsed;
-  return true;
 }
 
 // The whole file, or false with the error printed.
@@ -81,7 +71,7 @@ int RunGenerate(int argc, char** argv) {
   uint64_t seed = DefaultDealSeed;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seed") == 0) {
-      if (i + 1 >= argc || !ParseNumber(argv[i + 1], UINT64_MAX, seed)) {
+      if (i + 1 >= argc || !ParseWholeNumber(argv[i + 1], 0, UINT64_MAX, seed)) {
         ToolError("deals", "--seed needs a whole number");
         return ToolUsage;
       }
@@ -136,7 +126,7 @@ int RunCheck(int argc, char** argv) {
     if (std::strcmp(argv[i], "--stats") == 0) {
       stats = true;
     } else if (std::strcmp(argv[i], "--seed") == 0) {
-      if (i + 1 >= argc || !ParseNumber(argv[i + 1], UINT64_MAX, playSeed)) {
+      if (i + 1 >= argc || !ParseWholeNumber(argv[i + 1], 0, UINT64_MAX, playSeed)) {
         ToolError("deals", "--seed needs a whole number");
         return ToolUsage;
       }
@@ -191,7 +181,7 @@ int RunCheck(int argc, char** argv) {
 const uint8_t* ReadNamedDeal(int argc, char** argv, const char* command, std::vector<uint8_t>& bytes,
                              uint64_t& board, uint64_t& deal, int& code) {
   code = ToolUsage;
-  if (argc != 5 || !ParseNumber(argv[3], BoardCount - 1, board) || !ParseNumber(argv[4], DealsPerBoard - 1, deal)) {
+  if (argc != 5 || !ParseWholeNumber(argv[3], 0, BoardCount - 1, board) || !ParseWholeNumber(argv[4], 0, DealsPerBoard - 1, deal)) {
     ToolError("deals", (std::string("usage: vemra-tool deals ") + command + " FILE BOARD(0-29) DEAL(0-49)").c_str());
     return nullptr;
   }

@@ -1,9 +1,10 @@
 // vemra-tool scale IN.png OUT.png N: a picture with every pixel made an N x N
 // square, as the desktop window shows the game's frame at scale N.
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "support/png/png_io.h"
+#include "support/text/whole_number.h"
 #include "tools/common/output_file.h"
 #include "tools/vemra_tool/tool_command.h"
 
@@ -13,10 +14,8 @@ constexpr const char* Name = "scale";
 constexpr const char* Usage = "usage: scale IN.png OUT.png N (N from 1 to 8)";
 
 int RunScale(int argc, char** argv) {
-  char* end = nullptr;
-  const long n = argc == 4 ? std::strtol(argv[3], &end, 10) : 0;
-  // Digits only: strtol alone would take " 4" and "+4".
-  if (argc != 4 || *argv[3] < '0' || *argv[3] > '9' || *end != '\0' || n < 1 || n > 8) {
+  uint32_t n = 0;
+  if (argc != 4 || !ParseWholeNumber(argv[3], 1, 8, n)) {
     ToolError(Name, Usage);
     return ToolUsage;
   }
@@ -37,7 +36,7 @@ int RunScale(int argc, char** argv) {
   bool opaque = true;
   for (uint32_t y = 0; y < scaled.height; ++y)
     for (uint32_t x = 0; x < scaled.width; ++x) {
-      const uint8_t* from = image.At(x / static_cast<uint32_t>(n), y / static_cast<uint32_t>(n));
+      const uint8_t* from = image.At(x / n, y / n);
       uint8_t* to = scaled.At(x, y);
       for (int c = 0; c < 4; ++c) to[c] = from[c];
       opaque = opaque && from[3] == 255;
