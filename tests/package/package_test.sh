@@ -36,12 +36,15 @@ done
 for file in "${expected[@]}"; do
   grep -qx "$file" <<<"$files" || fail "$file is not in the package"
 done
-# The docs --help names, compressed or not as Debian's size rule has it.
-for doc in README.md guide.md; do
-  grep -qxE "usr/share/doc/vemra/$doc(\.gz)?" <<<"$files" || fail "$doc is not in the package's docs"
+# The README and the documents of docs/ (the guide among them, which --help
+# names with the README), each compressed or not as Debian's size rule has it.
+docs=()
+for doc in "$source_dir/README.md" "$source_dir"/docs/*.md; do
+  name=usr/share/doc/vemra/$(basename "$doc")
+  grep -qxE "$name(\.gz)?" <<<"$files" || fail "$(basename "$doc") is not in the package's docs"
+  docs+=("$name" "$name.gz")
 done
-unexpected=$(grep -vxF -f <(printf '%s\n' "${expected[@]}") <<<"$files" |
-             grep -vxE 'usr/share/doc/vemra/(README|guide)\.md(\.gz)?' || true)
+unexpected=$(grep -vxF -f <(printf '%s\n' "${expected[@]}" "${docs[@]}") <<<"$files" || true)
 [ -z "$unexpected" ] || fail "the package holds files the layout does not name: $unexpected"
 
 # The unpacked tree runs where it lies, with nothing of a user's around it.
