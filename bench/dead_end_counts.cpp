@@ -23,8 +23,8 @@
 
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
+#include "game/core/play_regions.h"
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
 #include "game/rules/deal_play.h"
 #include "game/rules/game_data.h"
 #include "support/text/whole_number.h"
@@ -39,12 +39,9 @@ __attribute__((noinline)) void MeasuredStep() { StepDeadEndCheck(); }
 
 // The deal laid into the grid as a game lays it, its faces as stored.
 void LayDeal(const uint8_t* cells) {
-  gameState = GameState();
-  playFlags = PlayFlags();
-  gameState.grid = DealGrid(cells);
-  uint16_t tiles = 0;
-  for (int k = 0; k < BoardStacks * BoardLayers; ++k) tiles = static_cast<uint16_t>(tiles + (cells[k] != 0));
-  gameState.tilesLeft = tiles;
+  ResetGameState();
+  ResetPlayFlags();
+  gameState.position = PositionOf(DealGrid(cells));
   playFlags.gameSetUp = 1;
   frontEnd.screenState = ScreenState::Playing;
   ResetDeadEndCheck();
@@ -52,16 +49,7 @@ void LayDeal(const uint8_t* cells) {
 }
 
 void RemovePair(const DealPair& p) {
-  const TilePlace a{static_cast<uint16_t>(p.first.x + 1), static_cast<uint16_t>(p.first.y + 1),
-                    static_cast<uint16_t>(p.first.layer + 1)};
-  const TilePlace b{static_cast<uint16_t>(p.second.x + 1), static_cast<uint16_t>(p.second.y + 1),
-                    static_cast<uint16_t>(p.second.layer + 1)};
-  const int16_t face = gameState.grid.cells[a.layer][a.y][a.x];
-  gameState.grid.cells[a.layer][a.y][a.x] = 0;
-  gameState.grid.cells[b.layer][b.y][b.x] = 0;
-  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft - 2);
-  RemovedPairs& removed = gameState.removed;
-  removed.pairs[removed.count++] = {a, b, face};
+  ApplyMove(gameState.position, GridPlaceOf(p.first), GridPlaceOf(p.second));
   NotePairRemoved();
   RebuildTouchRegions();
 }

@@ -85,8 +85,11 @@ BENCHMARK(BM_FullBoardFlashingFrame);
 void BM_EmptyBoardPlayFrame(benchmark::State& state) {
   if (!Game().started) return state.SkipWithError("the game did not start");
   frontEnd.screenState = ScreenState::Playing;
-  gameState.grid = TileGrid();
-  gameState.tilesLeft = 2;  // not yet noticed as cleared
+  // Two tiles of different faces, far apart: all but empty, and not cleared.
+  TileGrid grid;
+  grid.cells[1][1][1] = 1;
+  grid.cells[1][10][10] = 2;
+  gameState.position = PositionOf(grid);
   gameState.flashMode = FlashOff;
   Frames(state);
 }

@@ -13,7 +13,7 @@
 #include "game/core/dead_end.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
-#include "game/core/tile_rules.h"
+#include "game/core/play_regions.h"
 #include "game/core/tile_sets.h"
 #include "game/rules/boards.h"
 
@@ -55,16 +55,10 @@ const ShadowPieces LowerRightPieces[8] = {
 // The last row and column a neighbour of the shadow may lie in.
 constexpr int ShadowEdge = BoardColumns;
 
-int16_t Cell(int x, int y, int layer) { return gameState.grid.cells[layer][y][x]; }
+int16_t Cell(int x, int y, int layer) { return gameState.position.grid.cells[layer][y][x]; }
 
-bool Listed(int x, int y, int layer) {
-  for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k)
-    if (freeTileList.x[k] == x && freeTileList.y[k] == y && freeTileList.layer[k] == layer) return true;
-  return false;
-}
-
-bool IsSelected(int x, int y, int layer, const TilePlace& place) {
-  return place.x == x && place.y == y && place.layer == layer;
+TilePlace PlaceOf(int x, int y, int layer) {
+  return {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(layer)};
 }
 
 void DrawPieces(const ShadowPieces& pieces) {
@@ -83,7 +77,7 @@ static_assert(std::has_unique_object_representations_v<BoardLayerKey>, "keys are
 void MakeKey(BoardLayerKey& key) {
   std::memset(&key, 0, sizeof key);
   key.sheetCuts = tileSetState.sheetCuts;
-  std::memcpy(key.cells, gameState.grid.cells, sizeof key.cells);
+  std::memcpy(key.cells, gameState.position.grid.cells, sizeof key.cells);
   const bool blink = playFlags.selectionBlink != 0;
   const TilePlace* places[2] = {gameState.sel1Set && blink ? &gameState.sel1 : nullptr,
                                 gameState.sel2Set && blink ? &gameState.sel2 : nullptr};
@@ -94,15 +88,7 @@ void MakeKey(BoardLayerKey& key) {
   }
   key.hintShowing = gameState.hintShowing;
   key.flash = gameState.flashMode == FlashBrightening || gameState.flashMode == FlashDarkening;
-  if (!key.flash) return;
-  key.flashLevel = gameState.flashLevel;
-  key.freeCount = freeTileList.count;
-  const size_t used = freeTileList.count < FreeTileCapacity ? freeTileList.count : FreeTileCapacity;
-  for (size_t k = 0; k < used; ++k) {
-    key.freeX[k] = freeTileList.x[k];
-    key.freeY[k] = freeTileList.y[k];
-    key.freeLayer[k] = freeTileList.layer[k];
-  }
+  if (key.flash) key.flashLevel = gameState.flashLevel;
 }
 
 // The layer's two pictures in the back buffer's size; a picture made anew
@@ -162,8 +148,9 @@ void DrawWholeBoard() {
         // An empty cell draws nothing, not even its shadows.
         if (Cell(x, y, layer) == 0) continue;
         layerHoldsTiles = true;
-        const bool highlight = blink && ((gameState.sel1Set && IsSelected(x, y, layer, gameState.sel1)) ||
-                                         (gameState.sel2Set && IsSelected(x, y, layer, gameState.sel2)));
+        const TilePlace here = PlaceOf(x, y, layer);
+        const bool highlight = blink && ((gameState.sel1Set && SameTile(here, gameState.sel1)) ||
+                                         (gameState.sel2Set && SameTile(here, gameState.sel2)));
         DrawTile(x, y, layer, sx, sy, highlight, flash);
       }
     // Stacks have no gaps: above a layer without tiles every layer is empty.
@@ -177,7 +164,7 @@ void DrawTile(int x, int y, int layer, int32_t sx, int32_t sy, bool highlight, b
   const uint32_t slot = FirstTileSlot - 1 + static_cast<uint32_t>(face);
   DrawTileEdges(x, y, layer, sx, sy);
   if (!highlight) {
-    if (flash && Listed(x, y, layer)) {
+    if (flash && IsFreeTile(gameState.position, PlaceOf(x, y, layer))) {
       DrawPicture(slot, sx, sy, BlitTint, gameColours.flashRamp[gameState.flashLevel], 50);
     } else {
       DrawPicture(slot, sx, sy, BlitOpaque, ColourWhite, 50);
@@ -226,17 +213,17 @@ void DrawPlayHud() {
   char text[32];
   std::snprintf(text, sizeof text, "Score: %d", gameState.score);
   DrawString(5, 5, text, style, ColourWhite, 50);
-  std::snprintf(text, sizeof text, "Tiles: %d", gameState.tilesLeft);
+  std::snprintf(text, sizeof text, "Tiles: %d", gameState.position.tilesLeft);
   const int32_t x = screenSettings.width - StringWidth(text, StyleShadow) - 5;
   DrawString(static_cast<uint16_t>(x), 5, text, style, ColourWhite, 50);
 }
 
 void DrawPlayNotice() {
-  if (gameState.tilesLeft == 0) return;
+  if (gameState.position.tilesLeft == 0) return;
   constexpr uint32_t style = StyleCentre | StyleShadow;
   const uint16_t centre = screenSettings.width / 2;
   uint16_t y = NoticeY;
-  if (freeTileList.openPairs == 0) {
+  if (OpenPairs(gameState.position) == 0) {
     DrawString(centre, y, "No Moves Left - Undo Or Help", style, ColourWhite, 50);
     y = static_cast<uint16_t>(y - NoticeStep);
   }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "game/core/play_regions.h"
 #include "game/rules/free_tiles.h"
-#include "game/core/tile_rules.h"
 
 // Pictures of the renderer besides the tile faces.
 enum : uint32_t {
@@ -25,10 +25,9 @@ struct BoardLayerKey {
   int16_t cells[GridLayers][GridRows][GridColumns];
   uint16_t highlighted[2][3];  // the cells drawn highlighted this frame; 0xFFFF where none
   uint16_t hintShowing;
-  uint16_t flash;       // 1 while the free tiles flash
-  int16_t flashLevel;   // the three below count only while they flash
-  uint16_t freeCount;
-  uint16_t freeX[FreeTileCapacity], freeY[FreeTileCapacity], freeLayer[FreeTileCapacity];
+  uint16_t flash;       // 1 while the free tiles flash; which tiles are free follows from the cells
+  int16_t flashLevel;   // counts only while they flash
+  uint16_t unused;      // always 0: the key has no padding, being compared byte for byte
 };
 
 struct BoardLayerCache {

@@ -3,23 +3,18 @@
 #include <cstddef>
 
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
 #include "game/rules/deal_solver.h"
 
 DeadEndState deadEndState;
 
 namespace {
 
-// The position after `removed` pairs: the board as it is, with the pairs
-// taken since then put back.
-TileGrid PositionAfter(uint16_t removed) {
-  TileGrid grid = gameState.grid;
-  for (uint16_t i = removed; i < gameState.removed.count; ++i) {
-    const RemovedPair& pair = gameState.removed.pairs[i];
-    grid.cells[pair.first.layer][pair.first.y][pair.first.x] = pair.face;
-    grid.cells[pair.second.layer][pair.second.y][pair.second.x] = pair.face;
-  }
-  return grid;
+// The position after `removed` pairs: the game's, with the pairs taken
+// since then put back.
+PlayPosition PositionAfter(uint16_t removed) {
+  PlayPosition position = gameState.position;
+  UndoMove(position, static_cast<uint16_t>(position.history.removed - removed));
+  return position;
 }
 
 // What is known of each position, the verdicts of the others counted in:
@@ -46,21 +41,15 @@ struct Known {
 void Search(uint16_t removed) {
   DeadEndState& s = deadEndState;
   ++s.searches;
-  s.verdict[removed] = ProveClearable(PositionAfter(removed), DeadEndSearchBound, &s.plan);
+  s.verdict[removed] = ProveClearable(PositionAfter(removed).grid, DeadEndSearchBound, &s.plan);
   s.planFor = s.verdict[removed] == VerdictClearable ? removed : -1;
 }
 
-DealTile DealTileOf(const TilePlace& t) {
-  return {static_cast<uint8_t>(t.x - 1), static_cast<uint8_t>(t.y - 1), static_cast<uint8_t>(t.layer - 1)};
-}
-
-bool SameTile(const DealTile& a, const DealTile& b) { return a.x == b.x && a.y == b.y && a.layer == b.layer; }
-
 // Where tile t stands in the plan: the pair's index and which of its two.
-bool FindInPlan(const std::vector<DealPair>& plan, const DealTile& t, std::size_t& pair, bool& first) {
+bool FindInPlan(const std::vector<DealPair>& plan, const TilePlace& t, std::size_t& pair, bool& first) {
   for (pair = 0; pair < plan.size(); ++pair) {
-    if (SameTile(plan[pair].first, t)) return first = true;
-    if (SameTile(plan[pair].second, t)) return !(first = false);
+    if (SameTile(GridPlaceOf(plan[pair].first), t)) return first = true;
+    if (SameTile(GridPlaceOf(plan[pair].second), t)) return !(first = false);
   }
   return false;
 }
@@ -70,14 +59,13 @@ bool FindInPlan(const std::vector<DealPair>& plan, const DealTile& t, std::size_
 bool MendPlan(uint16_t count) {
   DeadEndState& s = deadEndState;
   if (count == 0 || s.planFor != count - 1) return false;
-  const RemovedPair& taken = gameState.removed.pairs[count - 1];
-  const DealTile a = DealTileOf(taken.first), b = DealTileOf(taken.second);
+  const RemovedPair& taken = gameState.position.history.pairs[count - 1];
   std::size_t ia = 0, ib = 0;
   bool aFirst = false, bFirst = false;
-  if (!FindInPlan(s.plan, a, ia, aFirst) || !FindInPlan(s.plan, b, ib, bFirst)) return false;
+  if (!FindInPlan(s.plan, taken.first, ia, aFirst) || !FindInPlan(s.plan, taken.second, ib, bFirst)) return false;
 
-  uint8_t cells[BoardStacks * BoardLayers] = {};
-  if (!DealCellsOfGrid(gameState.grid, cells)) return false;
+  // Each mended order is replayed on a copy of the position now.
+  bool replays = false;
   if (ia == ib) {
     // The plan's own pair, only sooner: what follows can only be freer.
     s.plan.erase(s.plan.begin() + static_cast<std::ptrdiff_t>(ia));
@@ -90,30 +78,20 @@ bool MendPlan(uint16_t count) {
     std::vector<DealPair> mended = s.plan;
     mended[early] = {c, d};
     mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(late));
-    if (!CheckRemovalOrder(cells, mended)) {
+    replays = OrderClears(gameState.position, mended);
+    if (!replays) {
       mended = s.plan;
       mended[late] = {c, d};
       mended.erase(mended.begin() + static_cast<std::ptrdiff_t>(early));
     }
     s.plan.swap(mended);
   }
-  if (!CheckRemovalOrder(cells, s.plan)) {
+  if (!replays && !OrderClears(gameState.position, s.plan)) {
     s.planFor = -1;
     return false;
   }
   s.planFor = count;
   return true;
-}
-
-// The free tiles of a grid, in list order.
-int FreeTilesOf(const TileGrid& grid, TilePlace tiles[BoardStacks]) {
-  const TileGridView view{grid};
-  int n = 0;
-  for (int y = 1; y <= BoardRows; ++y)
-    for (int x = 1; x <= BoardColumns; ++x)
-      if (const int top = FreeTopLayer(view, GridPosition{x, y}))
-        tiles[n++] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(top)};
-  return n;
 }
 
 int16_t& Cell(TileGrid& grid, const TilePlace& t) { return grid.cells[t.layer][t.y][t.x]; }
@@ -133,11 +111,13 @@ int FreeAround(const TileGrid& grid, const TilePlace& a, const TilePlace& b) {
   return n;
 }
 
-// The open pair of the walk's grid whose removal leaves the most tiles free
-// around it; false when none is open.
-bool BestPair(TileGrid& grid, TilePlace& a, TilePlace& b) {
-  TilePlace free[BoardStacks];
-  const int n = FreeTilesOf(grid, free);
+// The open pair of the walk's position whose removal leaves the most tiles
+// free around it; false when none is open. Each pair is tried on a copy of
+// the grid.
+bool BestPair(const PlayPosition& walk, TilePlace& a, TilePlace& b) {
+  TileGrid grid = walk.grid;
+  const TilePlace* free = walk.free.tiles;
+  const int n = walk.free.count;
   int best = -1;
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j) {
@@ -161,22 +141,21 @@ bool Walk(uint16_t removed) {
   DeadEndState& s = deadEndState;
   if (s.walkFor != removed) {
     s.walkFor = removed;
-    s.walkGrid = PositionAfter(removed);
+    s.walk = PositionAfter(removed);
     s.walkPairs.clear();
     s.walkSteps = 0;
   }
   if (s.walkSteps >= DeadEndWalkLength) return false;
   TilePlace a, b;
-  if (!BestPair(s.walkGrid, a, b)) {
+  if (!BestPair(s.walk, a, b) || ApplyMove(s.walk, a, b) != MoveOutcome::Done) {
     s.walkSteps = DeadEndWalkLength;
     return false;
   }
   ++s.walkSteps;
-  Cell(s.walkGrid, a) = Cell(s.walkGrid, b) = 0;
   s.walkPairs.push_back({DealTileOf(a), DealTileOf(b)});
   ++s.searches;
   std::vector<DealPair> order;
-  const uint8_t verdict = ProveClearable(s.walkGrid, DeadEndSearchBound, &order);
+  const uint8_t verdict = ProveClearable(s.walk.grid, DeadEndSearchBound, &order);
   if (verdict == VerdictClearable) {
     // The walk and then the order found clear the position itself.
     s.plan = s.walkPairs;
@@ -207,7 +186,7 @@ void ResetDeadEndCheck() { deadEndState = DeadEndState(); }
 
 void NotePairRemoved() {
   DeadEndState& s = deadEndState;
-  const uint16_t count = gameState.removed.count;
+  const uint16_t count = gameState.position.history.removed;
   if (count <= RemovedPairCapacity) s.verdict[count] = VerdictNotAsked;
   // Whatever was known from here on was about positions Undo took back.
   if (s.planFor >= count) s.planFor = -1;
@@ -218,14 +197,14 @@ void StepDeadEndCheck(bool searchAllowed) {
   DeadEndState& s = deadEndState;
   s.deadEnd = -1;
   s.settled = 0;
-  if (!playFlags.gameSetUp || frontEnd.screenState != ScreenState::Playing || gameState.tilesLeft == 0) return;
+  if (!playFlags.gameSetUp || frontEnd.screenState != ScreenState::Playing || gameState.position.tilesLeft == 0) return;
 
-  const uint16_t count = gameState.removed.count;
+  const uint16_t count = gameState.position.history.removed;
   Known known(count);
   uint8_t now = known.Of(count);
   if (now == VerdictNotAsked) {
     // With no pair open the board is stuck as it stands: no search needed.
-    if (freeTileList.openPairs == 0) {
+    if (OpenPairs(gameState.position) == 0) {
       s.verdict[count] = VerdictDeadEnd;
     } else if (MendPlan(count)) {
       s.verdict[count] = VerdictClearable;

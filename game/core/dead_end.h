@@ -64,7 +64,7 @@ struct DeadEndState {
   int32_t planFor = -1;
   // The walk forward from the position after walkFor pairs (-1: none): where
   // it has got to, the pairs taken on the way, and its length so far.
-  TileGrid walkGrid;
+  PlayPosition walk;
   std::vector<DealPair> walkPairs;
   int32_t walkFor = -1;
   uint16_t walkSteps = 0;

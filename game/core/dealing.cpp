@@ -3,20 +3,20 @@
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
-#include "game/core/dead_end.h"
 #include "game/core/game_state.h"
-#include "game/core/tile_rules.h"
 #include "game/rules/game_data.h"
 
 DealingState dealingState;
+
+void ResetDealing() { dealingState = DealingState(); }
 
 namespace {
 
 constexpr uint16_t ClassicFaces = 63;
 constexpr uint16_t PokerFaces = 54;
 
-bool GridHoldsRejectMark() {
-  for (const auto& layer : gameState.grid.cells)
+bool GridHoldsRejectMark(const TileGrid& grid) {
+  for (const auto& layer : grid.cells)
     for (const auto& row : layer)
       for (int16_t cell : row)
         if (cell == DealRejectMark) return true;
@@ -53,59 +53,37 @@ void ChooseBoard(uint16_t board) { gameState.currentBoard = board; }
 
 void ChooseBoardGroup(uint16_t group) { gameState.chooserPage = group; }
 
-void StartGame() {
+TileGrid DealGame() {
   SeedRandom(static_cast<int32_t>(TicksSinceStart()));
   // The loader falls back to another set when the special sheet holds too
   // few faces, so the count comes from the set it really loaded.
   const uint16_t set = LoadTileSet(false, tileSetState.tilesetChoice);
   dealingState.tileSetLoaded = static_cast<int16_t>(set);
-  gameState.elapsedMs = 0;
-  playFlags.nothingLeftPlayed = 0;
+  TileGrid grid;
   do {
-    NewDeal();
-  } while (GridHoldsRejectMark());
+    grid = NewDeal();
+  } while (GridHoldsRejectMark(grid));
 
   BuildFaceMap(FaceCountOfSet(set));
-  for (auto& layer : gameState.grid.cells)
+  for (auto& layer : grid.cells)
     for (auto& row : layer)
       for (int16_t& cell : row)
         // A value the deals never hold (above 53) takes the unused entry 0
         // rather than reading past the map.
         if (cell > 0) cell = static_cast<int16_t>(dealingState.faceMap[cell < FacesForADeal ? cell : 0]);
-
-  playFlags.gameSetUp = 1;
-  ResetDeadEndCheck();
-  RebuildTouchRegions();
-  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
-  gameState.timeEntryEligible = 0;
-  gameState.helpAvailable = 0;
-  gameState.helpNagging = 0;
-  playFlags.helpSoundPlayed = 0;
-  const uint32_t now = TicksSinceStart();
-  gameState.helpTimerStart = gameState.lastActionTime = gameState.segmentStart = now;
-  playFlags.barVisible = 1;
+  return grid;
 }
 
-void NewDeal() {
-  gameState.grid = TileGrid();
-  PickDeal();
-  const uint16_t tiles = boardInfo[gameState.currentBoard].tileCount;
-  gameState.tilesLeft = tiles;
-  gameState.score = static_cast<int16_t>(3 * tiles);
-  gameState.sel1Set = gameState.sel2Set = 0;
-  playFlags.selectionBlink = 0;
-  gameState.clockRunning = 0;
-  gameState.hintShowing = 0;
-  gameState.slowCounting = 1;
-  gameState.helpsUsed = 0;
-  gameState.pendingPoints = 0;
-  gameState.removed.count = 0;
+TileGrid NewDeal() {
+  TileGrid grid;
+  PickDeal(grid);
   ClearKeyQueue();
+  return grid;
 }
 
-void PickDeal() {
+void PickDeal(TileGrid& grid) {
   const uint16_t board = gameState.currentBoard;
-  uint8_t* history = gameState.dealHistory[board];
+  const uint8_t* history = gameState.dealHistory[board];
   auto recent = [history](int32_t deal) {
     for (int i = 0; i < DealHistoryLength; ++i)
       if (history[i] == deal) return true;
@@ -120,20 +98,20 @@ void PickDeal() {
   while (free < DealHistoryLength && history[free] != DealHistoryEmpty) ++free;
   if (free == DealHistoryLength) {
     // The oldest pick drops out.
-    for (int i = 1; i < DealHistoryLength; ++i) history[i - 1] = history[i];
+    for (int i = 1; i < DealHistoryLength; ++i) gameState.dealHistory[board][i - 1] = history[i];
     free = DealHistoryLength - 1;
   }
-  history[free] = static_cast<uint8_t>(deal);
+  gameState.dealHistory[board][free] = static_cast<uint8_t>(deal);
   dealingState.dealPlayed = static_cast<int16_t>(deal);
 
   const Deal& stored = dealStore.deals[board][deal];
   for (int layer = 0; layer < BoardLayers; ++layer)
     for (int y = 0; y < BoardRows; ++y)
       for (int x = 0; x < BoardColumns; ++x)
-        gameState.grid.cells[layer + 1][y + 1][x + 1] = stored.cells[layer][y][x];
+        grid.cells[layer + 1][y + 1][x + 1] = stored.cells[layer][y][x];
 }
 
 void ResetDealHistory() {
-  for (auto& board : gameState.dealHistory)
-    for (uint8_t& entry : board) entry = DealHistoryEmpty;
+  for (uint16_t board = 0; board < BoardCount; ++board)
+    for (int i = 0; i < DealHistoryLength; ++i) gameState.dealHistory[board][i] = DealHistoryEmpty;
 }

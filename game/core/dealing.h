@@ -1,12 +1,14 @@
-// Setting up a game: the tile set's pictures, one of the board's fifty deals
-// that it has not played in its last twenty games, the deal's abstract faces
-// given pictures of the set at random, and the counters, clocks and flags of
-// the game state at their starting values.
+// The deal of a game: the tile set's pictures, one of the board's fifty deals
+// that it has not played in its last twenty games, and the deal's abstract
+// faces given pictures of the set at random. The board and the group the
+// chooser picked and the boards' deal histories are written here alone; the
+// play controller starts the game on the grid dealt here.
 #pragma once
 
 #include <cstdint>
 
 #include "game/core/tile_sets.h"
+#include "game/rules/free_tiles.h"
 
 constexpr uint16_t FaceMapUnset = 999;  // an entry not drawn yet
 
@@ -20,18 +22,25 @@ struct DealingState {
 
 extern DealingState dealingState;
 
+// As at program start: no game dealt yet. (The deal histories are the game
+// state's, emptied by ResetDealHistory.)
+void ResetDealing();
+
 // The board the next game is dealt on, 0 to 29 (the chooser's pick).
 void ChooseBoard(uint16_t board);
 // The difficulty group 1 to 3 the chooser shows; it also picks the wood the
 // game is played on.
 void ChooseBoardGroup(uint16_t group);
-// A new game on gameState.currentBoard with tileSetState.tilesetChoice.
-void StartGame();
-// Clears the grid, lays a fresh deal and resets the counters.
-void NewDeal();
+// The deal of a new game on gameState.currentBoard with
+// tileSetState.tilesetChoice: the set loaded, deals laid until one holds no
+// rejection mark, and its faces given pictures. The grid the game starts
+// from.
+TileGrid DealGame();
+// A fresh deal laid into an empty grid; the keys pressed before are dropped.
+TileGrid NewDeal();
 // Chooses a deal the board has not used in its last twenty picks, records it
 // and copies it into the grid.
-void PickDeal();
+void PickDeal(TileGrid& grid);
 // Empties every board's history; once, at start-up.
 void ResetDealHistory();
 // The face count a game draws its faces from for the set that was loaded.

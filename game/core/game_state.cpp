@@ -2,9 +2,7 @@
 
 GameState gameState;
 PlayFlags playFlags;
-GameResult gameResult;
 
-void HideMenuBar() {
-  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 0;
-  playFlags.barVisible = 0;
-}
+void ResetGameState() { gameState = GameState(); }
+
+void ResetPlayFlags() { playFlags = PlayFlags(); }

@@ -1,7 +1,5 @@
 #include "game/core/play_controller.h"
 
-#include <initializer_list>
-
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/touch.h"
@@ -12,19 +10,23 @@
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/key_commands.h"
+#include "game/core/play_regions.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
-#include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
 
 namespace {
 
+// When a game ends or pauses: the bar's three items off, and the bar hidden.
+void HideMenuBar() {
+  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 0;
+  playFlags.barVisible = 0;
+}
+
 int32_t RegionUnderStylus() {
   return HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), true);
 }
-
-bool SameTile(const TilePlace& a, const TilePlace& b) { return a.x == b.x && a.y == b.y && a.layer == b.layer; }
 
 // A hint that ended, by itself or by a press: no selection, and Help waits
 // its full time again.
@@ -48,17 +50,17 @@ void UseHelp(uint32_t now) {
   RebuildTouchRegions();
   ++gameState.helpsUsed;
   PlayEffect(SoundBeamer);
-  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(gameState.tilesLeft));
+  ChargeHelp(gameState.position.tilesLeft);
   playFlags.barHelpEnabled = 0;
   PlayEffect(SoundTicks);
-  const MoveSearch search = FindMove();
+  const PairSearch search = FindMove(gameState.position);
   if (search.found) {
     gameState.sel1 = search.first;
     gameState.sel2 = search.second;
     gameState.sel1Set = gameState.sel2Set = 1;
     gameState.hintShowing = 1;
   } else {
-    EndGame(search.end);
+    EndGame(GameEnd::NoMoves);
   }
   gameState.hintStart = now;
   gameState.blinkStart = now - BlinkPlainMs;  // the hint lights up at once
@@ -68,7 +70,7 @@ void Pause(uint32_t now) {
   gameState.pauseEntry = 1;
   gameState.pauseStart = now;
   ChangeScreen(ScreenState::Paused);
-  gameState.elapsedMs += now - gameState.segmentStart;
+  PausePlayTime(now);
   playFlags.savedBarHelpEnabled = playFlags.barHelpEnabled;
   playFlags.savedBarPauseEnabled = playFlags.barPauseEnabled;
   playFlags.savedBarQuitEnabled = playFlags.barQuitEnabled;
@@ -104,47 +106,22 @@ bool HandleKeyCommand(uint32_t now) {
   }
 }
 
-void RemovePair(const TilePlace& second, uint32_t now) {
+// The rules have taken the pair off the board.
+void PairRemoved(uint32_t now) {
   PlayEffect(SoundBlip);
   gameState.sel1Set = gameState.sel2Set = 0;
-  RemovedPairs& removed = gameState.removed;
-  if (removed.count < RemovedPairCapacity) removed.pairs[removed.count++] = {gameState.sel1, second, FaceAt(second)};
   NotePairRemoved();
-  gameState.grid.cells[gameState.sel1.layer][gameState.sel1.y][gameState.sel1.x] = 0;
-  gameState.grid.cells[second.layer][second.y][second.x] = 0;
-  gameState.lastMatchTime = now;
   PlayEffect(SoundMatte);
-  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft - 2);
-  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints + PointsPerPair);
-  if (!gameState.clockRunning) {
-    // The first pair starts the clock.
-    gameState.clockRunning = 1;
-    gameState.lastTockTime = now;
-  }
+  ScorePair(now);
   gameState.lastActionTime = now;
   gameState.helpNagging = 0;
   RebuildTouchRegions();
   // No pair left is only a warning, once a game: the player may still quit,
   // or ask for Help, which then ends the game.
-  if (gameState.tilesLeft > 0 && freeTileList.openPairs == 0 && !playFlags.nothingLeftPlayed) {
+  if (gameState.position.tilesLeft > 0 && OpenPairs(gameState.position) == 0 && !playFlags.nothingLeftPlayed) {
     PlayEffect(SoundNothingLeft);
     playFlags.nothingLeftPlayed = 1;
   }
-}
-
-// Takes the pair's points back off: the points still to be counted in first,
-// then the score, which never ends lower than 1 with what is still to be
-// taken from it, so an Undo never ends a game.
-void TakeBackPoints() {
-  int32_t owed = PointsPerPair;
-  if (gameState.pendingPoints > 0) {
-    const int32_t fromPending = gameState.pendingPoints < owed ? gameState.pendingPoints : owed;
-    gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - fromPending);
-    owed -= fromPending;
-  }
-  const int32_t willBe = gameState.score + (gameState.pendingPoints < 0 ? gameState.pendingPoints : 0);
-  const int32_t spare = willBe > 1 ? willBe - 1 : 0;
-  gameState.score = static_cast<int16_t>(gameState.score - (owed < spare ? owed : spare));
 }
 
 void UndoPair(uint32_t now) {
@@ -155,11 +132,8 @@ void UndoPair(uint32_t now) {
   gameState.flashMode = FlashOff;
   gameState.flashLevel = 0;
 
-  const RemovedPair pair = gameState.removed.pairs[--gameState.removed.count];
-  gameState.grid.cells[pair.first.layer][pair.first.y][pair.first.x] = pair.face;
-  gameState.grid.cells[pair.second.layer][pair.second.y][pair.second.x] = pair.face;
-  gameState.tilesLeft = static_cast<uint16_t>(gameState.tilesLeft + 2);
-  TakeBackPoints();
+  UndoMove(gameState.position);
+  TakeBackPair();
   // An Undo is a help, and an action; the clocks run on.
   ++gameState.helpsUsed;
   gameState.lastActionTime = now;
@@ -182,11 +156,13 @@ void TapTile(const TilePlace& tile, uint32_t now) {
   } else if (gameState.sel2Set) {
     // A hint pair is on show: other tiles wait for it to end.
   } else {
+    // Both are listed free tiles: the rules refuse the pair only for its
+    // faces, and the first tile stays selected.
     gameState.sel2 = tile;
-    if (FaceAt(gameState.sel1) != FaceAt(tile)) {
-      PlayEffect(SoundBadMove);
+    if (ApplyMove(gameState.position, gameState.sel1, tile) == MoveOutcome::Done) {
+      PairRemoved(now);
     } else {
-      RemovePair(tile, now);
+      PlayEffect(SoundBadMove);
     }
   }
 }
@@ -209,6 +185,7 @@ void StepFlash(uint32_t now) {
 
 void EndGame(GameEnd end) {
   if (end == GameEnd::None) return;
+  if (end == GameEnd::BoardCleared) CountInPendingPoints();
   PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
   HideMenuBar();
   // With no pair left the game is over once the sound has been heard out.
@@ -237,9 +214,10 @@ void ResumeGame(uint32_t now) {
   // (the eight seconds before the ticks, the score's counting, the hint, the
   // blink, Help's wait).
   const uint32_t paused = now - gameState.pauseStart;
-  for (uint32_t* time : {&gameState.lastMatchTime, &gameState.lastTockTime, &gameState.lastScoreStep,
-                         &gameState.hintStart, &gameState.hintEnd, &gameState.blinkStart})
-    *time += paused;
+  ResumePlayTime(now, paused);
+  gameState.hintStart += paused;
+  gameState.hintEnd += paused;
+  gameState.blinkStart += paused;
   if (gameState.helpAvailable) {
     gameState.helpTimerStart = gameState.lastActionTime = now;
   } else {
@@ -251,8 +229,6 @@ void ResumeGame(uint32_t now) {
   playFlags.barQuitEnabled = playFlags.savedBarQuitEnabled;
   playFlags.barVisible = 1;
   RebuildTouchRegions();
-  // The time spent paused is not played time.
-  gameState.segmentStart = now;
   // A key pressed while the board was hidden does not act on it afterwards.
   ClearKeyQueue();
 }
@@ -261,6 +237,29 @@ bool TakePauseEntry() {
   const bool entering = gameState.pauseEntry != 0;
   gameState.pauseEntry = 0;
   return entering;
+}
+
+void StartGame() {
+  const TileGrid grid = DealGame();
+  gameState.position = PositionOf(grid);
+  playFlags.nothingLeftPlayed = 0;
+  gameState.sel1Set = gameState.sel2Set = 0;
+  playFlags.selectionBlink = 0;
+  gameState.hintShowing = 0;
+  gameState.helpsUsed = 0;
+  playFlags.gameSetUp = 1;
+  ResetDeadEndCheck();
+  // Registered before Help's availability is cleared: the first frame's tap
+  // still meets the last game's Help region (and Help, not offered, ignores it).
+  RebuildTouchRegions();
+  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
+  gameState.helpAvailable = 0;
+  gameState.helpNagging = 0;
+  playFlags.helpSoundPlayed = 0;
+  const uint32_t now = TicksSinceStart();
+  gameState.helpTimerStart = gameState.lastActionTime = now;
+  StartScore(gameState.position.tilesLeft, now);
+  playFlags.barVisible = 1;
 }
 
 void AwaitNextGame() {
@@ -289,8 +288,10 @@ void PlayFrame() {
   DrawPlayNotice();
   if (HandleKeyCommand(TicksSinceStart())) return;
 
-  const int32_t region = RegionUnderStylus();
-  if (!PollTap()) return;
+  const Tap tap = PollTap();
+  if (!tap.tapped) return;
+  // Where tiles overlap, the one drawn on top: the last region that matches.
+  const int32_t region = RegionOfTap(tap, true);
   const uint32_t now = TicksSinceStart();
   if (region <= 0) {
     PlayEffect(SoundBadSelect);
@@ -315,9 +316,8 @@ void PlayFrame() {
     default:
       break;
   }
-  // The region is where the stylus is now, which may be another than the
-  // tap's (the speaker icon's, say): only a listed tile's entry is a tile.
-  if (region >= FirstFreeTileEntry && region < freeTileList.count) TapTile(FreeTile(static_cast<uint16_t>(region)), now);
+  TilePlace tile;
+  if (FreeTileOfRegion(region, tile)) TapTile(tile, now);
 }
 
 void UpdatePlayTimers() {
@@ -353,8 +353,8 @@ void UpdatePlayTimers() {
 }
 
 bool UndoAvailable() {
-  return playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing && gameState.tilesLeft > 0 &&
-         gameState.removed.count > 0;
+  return playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing && gameState.position.tilesLeft > 0 &&
+         gameState.position.history.removed > 0;
 }
 
 void DismissHint() {

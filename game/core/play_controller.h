@@ -23,6 +23,10 @@ constexpr int16_t HudTopStrip = 30;        // the score line is solid while the 
 constexpr uint32_t UndoKeyCode = 85;
 
 void PlayFrame();
+// A new game on gameState.currentBoard, dealt by DealGame: the position, the
+// score, the selection, Help's wait and the menu bar at their starting
+// values. Run by the play screen's first frame after AwaitNextGame.
+void StartGame();
 // The one end of a game, whatever ended it: its sound (heard out first when
 // no pair is left), the menu bar hidden, the result screen, and the tile wall
 // loaded again before the menus show it. None does nothing.

@@ -6,6 +6,10 @@
 #include "game/core/game_state.h"
 #include "game/core/taps.h"
 
+GameResult gameResult;
+
+void ResetGameResult() { gameResult = GameResult(); }
+
 namespace {
 
 void StepTowardsPending(uint32_t now, uint32_t stepMs) {
@@ -22,6 +26,56 @@ void StepTowardsPending(uint32_t now, uint32_t stepMs) {
 }
 
 }  // namespace
+
+void StartScore(uint16_t tiles, uint32_t now) {
+  gameState.score = static_cast<int16_t>(PointsPerTile * tiles);
+  gameState.pendingPoints = 0;
+  gameState.slowCounting = 1;
+  gameState.clockRunning = 0;
+  gameState.elapsedMs = 0;
+  gameState.segmentStart = now;
+  gameState.timeEntryEligible = 0;
+  gameResult.totalsMade = 0;
+}
+
+void ScorePair(uint32_t now) {
+  gameState.lastMatchTime = now;
+  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints + PointsPerPair);
+  if (!gameState.clockRunning) {
+    gameState.clockRunning = 1;
+    gameState.lastTockTime = now;
+  }
+}
+
+void ChargeHelp(uint16_t tilesLeft) {
+  gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - HelpCost(tilesLeft));
+}
+
+void TakeBackPair() {
+  int32_t owed = PointsPerPair;
+  if (gameState.pendingPoints > 0) {
+    const int32_t fromPending = gameState.pendingPoints < owed ? gameState.pendingPoints : owed;
+    gameState.pendingPoints = static_cast<int16_t>(gameState.pendingPoints - fromPending);
+    owed -= fromPending;
+  }
+  const int32_t willBe = gameState.score + (gameState.pendingPoints < 0 ? gameState.pendingPoints : 0);
+  const int32_t spare = willBe > 1 ? willBe - 1 : 0;
+  gameState.score = static_cast<int16_t>(gameState.score - (owed < spare ? owed : spare));
+}
+
+void PausePlayTime(uint32_t now) { gameState.elapsedMs += now - gameState.segmentStart; }
+
+void ResumePlayTime(uint32_t now, uint32_t paused) {
+  gameState.lastMatchTime += paused;
+  gameState.lastTockTime += paused;
+  gameState.lastScoreStep += paused;
+  gameState.segmentStart = now;
+}
+
+void CountInPendingPoints() {
+  gameState.score = static_cast<int16_t>(gameState.score + gameState.pendingPoints);
+  gameState.pendingPoints = 0;
+}
 
 void StepScore() {
   const uint32_t now = TicksSinceStart();
@@ -40,12 +94,12 @@ void ApplyTimePenalty() {
   if (!gameState.clockRunning) return;
   const uint32_t now = TicksSinceStart();
   if (now - gameState.lastMatchTime <= PenaltyGraceMs) {
-    playFlags.tockVolume = TockVolumeQuiet;
+    gameState.tockVolume = TockVolumeQuiet;
   } else if (now - gameState.lastTockTime >= PenaltyRhythmMs) {
     --gameState.pendingPoints;
     gameState.lastTockTime = now;
-    if (tapState.soundOn) PlaySample(SoundTock, playFlags.tockVolume);
-    if (playFlags.tockVolume < TockVolumeLoudest) playFlags.tockVolume += TockVolumeStep;
+    if (tapState.soundOn) PlaySample(SoundTock, gameState.tockVolume);
+    if (gameState.tockVolume < TockVolumeLoudest) gameState.tockVolume += TockVolumeStep;
   }
 }
 
@@ -53,15 +107,13 @@ GameEnd CheckGameEnd() {
   // Time is tested first: a score that reaches 0 just after the last pair
   // still loses the game.
   if (gameState.score == 0) return GameEnd::OutOfTime;
-  if (gameState.tilesLeft == 0) {
-    gameState.score = static_cast<int16_t>(gameState.score + gameState.pendingPoints);
-    gameState.pendingPoints = 0;
-    return GameEnd::BoardCleared;
-  }
+  if (gameState.position.tilesLeft == 0) return GameEnd::BoardCleared;
   return GameEnd::None;
 }
 
 void AwaitTotals() { gameResult.resultsPending = 1; }
+
+int16_t ShownScore() { return gameResult.totalsMade ? gameResult.total : gameState.score; }
 
 void ComputeTotals() {
   if (!gameResult.resultsPending) return;
@@ -71,7 +123,7 @@ void ComputeTotals() {
   if (bonus <= 0) bonus = 1;
   gameResult.bonus = bonus;
   gameResult.total = static_cast<int16_t>(gameResult.gameScore + bonus);
-  gameState.score = gameResult.total;
+  gameResult.totalsMade = 1;
   gameResult.resultsPending = 0;
   gameState.timeEntryEligible = gameState.helpsUsed <= MostHelpsForTimeLists ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 
 FrontEndState frontEnd;
 
+void ResetFrontEnd() { frontEnd = FrontEndState(); }
+
 void ChangeScreen(ScreenState next) { frontEnd.screenState = next; }
 
 const char* ScreenStateName(ScreenState screen) {

@@ -25,6 +25,9 @@ struct FrontEndState {
 
 extern FrontEndState frontEnd;
 
+// As at program start: the start screen, its jingle still to play.
+void ResetFrontEnd();
+
 // The one way the screen changes: the new screen runs from the next frame on.
 void ChangeScreen(ScreenState next);
 

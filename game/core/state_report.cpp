@@ -8,9 +8,10 @@
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
+#include "game/core/play_regions.h"
+#include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
-#include "game/core/tile_rules.h"
 
 FrameTexts frameTexts;
 
@@ -79,11 +80,11 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
   w.NumberOrNull("deal", dealingState.dealPlayed);
   w.NumberOrNull("tileset", dealingState.tileSetLoaded);
   w.Add("\"score\":%d,\"pendingPoints\":%d,\"tilesLeft\":%u,\"helpsUsed\":%u,\"elapsedMs\":%u,",
-        g.score, g.pendingPoints, g.tilesLeft, g.helpsUsed, g.elapsedMs);
+        ShownScore(), g.pendingPoints, g.position.tilesLeft, g.helpsUsed, g.elapsedMs);
   w.Add("\"helpAvailable\":%s,\"soundOn\":%s,", g.helpAvailable ? "true" : "false",
         tapState.soundOn ? "true" : "false");
   w.Add("\"undoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",
-        playFlags.gameSetUp ? freeTileList.openPairs : 0);
+        playFlags.gameSetUp ? OpenPairs(g.position) : 0);
   // The warning lasts while the game does.
   const bool inGame = playFlags.gameSetUp &&
                       (frontEnd.screenState == ScreenState::Playing || frontEnd.screenState == ScreenState::Paused);
@@ -96,11 +97,11 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
   }
   w.Add("],\"free\":[");
   // The list describes the grid of the game in progress only.
-  const uint16_t count = playFlags.gameSetUp ? freeTileList.count : FirstFreeTileEntry;
-  for (uint16_t k = FirstFreeTileEntry; k < count; ++k) {
-    const TilePlace tile = FreeTile(k);
-    w.Add("%s{\"x\":%u,\"y\":%u,\"layer\":%u,\"face\":%d,\"tapX\":%d,\"tapY\":%d}", k > FirstFreeTileEntry ? "," : "",
-          tile.x, tile.y, tile.layer, FaceAt(tile), TileScreenX(tile.x, tile.layer) + TileWidth / 2,
+  const uint16_t count = playFlags.gameSetUp ? g.position.free.count : 0;
+  for (uint16_t k = 0; k < count; ++k) {
+    const TilePlace& tile = g.position.free.tiles[k];
+    w.Add("%s{\"x\":%u,\"y\":%u,\"layer\":%u,\"face\":%d,\"tapX\":%d,\"tapY\":%d}", k > 0 ? "," : "",
+          tile.x, tile.y, tile.layer, FaceAt(g.position, tile), TileScreenX(tile.x, tile.layer) + TileWidth / 2,
           TileScreenY(tile.y, tile.layer) + TileHeight / 2);
   }
   w.Add("],\"texts\":[");

@@ -6,16 +6,21 @@
 
 TapState tapState;
 
-bool PollTap() {
-  InputEvent event = PopStylusEvent();
-  if (event.type != InputReleased || event.code != 0) return false;
-  tapState.lastTapX = event.x;
-  tapState.lastTapY = event.y;
-  if (HitTest(static_cast<uint16_t>(event.x), static_cast<uint16_t>(event.y), false) == SpeakerRegion) {
+void ResetTaps() { tapState = TapState(); }
+
+Tap PollTap() {
+  const InputEvent event = PopStylusEvent();
+  if (event.type != InputReleased || event.code != 0) return Tap();
+  const Tap tap{true, event.x, event.y};
+  if (RegionOfTap(tap) == SpeakerRegion) {
     tapState.soundOn = !tapState.soundOn;
-    return false;
+    return Tap();
   }
-  return true;
+  return tap;
+}
+
+int32_t RegionOfTap(const Tap& tap, bool lastMatch) {
+  return HitTest(static_cast<uint16_t>(tap.x), static_cast<uint16_t>(tap.y), lastMatch);
 }
 
 void ClearScreenRegions() {

@@ -8,6 +8,8 @@
 
 TileSetState tileSetState;
 
+void ResetTileSets() { tileSetState = TileSetState(); }
+
 const char* const TileSetNames[TileSetChoices] = {"Classic Mahjongg", "Vemra Special!", "Poker Cards",
                                                   "Random Tileset!"};
 const char* const TileSetSheets[3] = {"data/mahjongg.qpf", "data/tileimages24.qpf", "data/playingcards.qpf"};

@@ -33,6 +33,9 @@ struct TileSetState {
 
 extern TileSetState tileSetState;
 
+// As at program start: "Vemra Special!" for the next game, no sheet cut yet.
+void ResetTileSets();
+
 // Loads a set's sheet into the tile pictures and returns the set loaded (0 to
 // 2); choice 3 draws one at random, a choice above 3 counts as set 1. Loading
 // set 1 refills wallTiles.

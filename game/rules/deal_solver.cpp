@@ -564,27 +564,11 @@ SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit) {
 }
 
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order) {
-  TileGrid grid = DealGrid(cells);
-  const TileGridView view{grid};
-  auto cell = [&grid](const DealTile& t) -> int16_t& { return grid.cells[t.layer + 1][t.y + 1][t.x + 1]; };
-  // The tile is on the board, on top of its stack, and free.
-  auto isFree = [&](const DealTile& t) {
-    if (t.x >= BoardColumns || t.y >= BoardRows || t.layer >= BoardLayers) return false;
-    GridPosition at{t.x + 1, t.y + 1};
-    return cell(t) != 0 && view.TopLayer(at) == t.layer + 1 && TopTileFree(view, at);
-  };
-  for (const DealPair& p : order) {
-    const DealTile& a = p.first;
-    const DealTile& b = p.second;
-    if (a.x == b.x && a.y == b.y && a.layer == b.layer) return false;
-    if (!isFree(a) || !isFree(b)) return false;
-    if (cell(a) != cell(b)) return false;
-    cell(a) = 0;
-    cell(b) = 0;
-  }
-  for (const auto& layer : grid.cells)
-    for (const auto& row : layer)
-      for (int16_t c : row)
-        if (c != 0) return false;
-  return true;
+  return OrderClears(PositionOf(DealGrid(cells)), order);
+}
+
+bool OrderClears(PlayPosition position, const std::vector<DealPair>& order) {
+  for (const DealPair& p : order)
+    if (ApplyMove(position, GridPlaceOf(p.first), GridPlaceOf(p.second)) != MoveOutcome::Done) return false;
+  return position.tilesLeft == 0;
 }

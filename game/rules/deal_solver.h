@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/rules/free_tiles.h"
+#include "game/rules/play_position.h"
 
 struct DealTile {
   uint8_t x = 0, y = 0, layer = 0;
@@ -75,8 +76,18 @@ SolveResult SolveGrid(const TileGrid& grid, uint64_t positionLimit);
 // border).
 TileGrid DealGrid(const uint8_t* cells);
 bool DealCellsOfGrid(const TileGrid& grid, uint8_t* cells);
+// A tile of a deal at its place in the grid, and back.
+inline TilePlace GridPlaceOf(const DealTile& t) {
+  return {static_cast<uint16_t>(t.x + 1), static_cast<uint16_t>(t.y + 1), static_cast<uint16_t>(t.layer + 1)};
+}
+inline DealTile DealTileOf(const TilePlace& t) {
+  return {static_cast<uint8_t>(t.x - 1), static_cast<uint8_t>(t.y - 1), static_cast<uint8_t>(t.layer - 1)};
+}
 
-// Replays an order on a padded grid the way the game lays a deal: true when
-// every pair is two different free tiles of one face and the board ends
-// empty. Written apart from the search so the two check each other.
+// Replays an order on the deal laid into the grid as the game lays it, with
+// the game's own move: true when every pair is two different free tiles of
+// one face and the board ends empty. Written apart from the search, so the
+// two check each other.
 bool CheckRemovalOrder(const uint8_t* cells, const std::vector<DealPair>& order);
+// The same replay from a position part-way through play (on its copy).
+bool OrderClears(PlayPosition position, const std::vector<DealPair>& order);

@@ -71,6 +71,17 @@ struct TileGridView {
   bool EmptyRight(GridPosition at, int layer) const { return grid.cells[layer][at.y][at.x + 1] == 0; }
 };
 
+// A tile of the grid: column, row and layer in grid coordinates.
+struct TilePlace {
+  uint16_t x = 0;
+  uint16_t y = 0;
+  uint16_t layer = 0;
+};
+
+constexpr bool SameTile(const TilePlace& a, const TilePlace& b) {
+  return a.x == b.x && a.y == b.y && a.layer == b.layer;
+}
+
 // The rule, for any view. Both sides are looked at before they are joined,
 // which lets the compiler test them without a branch each: the solver runs
 // this for every stack of every position it visits.
@@ -88,6 +99,14 @@ template <typename View>
 int FreeTopLayer(const View& view, typename View::Stack stack) {
   return TopTileFree(view, stack) ? view.TopLayer(stack) : 0;
 }
+
+// The free tiles of a grid's row y (1 to 10) from column fromX to toX (1 to
+// 10), left to right; returns the count. A board has one free tile at most a
+// stack.
+int ListFreeTilesOfRow(const TileGrid& grid, int y, TilePlace tiles[BoardColumns], int fromX = 1,
+                       int toX = BoardColumns);
+// The free tiles of the whole grid, row by row from the top; the count.
+int ListFreeTiles(const TileGrid& grid, TilePlace tiles[BoardStacks]);
 
 // The tools' form of a deal part-way through play is its stack heights.
 // Fills height from a deal's cells (file order): each stack up to its first

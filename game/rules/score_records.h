@@ -36,8 +36,15 @@ struct ScoreTables {
 extern const char* const ScoreOwnerTag;
 
 // Every list of tables holds the default entries: Mr. Red with 300 points
-// down to Mr. Chrome with 75, each in 350 seconds.
+// down to Mr. Chrome with 75. In the score lists each took 350 seconds; in a
+// board's time list each took DefaultTimeListMs of the board, and in the
+// time list over all boards that of the largest board.
 void FillDefaultScores(ScoreTables& tables);
+
+// The time of every default entry in board's time list: a minute and ten
+// seconds a pair of the board; for a board number past the last, that of the
+// board with the most pairs (the list over all boards).
+uint32_t DefaultTimeListMs(uint16_t board);
 
 // A play time as shown: whole seconds, a point and three-digit milliseconds
 // (12005 reads "12.005").

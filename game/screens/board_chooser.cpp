@@ -18,6 +18,8 @@
 
 ChooserState chooser;
 
+void ResetChooser() { chooser = ChooserState(); }
+
 namespace {
 
 constexpr uint16_t Columns = 3;
@@ -98,9 +100,9 @@ void BrowsingTap() {
     ClearTouchRegions();
     return;
   }
-  if (!PollTap()) return;
-  const int32_t region =
-      HitTest(static_cast<uint16_t>(tapState.lastTapX), static_cast<uint16_t>(tapState.lastTapY), false);
+  const Tap tap = PollTap();
+  if (!tap.tapped) return;
+  const int32_t region = RegionOfTap(tap);
   if (region == ChooserNextRegion) {
     TurnPage(+1);
   } else if (region == ChooserPreviousRegion) {
@@ -120,15 +122,15 @@ void ReturnToChoices() {
   chooser.boardSelected = 0;
 }
 
-// The buttons answer to where the stylus is now, normally where it was lifted.
 // Escape is "Return To Choices".
 void DetailTap() {
   if (TakeKeyCommand() == KeyCommand::Back) {
     ReturnToChoices();
     return;
   }
-  if (!PollTap()) return;
-  const int32_t region = UnderStylus();
+  const Tap tap = PollTap();
+  if (!tap.tapped) return;
+  const int32_t region = RegionOfTap(tap);
   if (region == ChooserPreviousRegion) {
     ChangeScreen(ScreenState::Playing);
     chooser.boardSelected = 0;

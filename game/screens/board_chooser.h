@@ -55,5 +55,8 @@ struct ChooserState {
 
 extern ChooserState chooser;
 
+// As at program start: the boards on show, none opened.
+void ResetChooser();
+
 // One frame of the chooser: draws it and handles at most one tap.
 void ChooserFrame();

@@ -5,6 +5,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
@@ -41,27 +42,27 @@ void ApplyStartOption() {
 // close and start-up still succeeds: the program then ends before the first
 // frame.
 bool GameInit() {
-  // Every screen's state as at program start, for a run that starts again
+  // Every module's state as at program start, for a run that starts again
   // in the same process.
-  frontEnd = FrontEndState();
-  sharedScreen = SharedScreenState();
-  nameEntry = NameEntryState();
-  infoPanel = InfoPanelState();
-  chooser = ChooserState();
-  gameState = GameState();
-  menuBar = MenuBarState();
-  gameResult = GameResult();
-  dealingState = DealingState();
-  tileSetState = TileSetState();
+  ResetFrontEnd();
+  ResetSharedScreen();
+  ResetNameEntry();
+  ResetInfoPanel();
+  ResetChooser();
+  ResetGameState();
+  ResetMenuBar();
+  ResetGameResult();
+  ResetDealing();
+  ResetTileSets();
 
   // A first run writes the default lists before anything is loaded.
   if (!FileExists(ScoreFileName)) {
     ResetScoreTables();
     SaveScoreTables();
   }
-  tapState = TapState();  // the speaker on
+  ResetTaps();  // the speaker on
   tileSetState.wallReloadPending = 1;
-  playFlags = PlayFlags();  // the bar hidden, its items off
+  ResetPlayFlags();  // the bar hidden, its items off
   if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
   SetDrawTarget(BackBuffer);

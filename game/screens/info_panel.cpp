@@ -10,6 +10,8 @@
 
 InfoPanelState infoPanel;
 
+void ResetInfoPanel() { infoPanel = InfoPanelState(); }
+
 namespace {
 
 constexpr uint16_t FirstLineY = 75;

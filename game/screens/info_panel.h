@@ -37,6 +37,9 @@ struct InfoPanelState {
 
 extern InfoPanelState infoPanel;
 
+// As at program start: no page built yet.
+void ResetInfoPanel();
+
 // Clears every touch region (what the previous screen left), then fills the
 // lines of page 1 to 4, invisible, ready to fade in.
 void BuildInfoPage(uint16_t page);

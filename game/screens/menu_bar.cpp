@@ -8,9 +8,11 @@
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/play_controller.h"
-#include "game/core/tile_rules.h"
+#include "game/core/play_regions.h"
 
 MenuBarState menuBar;
+
+void ResetMenuBar() { menuBar = MenuBarState(); }
 
 namespace {
 

@@ -11,6 +11,9 @@ struct MenuBarState {
 
 extern MenuBarState menuBar;
 
+// As at program start: the nagging "Help" at the start of its colours.
+void ResetMenuBar();
+
 // Draws nothing unless the play screen has made the bar visible.
 void DrawMenuBar();
 void DrawPlayBackground();

@@ -18,6 +18,8 @@
 
 NameEntryState nameEntry;
 
+void ResetNameEntry() { nameEntry = NameEntryState(); }
+
 // Each ends with two spaces: key 38 types a space, key 39 is the shift.
 const char KeyTextPlain[KeyboardKeyCount + 1] = "<1234567890-qwertyuiopasdfghjklzxcvbnm  ";
 const char KeyTextShifted[KeyboardKeyCount + 1] = "<!@#$%^&*()-QWERTYUIOPASDFGHJKLZXCVBNM  ";
@@ -159,25 +161,18 @@ void DrawKeyboard(int32_t highlighted) {
   }
 }
 
-int32_t KeyboardFrame() {
-  int32_t k = KeyAt(inputState.stylusX, inputState.stylusY);
-  if (k < 0) {
-    DrawKeyboard(-1);
-    return KeyCodeNone;  // no stylus event is taken
-  }
-  if (!PollTap()) {
-    DrawKeyboard(k);
-    return KeyCodeNone;
-  }
+int32_t KeyboardFrame(const Tap& tap) {
+  // The key under the stylus looks pressed.
+  DrawKeyboard(KeyAt(inputState.stylusX, inputState.stylusY));
+  if (!tap.tapped) return KeyCodeNone;
   // The key where the stylus was lifted: a tap still queued behind others
   // types its own key, not the one the stylus has gone on to since.
-  int32_t tapped = KeyAt(tapState.lastTapX, tapState.lastTapY);
-  DrawKeyboard(k);
+  const int32_t tapped = KeyAt(tap.x, tap.y);
   return tapped < 0 ? KeyCodeNone : PressKey(tapped);
 }
 
 void NameEntryFrame() {
-  // What the stylus was on when the frame began decides the button.
+  // What the stylus was on when the frame began lights the button.
   int32_t hover = HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
   DrawTileWall();
   DrawTitleBanner();
@@ -191,18 +186,9 @@ void NameEntryFrame() {
   DrawString(120, static_cast<uint16_t>(y0 + 60), EnterNameText, buttonStyle, ColourWhite, 50);
   DrawLines(y0, NameEntryHelpLines);
 
-  int32_t key = KeyboardFrame();
-  bool tapped = PollTap();
-  // A tap whose press and release came before the same frame: the keyboard
-  // took the press, so the release reaches this reader; it types its key as
-  // a slower tap would.
-  if (tapped && key == KeyCodeNone) {
-    int32_t k = KeyAt(tapState.lastTapX, tapState.lastTapY);
-    if (k >= 0) {
-      key = PressKey(k);
-      tapped = false;
-    }
-  }
+  // One stylus event a frame, for the keys and the button alike.
+  const Tap tap = PollTap();
+  const int32_t key = KeyboardFrame(tap);
   if (key == KeyCodeBackspace) {
     Backspace();
   } else if (key != KeyCodeNone) {
@@ -211,6 +197,5 @@ void NameEntryFrame() {
   TypeFromKeyboard();
 
   // Return may have entered the name already.
-  if (frontEnd.screenState == ScreenState::NameEntry && hover == EnterNameRegion && tapped && key == KeyCodeNone)
-    EnterName();
+  if (frontEnd.screenState == ScreenState::NameEntry && tap.tapped && RegionOfTap(tap) == EnterNameRegion) EnterName();
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/core/taps.h"
+
 constexpr uint32_t PlayerNameLength = 15;
 constexpr uint32_t KeyboardKeyCount = 40;
 constexpr int32_t KeyboardFirstRegion = 300;  // key k is touch region 300 + k
@@ -52,6 +54,9 @@ struct NameEntryState {
 
 extern NameEntryState nameEntry;
 
+// As at program start: no name typed yet, the keys unshifted.
+void ResetNameEntry();
+
 // The hand-over from the result screen of a cleared board that qualifies:
 // the state becomes NameEntry, the cursor's blink starts now, the device's
 // buttons stop tapping (until the name is entered), the key and character
@@ -60,8 +65,9 @@ extern NameEntryState nameEntry;
 void StartNameEntry();
 // The whole frame of the NameEntry state.
 void NameEntryFrame();
-// Draws the keyboard, sets its touch regions and, when the stylus is on a
-// key, takes one tap: a key number, KeyCodeBackspace or KeyCodeNone.
-int32_t KeyboardFrame();
+// Draws the keyboard with the key under the stylus pressed, sets its touch
+// regions and types the frame's tap when it was made on a key: a key number,
+// KeyCodeBackspace or KeyCodeNone.
+int32_t KeyboardFrame(const Tap& tap);
 // The keyboard's drawing; highlighted is a key number or -1 for none.
 void DrawKeyboard(int32_t highlighted);

@@ -87,7 +87,7 @@ void PauseFrame() {
     if (tile.active) MoveTile(tile, width, height);
   DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
   // A tap resumes, and so do Escape and P.
-  const bool tapped = PollTap();
+  const bool tapped = PollTap().tapped;
   const KeyCommand key = TakeKeyCommand();
   if (tapped || key == KeyCommand::Back || key == KeyCommand::Pause) ResumeGame(TicksSinceStart());
 }

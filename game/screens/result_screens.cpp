@@ -43,7 +43,7 @@ void BoardCompletedFrame() {
   Line(105, text);
   NumberLine(120, "Helps Used - %d", gameState.helpsUsed);
   NumberLine(135, "Bonus Score - %d", gameResult.bonus);
-  NumberLine(160, "Total Score - %d", gameState.score);
+  NumberLine(160, "Total Score - %d", gameResult.total);
   Line(195, gameState.timeEntryEligible ? TimeEligibleText : TimeNotEligibleText);
   ResultTap();
   if (frontEnd.screenState != ScreenState::Title) return;
@@ -62,7 +62,7 @@ void DrawResultFrame() {
 
 void ResultTap() {
   // Escape continues as a tap does.
-  const bool tapped = PollTap();
+  const bool tapped = PollTap().tapped;
   if (!tapped && TakeKeyCommand() != KeyCommand::Back) return;
   PlayEffect(SoundPop);
   ChangeScreen(ScreenState::Title);

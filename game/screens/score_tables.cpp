@@ -8,6 +8,7 @@
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/rules/score_file.h"
 
 ScoreTables scoreTables;
@@ -68,9 +69,10 @@ void SaveScoreTables() { WriteScoreFile(ScoreFileName, scoreTables); }
 
 bool QualifiesForLists() {
   const GameState& g = gameState;
+  const int16_t total = gameResult.total;
   const uint32_t last = ScoreListLength - 1;
-  if (BeatsScore(scoreTables.bestScores[last], g.score, g.elapsedMs)) return true;
-  if (BeatsScore(scoreTables.boardScores[g.currentBoard][last], g.score, g.elapsedMs)) return true;
+  if (BeatsScore(scoreTables.bestScores[last], total, g.elapsedMs)) return true;
+  if (BeatsScore(scoreTables.boardScores[g.currentBoard][last], total, g.elapsedMs)) return true;
   if (!g.timeEntryEligible) return false;
   return BeatsTime(scoreTables.bestTimes[last], g.elapsedMs) ||
          BeatsTime(scoreTables.boardTimes[g.currentBoard][last], g.elapsedMs);
@@ -83,7 +85,7 @@ void InsertResult(const char* name) {
   CopyText(result.name, name);
   CopyText(result.ownerTag, ScoreOwnerTag);
   result.isPlayerEntry = 1;
-  result.score = g.score;
+  result.score = gameResult.total;
   result.board = b;
   // Kept readable: the file holds the helps in 8 bits.
   result.helpsUsed = g.helpsUsed < MaxStoredHelps ? g.helpsUsed : MaxStoredHelps;

@@ -12,7 +12,7 @@
 extern ScoreTables scoreTables;
 
 // Every list holds the default entries: Mr. Red with 300 points down to
-// Mr. Chrome with 75, each in 350 seconds.
+// Mr. Chrome with 75 (their times as FillDefaultScores gives them).
 void ResetScoreTables();
 // The lists from the score file; a missing or altered file is replaced by
 // the defaults.
@@ -21,9 +21,8 @@ void LoadScoreTables();
 // failure is not reported: the old file stays as it was.
 void SaveScoreTables();
 
-// Whether the game that has just ended (gameState: its total score, play
-// time, board and time-list eligibility) beats the last entry of a list it
-// may enter.
+// Whether the cleared board that has just ended (its total, play time, board
+// and time-list eligibility) beats the last entry of a list it may enter.
 bool QualifiesForLists();
 // Enters the ended game under name into every list it beats, then saves.
 void InsertResult(const char* name);

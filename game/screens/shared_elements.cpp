@@ -11,6 +11,8 @@
 
 SharedScreenState sharedScreen;
 
+void ResetSharedScreen() { sharedScreen = SharedScreenState(); }
+
 namespace {
 constexpr int32_t WallCellWidth = 22;
 constexpr int32_t WallCellHeight = 28;

@@ -15,6 +15,9 @@ struct SharedScreenState {
 
 extern SharedScreenState sharedScreen;
 
+// As at program start: the wall at its top, about to climb.
+void ResetSharedScreen();
+
 void DrawSpeakerIcon();
 void DrawTileWall();
 void DrawTitleBanner();

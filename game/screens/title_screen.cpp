@@ -73,11 +73,10 @@ void TitleFrame() {
 }
 
 void TitleHandleTap() {
-  if (!PollTap()) return;
+  const Tap tap = PollTap();
+  if (!tap.tapped) return;
   PlayEffect(SoundPop);
-  const int32_t region =
-      HitTest(static_cast<uint16_t>(tapState.lastTapX), static_cast<uint16_t>(tapState.lastTapY), false);
-  switch (region) {
+  switch (RegionOfTap(tap)) {
     case TitleStartRegion:
       ChangeScreen(ScreenState::BoardChooser);
       ClearTouchRegions();

@@ -124,7 +124,7 @@ TEST_F(BoardChooser, TheDetailViewAnswersOnlyToItsButtons) {
   EXPECT_NE(Shown("'" + std::string(boardInfo[4].name) + "'"), nullptr);
   EXPECT_NE(Shown("Top 5 Scores"), nullptr);
   EXPECT_NE(Shown("300 -- Mr. Red"), nullptr);
-  EXPECT_NE(Shown("350.000 -- Mr. Black"), nullptr);
+  EXPECT_NE(Shown("560.000 -- Mr. Black"), nullptr);  // 50 pairs
 
   // Another preview, or the page buttons beneath the panel: nothing.
   TapBoard(0);
@@ -161,6 +161,6 @@ TEST_F(BoardChooser, PlayThisBoardStartsTheGameOnABlackScreen) {
   Frames(2);
   EXPECT_EQ(playFlags.gameSetUp, 1);
   EXPECT_EQ(gameState.currentBoard, 12);
-  EXPECT_EQ(gameState.tilesLeft, boardInfo[12].tileCount);
+  EXPECT_EQ(gameState.position.tilesLeft, boardInfo[12].tileCount);
   EXPECT_EQ(gameState.chooserPage, 2);  // the medium boards' wood
 }

@@ -12,18 +12,19 @@
 
 #include "engine/core/window.h"
 #include "engine/graphics/blit.h"
-#include "engine/host/host.h"
 #include "engine/graphics/pictures.h"
+#include "engine/host/host.h"
 #include "game/core/board_renderer.h"
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
+#include "game/core/play_regions.h"
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
 #include "game/core/tile_sets.h"
+#include "game/rules/boards.h"
 #include "game/screens/game_functions.h"
+#include "tests/game/play_fixture.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
-#include "tests/game/play_fixture.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ class BoardRenderer : public PlayTest {
   }
   // The face area of a tile on layer 1 at (x, y).
   std::vector<uint16_t> FaceArea(int x, int y) const { return Area(TileScreenX(x, 1), TileScreenY(y, 1), 22, 28); }
+  // The board drawn anew, and the faces of row 3's first three tiles.
+  std::vector<std::vector<uint16_t>> Row3() {
+    Clear();
+    DrawBoard();
+    return {FaceArea(3, 3), FaceArea(4, 3), FaceArea(5, 3)};
+  }
+  // The board as it was but for one cell.
+  static void SetCell(int x, int y, int layer, int16_t face) {
+    TileGrid grid = gameState.position.grid;
+    grid.cells[layer][y][x] = face;
+    gameState.position = PositionOf(grid);
+    RebuildTouchRegions();
+  }
+  // A pixel of a picture.
+  static uint16_t PixelOf(uint32_t slot, int x, int y) { return PicturePixels(slot)[PictureWidth(slot) * y + x]; }
 
   uint16_t ground = 0;
 };
@@ -132,9 +148,9 @@ TEST_F(BoardRenderer, TheShadowIsComposedOfThePiecesItsNeighboursCallFor) {
       {"all around", {{5, 4, 2, 1}, {4, 5, 2, 1}, {4, 4, 2, 1}, {5, 6, 2, 1}, {6, 5, 2, 1}, {6, 6, 2, 1}}},
   };
   for (const Case& c : cases) {
-    gameState.grid = TileGrid();
-    gameState.grid.cells[1][5][5] = 2;
-    for (const Tile& t : c.above) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
+    std::vector<Tile> tiles = c.above;
+    tiles.push_back({5, 5, 1, 2});
+    Lay(tiles);
     DrawCastShadow(5, 5, 1, 100, 100);
     const uint16_t* made = PicturePixels(SlotShadowScratch);
     std::vector<std::string> rows;
@@ -151,33 +167,31 @@ TEST_F(BoardRenderer, TheShadowIsComposedOfThePiecesItsNeighboursCallFor) {
   }
 }
 
-TEST_F(BoardRenderer, TheFlashTintsOnlyFreeTilesAndTheSelectionBlinks) {
+TEST_F(BoardRenderer, TheFlashTintsOnlyFreeTiles) {
   Lay({{3, 3, 1, 1}, {4, 3, 1, 2}, {5, 3, 1, 3}});
-  auto render = [&]() {
-    Clear();
-    DrawBoard();
-    return std::vector<std::vector<uint16_t>>{FaceArea(3, 3), FaceArea(4, 3), FaceArea(5, 3)};
-  };
-  const auto plain = render();
+  const auto plain = Row3();
   gameState.flashMode = FlashBrightening;
   gameState.flashLevel = 9;
-  const auto flashed = render();
+  const auto flashed = Row3();
   EXPECT_NE(flashed[0], plain[0]);
-  EXPECT_EQ(flashed[1], plain[1]);  // blocked on both sides: not listed
+  EXPECT_EQ(flashed[1], plain[1]);  // blocked on both sides: not free
   EXPECT_NE(flashed[2], plain[2]);
-  gameState.flashMode = FlashOff;
+}
 
+TEST_F(BoardRenderer, TheSelectionBlinksHalfTransparentAndAHintLightsUp) {
+  Lay({{3, 3, 1, 1}, {4, 3, 1, 2}, {5, 3, 1, 3}});
+  const auto plain = Row3();
   // Selected: plain outside the blink's highlight, half transparent in it,
   // lit up when it belongs to a hint.
   gameState.sel1 = TilePlace{3, 3, 1};
   gameState.sel1Set = 1;
-  EXPECT_EQ(render()[0], plain[0]);
+  EXPECT_EQ(Row3()[0], plain[0]);
   playFlags.selectionBlink = 1;
-  const auto blended = render();
+  const auto blended = Row3();
   EXPECT_NE(blended[0], plain[0]);
   EXPECT_EQ(blended[2], plain[2]);
   gameState.hintShowing = 1;
-  const auto lit = render()[0];
+  const auto lit = Row3()[0];
   EXPECT_NE(lit, plain[0]);
   EXPECT_NE(lit, blended[0]);
 }
@@ -197,24 +211,34 @@ TEST_F(BoardRenderer, TheScoreLineTurnsTranslucentWhileTheStylusIsInTheTopStrip)
   EXPECT_NE(faint, std::vector<uint16_t>(240 * 25, ground));
 }
 
+// A board position is a 7 x 6 cell of the preview; (3, 2) lies inside it.
+constexpr int CellInnerX(int px) { return 7 * px + 3; }
+constexpr int CellInnerY(int py) { return 6 * py + 2; }
+
 TEST_F(BoardRenderer, ThePreviewShadesCellsByTheHigherPositionsAboveAndLeft) {
   Clear();
   const int x = 50, y = 50;
   DrawBoardPreview(29, x, y, 1);
-  const uint16_t* surface = PicturePixels(SlotBoardPreviewSurface);
-  // Inner pixel (3, 2) of each cell, on the surface's lower copy at y 30.
-  auto surfaceAt = [&](int px, int py) { return surface[70 * (6 * py + 2 - 30 * (py >= 5)) + 7 * px + 3]; };
+  // The preview picture holds the cells unshaded; the shading mixes grey
+  // into them on the back buffer.
+  auto unshaded = [](int px, int py) { return PixelOf(SlotBoardPreview, CellInnerX(px), CellInnerY(py)); };
+  auto shown = [&](int px, int py) { return At(x + CellInnerX(px), y + CellInnerY(py)); };
   auto grey = [](uint8_t g) { return MakeColour(g, g, g); };
-  EXPECT_EQ(At(x + 63 + 3, y + 54 + 2), HalfMix(surfaceAt(9, 9), grey(88)));
-  EXPECT_EQ(At(x + 3, y + 2), HalfMix(surfaceAt(0, 0), grey(118)));
+  EXPECT_EQ(shown(9, 9), HalfMix(unshaded(9, 9), grey(88)));  // four higher positions up and left
+  EXPECT_EQ(shown(0, 0), HalfMix(unshaded(0, 0), grey(118)));  // one
   for (int p : {4, 5})
-    for (int q : {4, 5}) EXPECT_EQ(At(x + 7 * p + 3, y + 6 * q + 2), surfaceAt(p, q)) << p << "," << q;
+    for (int q : {4, 5}) EXPECT_EQ(shown(p, q), unshaded(p, q)) << p << "," << q;  // the top: none
+}
 
-  // The checkerboard's empty positions are holes.
-  DrawBoardPreview(27, x, y, 0);
+TEST_F(BoardRenderer, ThePreviewOfTheCheckerboardHasAHoleForEachEmptyPosition) {
+  DrawBoardPreview(27, 50, 50, 0);
   int holes = 0;
   for (int py = 0; py < 10; ++py)
-    for (int px = 0; px < 10; ++px) holes += PicturePixels(SlotBoardPreview)[70 * (6 * py + 2) + 7 * px + 3] == GetColourKey();
+    for (int px = 0; px < 10; ++px) {
+      const bool hole = PixelOf(SlotBoardPreview, CellInnerX(px), CellInnerY(py)) == GetColourKey();
+      EXPECT_EQ(hole, ShapeHeight(27, px, py) == 0) << px << "," << py;
+      holes += hole;
+    }
   EXPECT_EQ(holes, 50);
 }
 
@@ -241,8 +265,8 @@ TEST_F(BoardRenderer, TheKeptLayerIsTheWholeDrawingAndFollowsEveryChange) {
     bool redrawn = true;  // false: the board looks as before
   } changes[] = {
       {"nothing", [] {}, false},
-      {"a tile gone", [] { gameState.grid.cells[1][3][3] = 0; }},
-      {"a face changed", [] { gameState.grid.cells[2][4][4] = 5; }},
+      {"a tile gone", [] { SetCell(3, 3, 1, 0); }},
+      {"a face changed", [] { SetCell(4, 4, 2, 5); }},
       {"selected, off the blink", [] { gameState.sel1 = TilePlace{5, 3, 1}, gameState.sel1Set = 1; }, false},
       {"selected, in the blink", [] { playFlags.selectionBlink = 1; }},
       {"another tile of the row selected", [] { gameState.sel1 = TilePlace{3, 3, 1}; }},
@@ -251,7 +275,7 @@ TEST_F(BoardRenderer, TheKeptLayerIsTheWholeDrawingAndFollowsEveryChange) {
       {"the blink's dark half", [] { playFlags.selectionBlink = 0; }},
       {"flashing", [] { gameState.flashMode = FlashBrightening, gameState.flashLevel = 3; }},
       {"a flash step", [] { gameState.flashLevel = 4; }},
-      {"a free tile more", [] { gameState.grid.cells[2][4][4] = 0, RebuildTouchRegions(); }},
+      {"a free tile more", [] { SetCell(4, 4, 2, 0); }},
       {"flash over", [] { gameState.flashMode = FlashOff; }},
       {"another tile set", [] { LoadTileSet(false, TileSetClassic); }},
       {"another background", [&] { ground = MakeColour(10, 200, 30); }},
@@ -314,10 +338,11 @@ std::vector<uint64_t> PlayedFrames(bool keepLayer) {
     };
     // Two free tiles with the same face, or with different faces.
     auto freePair = [](bool same, TilePlace& a, TilePlace& b) {
-      for (uint16_t k = FirstFreeTileEntry; k < freeTileList.count; ++k)
-        for (uint16_t l = k + 1; l < freeTileList.count; ++l)
-          if ((FaceAt(FreeTile(k)) == FaceAt(FreeTile(l))) == same) {
-            a = FreeTile(k), b = FreeTile(l);
+      const PlayPosition& p = gameState.position;
+      for (uint16_t k = 0; k < p.free.count; ++k)
+        for (uint16_t l = k + 1; l < p.free.count; ++l)
+          if ((FaceAt(p, p.free.tiles[k]) == FaceAt(p, p.free.tiles[l])) == same) {
+            a = p.free.tiles[k], b = p.free.tiles[l];
             return true;
           }
       return false;

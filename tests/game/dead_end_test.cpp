@@ -131,14 +131,8 @@ TEST_F(DeadEnd, AFullHardBoardTooLargeForOneSearchIsProvedByWalkingForward) {
   ASSERT_GE(data.size(), GameDataBodyBytes);
   const auto* cells = reinterpret_cast<const uint8_t*>(data.data()) + 29 * BoardBlockBytes;
   Lay({});
-  uint16_t tiles = 0;
-  for (int layer = 0; layer < BoardLayers; ++layer)
-    for (int s = 0; s < BoardStacks; ++s) {
-      gameState.grid.cells[layer + 1][StackRow(s) + 1][StackColumn(s) + 1] = cells[DealCellIndex(s, layer)];
-      tiles = static_cast<uint16_t>(tiles + (cells[DealCellIndex(s, layer)] != 0));
-    }
-  gameState.tilesLeft = tiles;
-  gameState.score = static_cast<int16_t>(3 * tiles);
+  gameState.position = PositionOf(DealGrid(cells));
+  gameState.score = static_cast<int16_t>(3 * gameState.position.tilesLeft);
   RebuildTouchRegions();
   Frames(1);
   EXPECT_EQ(deadEndState.verdict[0], VerdictNotAsked);  // the frame that draws the board runs no search

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/dealing.h"
+#include "game/core/play_controller.h"
 #include "game/rules/game_data.h"
 #include "tests/game/play_fixture.h"
 
@@ -16,7 +17,7 @@ using Dealing = PlayTest;
 
 std::set<int16_t> FacesInGrid() {
   std::set<int16_t> faces;
-  for (const auto& layer : gameState.grid.cells)
+  for (const auto& layer : gameState.position.grid.cells)
     for (const auto& row : layer)
       for (int16_t cell : row)
         if (cell) faces.insert(cell);
@@ -28,8 +29,9 @@ std::set<int16_t> FacesInGrid() {
 TEST_F(Dealing, TwentyGamesOnABoardNeverRepeatADealAndTheHistoryThenShifts) {
   gameState.currentBoard = 4;
   std::vector<uint8_t> picks;
+  TileGrid grid;
   for (int game = 0; game < 20; ++game) {
-    PickDeal();
+    PickDeal(grid);
     picks.push_back(static_cast<uint8_t>(dealingState.dealPlayed));
   }
   EXPECT_EQ(std::set<uint8_t>(picks.begin(), picks.end()).size(), 20u);
@@ -38,7 +40,7 @@ TEST_F(Dealing, TwentyGamesOnABoardNeverRepeatADealAndTheHistoryThenShifts) {
   EXPECT_EQ(gameState.dealHistory[5][0], DealHistoryEmpty);
 
   for (int game = 0; game < 30; ++game) {
-    PickDeal();
+    PickDeal(grid);
     const uint8_t deal = static_cast<uint8_t>(dealingState.dealPlayed);
     // Never one of the last twenty picks.
     EXPECT_EQ(std::count(picks.end() - 20, picks.end(), deal), 0) << "game " << 21 + game;
@@ -103,7 +105,7 @@ TEST_F(Dealing, AGameStartsWithThreePointsATileAndAnEmptyBorder) {
     gameState.sel1Set = 1;
     StartGame();
     EXPECT_EQ(gameState.score, c.score);
-    EXPECT_EQ(gameState.tilesLeft, c.tiles);
+    EXPECT_EQ(gameState.position.tilesLeft, c.tiles);
     EXPECT_EQ(gameState.pendingPoints, 0);
     EXPECT_EQ(gameState.sel1Set, 0);
     EXPECT_EQ(gameState.slowCounting, 1);
@@ -116,9 +118,9 @@ TEST_F(Dealing, AGameStartsWithThreePointsATileAndAnEmptyBorder) {
           const bool border = layer == 0 || layer == GridLayers - 1 || y == 0 || y == GridRows - 1 || x == 0 ||
                               x == GridColumns - 1;
           if (border) {
-            EXPECT_EQ(gameState.grid.cells[layer][y][x], 0) << x << "," << y << "," << layer;
+            EXPECT_EQ(gameState.position.grid.cells[layer][y][x], 0) << x << "," << y << "," << layer;
           }
-          tiles += gameState.grid.cells[layer][y][x] != 0;
+          tiles += gameState.position.grid.cells[layer][y][x] != 0;
         }
     EXPECT_EQ(tiles, c.tiles);
   }

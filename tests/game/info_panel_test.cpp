@@ -83,7 +83,7 @@ TEST_F(InfoPanel, BestResultsReadAsNameAndScoreOrSeconds) {
   FillInfoPage(3);
   EXPECT_EQ(Line(0), "Best Saved Times");
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Line(2 + i), cases[i].timeLine);
-  EXPECT_EQ(Line(11), "Mr. Chrome - 350.000 Secs");
+  EXPECT_EQ(Line(11), "Mr. Chrome - 1120.000 Secs");  // the largest board's default
   for (uint32_t i = 12; i < InfoLineCount; ++i) EXPECT_EQ(Line(i), "");
 }
 

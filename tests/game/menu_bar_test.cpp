@@ -71,8 +71,7 @@ TEST_F(MenuBar, UndoIsFainterWithNothingToUndoAndLightsUnderTheStylusOnlyWhenItC
   EXPECT_NE(bare, std::vector<uint16_t>(bare.size(), ColourBlack));
   EXPECT_EQ(nothingHovered, bare);  // nothing to undo: never lit
 
-  gameState.removed.pairs[0] = {{6, 3, 1}, {8, 3, 1}, 3};
-  gameState.removed.count = 1;
+  ASSERT_EQ(ApplyMove(gameState.position, {6, 2, 1}, {8, 2, 1}), MoveOutcome::Done);
   const auto waiting = Draw(120, 100, 142, 28);
   const auto lit = Draw(152, 310, 142, 28);
   EXPECT_NE(waiting, bare);

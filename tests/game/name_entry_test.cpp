@@ -14,6 +14,7 @@
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/screens/score_tables.h"
@@ -45,7 +46,7 @@ class NameEntryTest : public RunningGame {
     Frames(2);  // the start and the title
     // A cleared board 4 whose result beats every list.
     gameState.currentBoard = 4;
-    gameState.score = 1630;
+    gameResult.total = 1630;
     gameState.elapsedMs = 61005;
     gameState.helpsUsed = 0;
     gameState.timeEntryEligible = 1;
@@ -147,7 +148,7 @@ TEST_F(NameEntryTest, SpaceAndReturnTypeAndEnterWhereverTheStylusRests) {
   } cases[] = {{"on the u key", 7 + 19 * 7 + 9, 240 + 9}, {"on the button", 120, buttonY}, {"off both", 120, 100}};
   int16_t score = 1630;
   for (const Case& c : cases) {
-    gameState.score = score += 10;  // each result heads the board's list
+    gameResult.total = score += 10;  // each result heads the board's list
     StartNameEntry();
     nameEntry.playerName[0] = '\0';
     Send(MessageMouseMove, 0, PointParam(c.x, c.y));
@@ -232,7 +233,7 @@ TEST_F(NameEntryTest, EnteringKeepsTheNameInTheListsAndTheFile) {
   // The next entry offers the last name again; what was typed on the title
   // does not reach it.
   Type('x');
-  gameState.score = 2000;
+  gameResult.total = 2000;
   StartNameEntry();
   Frames(1);
   for (uint8_t c : {'B', 'o'}) Type(c);

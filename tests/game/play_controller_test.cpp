@@ -7,6 +7,7 @@
 #include "engine/core/window.h"
 #include "game/core/game_resources.h"
 #include "game/core/play_controller.h"
+#include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
 #include "tests/game/play_fixture.h"
@@ -16,9 +17,13 @@ namespace {
 class PlayController : public PlayTest {
  protected:
   // Two pairs side by side in separate rows, plus a lone tile of its own face.
-  void LaySmallBoard() {
+  void LaySmallBoard(bool loneTile = true) {
     At(Now() + 1000);
-    Lay({{2, 2, 1, 7}, {4, 2, 1, 7}, {2, 4, 1, 8}, {4, 4, 1, 8}, {7, 7, 1, 9}});
+    if (loneTile) {
+      Lay({{2, 2, 1, 7}, {4, 2, 1, 7}, {2, 4, 1, 8}, {4, 4, 1, 8}, {7, 7, 1, 9}});
+    } else {
+      Lay({{2, 2, 1, 7}, {4, 2, 1, 7}, {2, 4, 1, 8}, {4, 4, 1, 8}});
+    }
     TakeSounds();
   }
   // A tap and the two frames that take its press and release.
@@ -64,14 +69,14 @@ TEST_F(PlayController, SelectDeselectMismatchAndMatch) {
 
   TapAndPlay(4, 2);
   EXPECT_FALSE(gameState.sel1Set);
-  EXPECT_EQ(gameState.grid.cells[1][2][2], 0);
-  EXPECT_EQ(gameState.grid.cells[1][2][4], 0);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][2], 0);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][4], 0);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
   EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBlip, SoundMatte}));
   // The first pair starts the clock; its points are pending and count in.
   EXPECT_TRUE(gameState.clockRunning);
   EXPECT_EQ(gameState.score + gameState.pendingPoints, 15 + 15);
-  EXPECT_EQ(freeTileList.count, 13);
+  EXPECT_EQ(gameState.position.free.count, 3);
 
   // Removing the last pair but the lone tile leaves no pair: a warning.
   TapAndPlay(2, 4);
@@ -93,13 +98,13 @@ TEST_F(PlayController, QuickTapsQueueUpAndAreTakenOneEventAFrame) {
   EXPECT_FALSE(gameState.sel1Set);
 }
 
-TEST_F(PlayController, AReleaseTakenWhileTheStylusRestsOnTheSpeakerIsNoTile) {
+TEST_F(PlayController, AReleaseTakenAfterTheStylusMovedOnTapsWhereItWasLifted) {
   LaySmallBoard();
   Frames(1);  // the speaker icon's region is set
   TapTile(2, 2, 1);
-  InputStylusMove(230, 310);
+  InputStylusMove(230, 310);  // onto the speaker icon, before the frames take the tap
   Frames(2);
-  EXPECT_FALSE(gameState.sel1Set);
+  EXPECT_TRUE(Selected(2, 2));
   EXPECT_EQ(tapState.soundOn, 1);
 }
 
@@ -124,8 +129,15 @@ TEST_F(PlayController, HelpCostsAQuarterOfTheTilesLeft) {
     int16_t cost;
   } cases[] = {{60, 15}, {6, 1}, {2, 0}};
   for (const Case& c : cases) {
-    LaySmallBoard();
-    gameState.tilesLeft = c.tilesLeft;
+    // A pair on row 2, and the rest of the tiles from row 4 on, each of a
+    // face of its own.
+    std::vector<Tile> tiles = {{2, 2, 1, 7}, {4, 2, 1, 7}};
+    for (uint16_t k = 0; k + 2 < c.tilesLeft; ++k)
+      tiles.push_back({static_cast<uint16_t>(1 + k % 10), static_cast<uint16_t>(4 + k / 10), 1,
+                       static_cast<int16_t>(20 + k)});
+    At(Now() + 1000);
+    Lay(tiles);
+    TakeSounds();
     gameState.hintEnd = Now() - 5000;
     Frames(500);  // Help becomes available after 15 seconds
     ASSERT_TRUE(gameState.helpAvailable);
@@ -344,14 +356,14 @@ TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {
   EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
   EXPECT_EQ(tileSetState.wallReloadPending, 1);
   EXPECT_FALSE(playFlags.barVisible);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
   // The result screen waits for a tap, then the title.
   Frames(30);
   EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
   TapPointAndPlay(120, 150);
   EXPECT_EQ(frontEnd.screenState, ScreenState::Title);
   EXPECT_EQ(playFlags.gameSetUp, 0);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
 }
 
 TEST_F(PlayController, TheLastPairEndsTheGameOnTheNextFrame) {
@@ -360,7 +372,7 @@ TEST_F(PlayController, TheLastPairEndsTheGameOnTheNextFrame) {
   TapAndPlay(2, 2);
   TapTile(4, 2, 1);
   Frames(2);
-  EXPECT_EQ(gameState.tilesLeft, 0);
+  EXPECT_EQ(gameState.position.tilesLeft, 0);
   EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
   Frames(1);
   EXPECT_EQ(frontEnd.screenState, ScreenState::BoardCompleted);
@@ -443,25 +455,25 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   EXPECT_FALSE(UndoAvailable());
   RemoveBothPairs();
   Frames(1);
-  ASSERT_EQ(gameState.tilesLeft, 1);
+  ASSERT_EQ(gameState.position.tilesLeft, 1);
   ASSERT_TRUE(UndoAvailable());
   // Stuck: the play screen says so at once.
   ASSERT_NE(Shown("No Moves Left - Undo Or Help"), nullptr);
-  EXPECT_EQ(freeTileList.openPairs, 0);
+  EXPECT_EQ(OpenPairs(gameState.position), 0);
   const uint32_t matched = gameState.lastMatchTime;
-  const uint16_t blockedFree = freeTileList.count;
+  const uint16_t blockedFree = gameState.position.free.count;
   TakeSounds();
 
   At(Now() + 500);
   TapUndo();
   EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundUndo});
-  EXPECT_EQ(gameState.grid.cells[1][4][2], 8);
-  EXPECT_EQ(gameState.grid.cells[1][4][4], 8);
-  EXPECT_EQ(gameState.grid.cells[1][2][2], 0);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.grid.cells[1][4][2], 8);
+  EXPECT_EQ(gameState.position.grid.cells[1][4][4], 8);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][2], 0);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
   EXPECT_EQ(gameState.helpsUsed, 1);
-  EXPECT_EQ(freeTileList.count, blockedFree + 2);
-  EXPECT_EQ(freeTileList.openPairs, 1);
+  EXPECT_EQ(gameState.position.free.count, blockedFree + 2);
+  EXPECT_EQ(OpenPairs(gameState.position), 1);
   // An Undo is an action; the last pair's time and the clock stay.
   EXPECT_EQ(gameState.lastActionTime, Now() - 31);
   EXPECT_EQ(gameState.lastMatchTime, matched);
@@ -472,13 +484,13 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   // The pair put back can be taken again.
   TapAndPlay(2, 4);
   TapAndPlay(4, 4);
-  EXPECT_EQ(gameState.tilesLeft, 1);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
 
   TapUndo();
   TapUndo();
-  EXPECT_EQ(gameState.grid.cells[1][2][2], 7);
-  EXPECT_EQ(gameState.grid.cells[1][2][4], 7);
-  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][2], 7);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][4], 7);
+  EXPECT_EQ(gameState.position.tilesLeft, 5);
   EXPECT_EQ(gameState.helpsUsed, 3);
   EXPECT_FALSE(UndoAvailable());
   // Nothing left to undo: the tap does nothing, the key neither.
@@ -488,7 +500,7 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   InputKeyUp(UndoKeyCode);
   Frames(1);
   EXPECT_EQ(gameState.helpsUsed, 3);
-  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_EQ(gameState.position.tilesLeft, 5);
   EXPECT_TRUE(TakeSounds().empty());
 }
 
@@ -538,7 +550,7 @@ TEST_F(Undo, EndsAHintTheFlashAndTheSelection) {
   EXPECT_TRUE(playFlags.barHelpEnabled);
   EXPECT_FALSE(gameState.helpAvailable);
   EXPECT_EQ(gameState.helpsUsed, 2);  // the Help and the Undo
-  EXPECT_EQ(gameState.grid.cells[1][4][2], 8);
+  EXPECT_EQ(gameState.position.grid.cells[1][4][2], 8);
 
   // A selection goes too.
   TapAndPlay(2, 2);
@@ -562,10 +574,10 @@ TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
   key(MessageKeyDown, UndoKeyCode, 0);
   key(MessageKeyDown, UndoKeyCode, 0);
   Frames(1);
-  EXPECT_EQ(gameState.tilesLeft, 1);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
   key(MessageKeyUp, UndoKeyCode, 0);
   Frames(1);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
   // Ctrl+Z, pressed and let go within one frame, Ctrl first: Z's release
   // has no Ctrl any more, but Z went down with it.
   key(MessageKeyDown, CtrlKey, KeyModifierCtrl);
@@ -573,7 +585,7 @@ TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
   key(MessageKeyUp, CtrlKey, 0);
   key(MessageKeyUp, ZKey, 0);
   Frames(1);
-  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_EQ(gameState.position.tilesLeft, 5);
   EXPECT_EQ(gameState.helpsUsed, 2);
   Frames(1);
   EXPECT_EQ(gameState.helpsUsed, 2);  // nothing more to undo
@@ -587,12 +599,12 @@ TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
   key(MessageKeyUp, ZKey, KeyModifierCtrl);
   key(MessageKeyUp, CtrlKey, 0);
   Frames(3);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
   // Keys go one a frame: U, and Ctrl+Z let go Z first, both sent before
   // the next frame, take back a pair each in two frames.
   TapAndPlay(2, 4);
   TapAndPlay(4, 4);
-  ASSERT_EQ(gameState.tilesLeft, 1);
+  ASSERT_EQ(gameState.position.tilesLeft, 1);
   key(MessageKeyDown, UndoKeyCode, 0);
   key(MessageKeyUp, UndoKeyCode, 0);
   key(MessageKeyDown, CtrlKey, KeyModifierCtrl);
@@ -600,9 +612,9 @@ TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
   key(MessageKeyUp, ZKey, KeyModifierCtrl);
   key(MessageKeyUp, CtrlKey, 0);
   Frames(1);
-  EXPECT_EQ(gameState.tilesLeft, 3);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
   Frames(1);
-  EXPECT_EQ(gameState.tilesLeft, 5);
+  EXPECT_EQ(gameState.position.tilesLeft, 5);
 }
 
 TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
@@ -611,13 +623,13 @@ TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
   TapAndPlay(2, 2);
   TapTile(4, 2, 1);
   Frames(2);
-  ASSERT_EQ(gameState.tilesLeft, 0);
+  ASSERT_EQ(gameState.position.tilesLeft, 0);
   EXPECT_FALSE(UndoAvailable());
   InputKeyDown(UndoKeyCode);
   InputKeyUp(UndoKeyCode);
   Frames(2);
   EXPECT_EQ(frontEnd.screenState, ScreenState::BoardCompleted);
-  EXPECT_EQ(gameState.tilesLeft, 0);
+  EXPECT_EQ(gameState.position.tilesLeft, 0);
   EXPECT_EQ(gameState.helpsUsed, 0);
 
   LaySmallBoard();
@@ -635,15 +647,13 @@ TEST_F(Undo, HelpsAndUndosTogetherDecideTheTimeListsAndTheBonus) {
     int16_t bonus;
   } cases[] = {{3, 1, 250}, {4, 0, 200}};
   for (const Case& c : cases) {
-    LaySmallBoard();
+    LaySmallBoard(false);  // no lone tile: the board can be cleared
     gameResult.resultsPending = 1;
     for (int i = 0; i < c.undos; ++i) {
       TapAndPlay(2, 2);
       TapAndPlay(4, 2);
       TapUndo();
     }
-    gameState.grid.cells[1][7][7] = 0;  // the lone tile goes, so the board can be cleared
-    gameState.tilesLeft = 4;
     RemoveBothPairs();
     Frames(1);
     ASSERT_EQ(frontEnd.screenState, ScreenState::BoardCompleted) << c.undos;

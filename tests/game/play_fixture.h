@@ -19,9 +19,9 @@
 #include "engine/sound/playback.h"
 #include "game/core/dead_end.h"
 #include "game/core/game_state.h"
+#include "game/core/play_regions.h"
 #include "game/core/screen_state.h"
 #include "game/core/state_report.h"
-#include "game/core/tile_rules.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/installation.h"
 
@@ -81,7 +81,7 @@ class PlayTest : public testing::Test {
   uint32_t Now() const { return game->services->virtualClock; }
 
   // A board of the test's own, as the play screen would hold it after a deal.
-  void Lay(std::initializer_list<Tile> tiles) {
+  void Lay(const std::vector<Tile>& tiles) {
     // A fresh game on the same board, with the board's history kept.
     GameState fresh;
     fresh.currentBoard = gameState.currentBoard;
@@ -89,10 +89,11 @@ class PlayTest : public testing::Test {
     std::copy(&gameState.dealHistory[0][0], &gameState.dealHistory[0][0] + sizeof fresh.dealHistory,
               &fresh.dealHistory[0][0]);
     gameState = fresh;
-    playFlags = PlayFlags();
+    ResetPlayFlags();
     ResetDeadEndCheck();
-    for (const Tile& t : tiles) gameState.grid.cells[t.layer][t.y][t.x] = t.face;
-    gameState.tilesLeft = static_cast<uint16_t>(tiles.size());
+    TileGrid grid;
+    for (const Tile& t : tiles) grid.cells[t.layer][t.y][t.x] = t.face;
+    gameState.position = PositionOf(grid);
     gameState.score = static_cast<int16_t>(3 * tiles.size());
     gameState.slowCounting = 1;
     playFlags.gameSetUp = 1;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
+#include "game/core/play_regions.h"
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
 #include "game/screens/board_chooser.h"
 #include "tests/game/running_game.h"
 
@@ -36,8 +36,8 @@ TEST_P(QuickTaps, ActOnMenusBoardsButtonsAndTilesAsSlowOnesDo) {
   EXPECT_EQ(gameState.currentBoard, 0);
   Touch(quick, 100, 256);  // "Play This Board"
   EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
-  ASSERT_GT(freeTileList.count, FirstFreeTileEntry);
-  const TilePlace tile = FreeTile(FirstFreeTileEntry);
+  ASSERT_GT(gameState.position.free.count, 0);
+  const TilePlace tile = gameState.position.free.tiles[0];
   Touch(quick, static_cast<int16_t>(TileScreenX(tile.x, tile.layer) + TileWidth / 2),
         static_cast<int16_t>(TileScreenY(tile.y, tile.layer) + TileHeight / 2));
   EXPECT_TRUE(gameState.sel1Set && gameState.sel1.x == tile.x && gameState.sel1.y == tile.y);

@@ -10,6 +10,7 @@
 #include "engine/core/input.h"
 #include "engine/graphics/pictures.h"
 #include "game/core/game_resources.h"
+#include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "game/screens/board_chooser.h"
 #include "game/screens/info_panel.h"
@@ -101,7 +102,9 @@ TEST_F(ResultScreens, AClearedBoardShowsItsTotalsOnce) {
     Frames(100);
     EXPECT_EQ(LineAt(105), c.time);
     EXPECT_EQ(LineAt(160), "Total Score - " + std::to_string(500 + c.bonus));
-    EXPECT_EQ(gameState.score, 500 + c.bonus);
+    // The score and the total are two: the score stays the game's.
+    EXPECT_EQ(gameResult.total, 500 + c.bonus);
+    EXPECT_EQ(gameState.score, 500);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/storage/seal.h"
 #include "engine/storage/streams.h"
 #include "game/core/game_state.h"
+#include "game/core/scoring.h"
 #include "game/rules/score_file.h"
 #include "tests/support/faulty_files.h"
 #include "tests/support/installation.h"
@@ -75,16 +77,20 @@ Bytes RecordBytes(const Record& r) {
 const char* const Defaults[10] = {"Mr. Red",   "Mr. Blue",   "Mr. Green",  "Mr. Blonde", "Mr. Black",
                                   "Mr. White", "Mr. Purple", "Mr. Orange", "Mr. Sheen",  "Mr. Chrome"};
 
-// The 620 default records in file order.
-std::vector<Record> DefaultRecords() {
+// The 620 default records in file order: the score lists' entries in 350
+// seconds, the time lists' in their board's default time (the list over all
+// boards in the largest board's), which the normal pace below checks. An
+// earlier version wrote every entry in 350 seconds.
+std::vector<Record> DefaultRecords(bool earlierVersion = false) {
   std::vector<Record> records;
-  auto list = [&records](uint32_t board) {
-    for (int i = 0; i < 10; ++i) records.push_back(Record{Defaults[i], 0, board, 0, 350000, 300 - 25 * i});
+  auto list = [&records](uint32_t board, uint32_t ms) {
+    for (int i = 0; i < 10; ++i) records.push_back(Record{Defaults[i], 0, board, 0, ms, 300 - 25 * i});
   };
-  list(0);
-  list(0);
-  for (uint32_t b = 0; b < BoardCount; ++b) list(b);
-  for (uint32_t b = 0; b < BoardCount; ++b) list(b);
+  auto times = [&](uint16_t board) { return earlierVersion ? 350000 : DefaultTimeListMs(board); };
+  list(0, 350000);
+  list(0, times(BoardCount));
+  for (uint32_t b = 0; b < BoardCount; ++b) list(b, 350000);
+  for (uint16_t b = 0; b < BoardCount; ++b) list(b, times(b));
   return records;
 }
 
@@ -165,9 +171,9 @@ class ScoreTablesTest : public testing::Test {
     std::ifstream in(File(), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  // The game that has just ended.
-  void Ended(int16_t score, uint32_t timeMs, bool eligible, uint16_t board = 4, uint16_t helps = 1) {
-    gameState.score = score;
+  // The cleared board that has just ended, with its total.
+  void Ended(int16_t total, uint32_t timeMs, bool eligible, uint16_t board = 4, uint16_t helps = 1) {
+    gameResult.total = total;
     gameState.elapsedMs = timeMs;
     gameState.timeEntryEligible = eligible ? 1 : 0;
     gameState.currentBoard = board;
@@ -183,14 +189,77 @@ class ScoreTablesTest : public testing::Test {
 TEST_F(ScoreTablesTest, AFreshInstallationGetsTheDefaultListsByteForByte) {
   LoadScoreTables();
   EXPECT_EQ(Get(), FileBytes(DefaultRecords()));
-  // Every board's best is Mr. Red with 300; its five best times are 350.000.
+  // Every board's best is Mr. Red with 300; its time list holds ten equal
+  // times, a minute and ten seconds a pair.
   for (uint16_t b = 0; b < BoardCount; ++b) {
     EXPECT_STREQ(scoreTables.boardScores[b][0].name, "Mr. Red") << b;
     EXPECT_EQ(scoreTables.boardScores[b][0].score, 300) << b;
     EXPECT_STREQ(scoreTables.boardScores[b][4].name, "Mr. Black") << b;
     EXPECT_EQ(scoreTables.boardScores[b][4].score, 200) << b;
-    EXPECT_EQ(scoreTables.boardTimes[b][4].timeMs, 350000u) << b;
+    EXPECT_EQ(scoreTables.boardScores[b][9].timeMs, 350000u) << b;
+    EXPECT_EQ(scoreTables.boardTimes[b][0].timeMs, scoreTables.boardTimes[b][9].timeMs) << b;
   }
+  const struct {
+    uint16_t board;
+    uint32_t ms;
+  } times[] = {{0, 360000}, {4, 560000}, {15, 840000}, {29, 1120000}, {BoardCount, 1120000}};
+  for (const auto& t : times) EXPECT_EQ(DefaultTimeListMs(t.board), t.ms) << t.board;
+  EXPECT_EQ(scoreTables.bestTimes[9].timeMs, 1120000u);
+}
+
+// The slow end of a normal pace on a board of the given pairs: a pair every
+// 5 s, one in seven taking 15 to 30 s instead, played by 4,000 seeded players;
+// the time one player in forty is slower than.
+double NormalPaceSlowEndSeconds(uint32_t pairs) {
+  uint64_t state = 0x9E3779B97F4A7C15ull ^ pairs;
+  auto unit = [&state] {  // splitmix64, the same on every platform
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return double((z ^ (z >> 31)) >> 11) / double(1ull << 53);
+  };
+  std::vector<double> players(4000);
+  for (double& total : players) {
+    total = 0;
+    for (uint32_t p = 0; p < pairs; ++p) total += unit() < 1.0 / 7 ? 15 + 15 * unit() : 5;
+  }
+  std::sort(players.begin(), players.end());
+  return players[players.size() * 39 / 40];
+}
+
+TEST_F(ScoreTablesTest, TheDefaultTimeListsAreWithinReachOfANormalPace) {
+  // Players at a normal pace were timed at up to 274 s on board 0, 683 s on
+  // board 15 and 899 s on board 29; the model below covers them, and each
+  // board's tenth default time leaves a tenth more than its slow end.
+  const struct {
+    uint16_t board;
+    double measuredSlowEnd;
+  } measured[] = {{0, 274}, {15, 683}, {29, 899}};
+  uint32_t mostPairs = 0;
+  for (uint16_t b = 0; b < BoardCount; ++b) {
+    uint32_t tiles = 0;
+    for (uint32_t y = 0; y < BoardRows; ++y)
+      for (uint32_t x = 0; x < BoardColumns; ++x) tiles += BoardShape[b][y][x];
+    double slowEnd = NormalPaceSlowEndSeconds(tiles / 2);
+    for (const auto& m : measured) {
+      if (m.board == b) {
+        EXPECT_GE(slowEnd, m.measuredSlowEnd) << b;
+      }
+    }
+    EXPECT_GE(scoreTables.boardTimes[b][9].timeMs, 1100 * slowEnd) << b << " of " << tiles / 2 << " pairs";
+    mostPairs = std::max(mostPairs, tiles / 2);
+  }
+  EXPECT_GE(scoreTables.bestTimes[9].timeMs, 1100 * NormalPaceSlowEndSeconds(mostPairs));
+}
+
+TEST_F(ScoreTablesTest, AFileOfAnEarlierVersionKeepsItsTimes) {
+  // Written when every default entry took 350 seconds: read as it stands.
+  Bytes earlier = FileBytes(DefaultRecords(true));
+  Put(earlier);
+  LoadScoreTables();
+  EXPECT_EQ(scoreTables.boardTimes[29][9].timeMs, 350000u);
+  EXPECT_EQ(scoreTables.bestTimes[0].timeMs, 350000u);
+  EXPECT_EQ(Get(), earlier);
 }
 
 TEST_F(ScoreTablesTest, PlayTimesReadAsSecondsAndThreeDigits) {
@@ -303,19 +372,20 @@ TEST_F(ScoreTablesTest, ReadingStopsAtTheBadRecord) {
 }
 
 TEST_F(ScoreTablesTest, AGameQualifiesWhenItBeatsTheLastEntryOfAListItMayEnter) {
-  // The defaults end with 75 points in 350 seconds.
+  // The score lists end with 75 points in 350 seconds; board 4's time list
+  // with 560 seconds, the list over all boards with 1,120.
   struct Case {
     int16_t score;
     uint32_t time;
     bool eligible;
     bool qualifies;
   } cases[] = {
-      {75, 350000, true, false},   // equal results never beat each other
-      {75, 349999, true, true},    // the same score in a shorter time
-      {74, 350000, true, false},
-      {74, 349999, true, true},    // the time lists only
-      {74, 349999, false, false},  // which it may not enter
-      {76, 400000, false, true},
+      {75, 350000, false, false},   // equal results never beat each other
+      {75, 349999, false, true},    // the same score in a shorter time
+      {74, 1120000, true, false},   // nor equal times
+      {74, 1119999, true, true},    // the time lists only
+      {74, 559999, false, false},   // which it may not enter
+      {76, 1200000, false, true},
   };
   for (const Case& c : cases) {
     Ended(c.score, c.time, c.eligible);

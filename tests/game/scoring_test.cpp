@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/game_resources.h"
+#include "game/core/play_controller.h"
 #include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "tests/game/play_fixture.h"
@@ -75,7 +76,7 @@ TEST_F(Scoring, IdlingAfterTheFirstPairCostsAPointEveryTwoSecondsEachTickLouder)
   gameState.lastMatchTime = Now();
   At(Now() + 100);
   ApplyTimePenalty();
-  EXPECT_EQ(playFlags.tockVolume, TockVolumeQuiet);
+  EXPECT_EQ(gameState.tockVolume, TockVolumeQuiet);
   // With the sound off the points still go, silently.
   tapState.soundOn = 0;
   Played().clear();
@@ -90,7 +91,7 @@ TEST_F(Scoring, AGameEndsOnTimeBeforeItEndsOnAClearedBoard) {
     int16_t score, pending;
     uint16_t tilesLeft;
     GameEnd end;
-    int16_t finalScore;
+    int16_t finalScore;  // once the game has ended
   } cases[] = {
       {0, 15, 0, GameEnd::OutOfTime, 0},
       {0, -3, 4, GameEnd::OutOfTime, 0},
@@ -99,16 +100,24 @@ TEST_F(Scoring, AGameEndsOnTimeBeforeItEndsOnAClearedBoard) {
       {1, -7, 2, GameEnd::None, 1},
   };
   for (const Case& c : cases) {
-    Lay({{2, 2, 1, 1}, {4, 2, 1, 1}});
+    // That many tiles, in pairs along row 2.
+    std::vector<Tile> tiles;
+    for (uint16_t k = 0; k < c.tilesLeft; ++k) tiles.push_back({static_cast<uint16_t>(2 + 2 * k), 2, 1, 1});
+    Lay(tiles);
     TakeSounds();
     gameState.score = c.score;
     gameState.pendingPoints = c.pending;
-    gameState.tilesLeft = c.tilesLeft;
     EXPECT_EQ(CheckGameEnd(), c.end) << c.score << " " << c.tilesLeft;
-    EXPECT_EQ(gameState.score, c.finalScore);
-    // The play controller ends the game; the rules only report.
+    // The check only reports: the play controller ends the game.
+    EXPECT_EQ(gameState.score, c.score);
+    EXPECT_EQ(gameState.pendingPoints, c.pending);
     EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
     EXPECT_TRUE(TakeSounds().empty());
+    EndGame(c.end);
+    EXPECT_EQ(gameState.score, c.finalScore) << c.score << " " << c.tilesLeft;
+    if (c.end == GameEnd::BoardCleared) {
+      EXPECT_EQ(gameState.pendingPoints, 0);
+    }
   }
 }
 
@@ -129,13 +138,18 @@ TEST_F(Scoring, TotalsAddTheBonusForFewHelpsOnce) {
     EXPECT_EQ(gameResult.gameScore, 630);
     EXPECT_EQ(gameResult.bonus, c.bonus) << c.helps;
     EXPECT_EQ(gameResult.total, 630 + c.bonus);
-    EXPECT_EQ(gameState.score, 630 + c.bonus);
+    // The score stays the game's; the screens show the total from now on.
+    EXPECT_EQ(gameState.score, 630);
+    EXPECT_EQ(ShownScore(), 630 + c.bonus);
     EXPECT_EQ(gameState.timeEntryEligible, c.eligible) << c.helps;
     EXPECT_EQ(gameState.elapsedMs, 6234u);
     // Later frames of the result screen change nothing.
     At(Now() + 500);
     ComputeTotals();
     EXPECT_EQ(gameState.elapsedMs, 6234u);
-    EXPECT_EQ(gameState.score, 630 + c.bonus);
+    EXPECT_EQ(gameResult.total, 630 + c.bonus);
   }
+  // A new game shows its own score again.
+  StartScore(60, Now());
+  EXPECT_EQ(ShownScore(), 180);
 }

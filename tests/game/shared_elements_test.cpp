@@ -40,14 +40,16 @@ class SharedElements : public testing::Test {
 
 }  // namespace
 
-TEST_F(SharedElements, ATapTakesTwoPolls) {
-  EXPECT_FALSE(PollTap());  // empty queue
+TEST_F(SharedElements, ATapTakesTwoPollsAndCarriesWhereTheStylusWasLifted) {
+  EXPECT_FALSE(PollTap().tapped);  // empty queue
   Tap(40, 50);
-  EXPECT_FALSE(PollTap());  // the press
-  EXPECT_TRUE(PollTap());   // the release, where the stylus touched
-  EXPECT_EQ(tapState.lastTapX, 40);
-  EXPECT_EQ(tapState.lastTapY, 50);
-  EXPECT_FALSE(PollTap());
+  InputStylusMove(180, 200);  // the stylus goes on before the frame takes the tap
+  EXPECT_FALSE(PollTap().tapped);  // the press
+  const auto tap = PollTap();      // the release, where the stylus touched
+  EXPECT_TRUE(tap.tapped);
+  EXPECT_EQ(tap.x, 40);
+  EXPECT_EQ(tap.y, 50);
+  EXPECT_FALSE(PollTap().tapped);
 }
 
 TEST_F(SharedElements, SpeakerTapSwitchesSoundAndIsUsedUp) {
@@ -55,11 +57,11 @@ TEST_F(SharedElements, SpeakerTapSwitchesSoundAndIsUsedUp) {
   SetTouchRegion(460, 200, 290, 39, 29);  // a screen region under the icon
   Tap(230, 310);
   PollTap();
-  EXPECT_FALSE(PollTap());
+  EXPECT_FALSE(PollTap().tapped);
   EXPECT_EQ(tapState.soundOn, 0);
   Tap(230, 310);
   PollTap();
-  EXPECT_FALSE(PollTap());
+  EXPECT_FALSE(PollTap().tapped);
   EXPECT_EQ(tapState.soundOn, 1);
 }
 

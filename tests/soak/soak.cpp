@@ -33,12 +33,12 @@
 #include "engine/core/memory.h"
 #include "engine/core/platform_seam.h"
 #include "engine/core/run_state.h"
+#include "engine/core/touch.h"
 #include "engine/core/window.h"
 #include "engine/host/host.h"
-#include "engine/core/touch.h"
 #include "game/core/game_state.h"
+#include "game/core/play_regions.h"
 #include "game/core/screen_state.h"
-#include "game/core/tile_rules.h"
 #include "game/core/state_report.h"
 #include "game/screens/game_functions.h"
 #include "platform/headless/headless_platform.h"
@@ -150,9 +150,9 @@ struct Aim {
   bool idle = false;     // no aimed taps for the rest of this game, so its time can run out
 };
 
-int16_t Face(int32_t entry) {
-  return gameState.grid.cells[freeTileList.layer[entry]][freeTileList.y[entry]][freeTileList.x[entry]];
-}
+// The free tile of a play screen's region (FirstFreeTileRegion and up).
+const TilePlace& TileOf(int32_t region) { return gameState.position.free.tiles[region - FirstFreeTileRegion]; }
+int16_t Face(int32_t region) { return FaceAt(gameState.position, TileOf(region)); }
 
 // The region to aim at: in play the partner of the tile tapped last, or
 // (seven times in eight) the partner of the selected tile (or the selected
@@ -160,8 +160,8 @@ int16_t Face(int32_t entry) {
 // otherwise any active region. -1 when none is active.
 int32_t AimedRegion(std::mt19937& random, Aim& aim) {
   const bool playing = frontEnd.screenState == ScreenState::Playing;
-  const int32_t count = freeTileList.count;
-  if (playing && aim.partner >= FirstFreeTileEntry && aim.partner < count) {
+  const int32_t count = FirstFreeTileRegion + gameState.position.free.count;  // one past the last tile's region
+  if (playing && aim.partner >= FirstFreeTileRegion && aim.partner < count) {
     int32_t partner = aim.partner;
     aim.partner = -1;
     return partner;
@@ -169,19 +169,17 @@ int32_t AimedRegion(std::mt19937& random, Aim& aim) {
   aim.partner = -1;
   if (playing && gameState.sel1Set && !gameState.hintShowing && random() % 8 != 0) {
     // A tile is selected already: take its pair, or let it go.
-    for (int32_t i = FirstFreeTileEntry; i < count; ++i) {
-      if (freeTileList.x[i] != gameState.sel1.x || freeTileList.y[i] != gameState.sel1.y ||
-          freeTileList.layer[i] != gameState.sel1.layer)
-        continue;
-      for (int32_t j = FirstFreeTileEntry; j < count; ++j)
+    for (int32_t i = FirstFreeTileRegion; i < count; ++i) {
+      if (!SameTile(TileOf(i), gameState.sel1)) continue;
+      for (int32_t j = FirstFreeTileRegion; j < count; ++j)
         if (j != i && Face(i) == Face(j)) return j;
       return i;
     }
   }
-  if (playing && count > FirstFreeTileEntry && random() % 8 != 0) {
-    const int32_t first = FirstFreeTileEntry + static_cast<int32_t>(random() % (count - FirstFreeTileEntry));
+  if (playing && count > FirstFreeTileRegion && random() % 8 != 0) {
+    const int32_t first = FirstFreeTileRegion + static_cast<int32_t>(random() % (count - FirstFreeTileRegion));
     for (int32_t i = first; i < count; ++i)
-      for (int32_t j = FirstFreeTileEntry; j < count; ++j)
+      for (int32_t j = FirstFreeTileRegion; j < count; ++j)
         if (j != i && Face(i) == Face(j)) {
           aim.partner = j;
           return i;

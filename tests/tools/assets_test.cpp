@@ -336,8 +336,9 @@ TEST_F(SoundAssets, EveryEffectRegistersAndIsShortMonoAndUnclipped) {
 }
 
 // Each effect at the loudness of its role (the loudest 400 ms, K-weighted,
-// dB to full scale), within 3 dB: a wrong move must not outshout the match,
-// nor the match drown under the click of selecting. Nothing reaches full scale.
+// dB to full scale, as libebur128 measures it), within 1 dB: a wrong move
+// must not outshout the match, nor the match drown under the click of
+// selecting. Nothing reaches full scale.
 TEST_F(SoundAssets, EveryEffectSitsAtTheLoudnessOfItsRole) {
   struct Role {
     const char* name;
@@ -359,7 +360,7 @@ TEST_F(SoundAssets, EveryEffectSitsAtTheLoudnessOfItsRole) {
     std::string error;
     ASSERT_TRUE(WaveSamples(archive.data + e->offset, e->size, samples, rate, error)) << role.name << ": " << error;
     double loudness = MaxMomentaryLoudness(samples, rate);
-    EXPECT_NEAR(loudness, role.loudness, 3.0) << role.name;
+    EXPECT_NEAR(loudness, role.loudness, 1.0) << role.name;
     double peak = 0;
     for (double s : samples) peak = std::max(peak, std::fabs(s));
     EXPECT_LT(peak, 0.97) << role.name << " is clipped";

@@ -1,4 +1,4 @@
-// The face distance: what it counts under each vision.
+// The face distance: what it counts under each of the four visions.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -45,9 +45,19 @@ TEST(FaceDistance, RedAndGreenOfOneLightnessMergeForRedGreenVisions) {
   EXPECT_GE(Distance(a, b, VisionNormal), 100);
   EXPECT_LT(Distance(a, b, VisionDeuteranopia), 30);
   EXPECT_LT(Distance(a, b, VisionProtanopia), 60);
-  // Blue against yellow stays apart for all three.
+  EXPECT_GE(Distance(a, b, VisionTritanopia), 100);
+  // Blue against yellow stays apart for every vision.
   const uint8_t blue[3] = {30, 60, 200}, yellow[3] = {230, 200, 40};
   for (Vision v : AllVisions) EXPECT_GE(Distance(Face(ivory, blue, 12, 12), Face(ivory, yellow, 12, 12), v), 120);
+}
+
+TEST(FaceDistance, ALimeAndAMintMergeOnlyForTheBlueBlindVision) {
+  // Two greens of one lightness, one yellowish and one bluish: the
+  // yellow-blue difference is the one tritanopia loses.
+  const uint8_t ivory[3] = {246, 238, 220}, lime[3] = {64, 224, 0}, mint[3] = {0, 224, 160};
+  std::vector<uint8_t> a = Face(ivory, lime, 12, 12), b = Face(ivory, mint, 12, 12);
+  for (Vision v : {VisionNormal, VisionDeuteranopia, VisionProtanopia}) EXPECT_GE(Distance(a, b, v), 100) << VisionName(v);
+  EXPECT_LT(Distance(a, b, VisionTritanopia), 20);
 }
 
 }  // namespace

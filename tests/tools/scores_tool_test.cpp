@@ -47,7 +47,8 @@ TEST_F(ScoresToolTest, PrintsEveryListOfASoundFile) {
   EXPECT_EQ(Lines(out), ScoreRecordCount + 1);  // a heading and a line an entry
   const std::string ann = "best times          1  Ann?[2J           1630    61.005     2     7\n";
   EXPECT_NE(out.find(ann), std::string::npos) << out;
-  EXPECT_NE(out.find("board 29 times     10  Mr. Chrome          75   350.000     0    29\n"), std::string::npos);
+  EXPECT_NE(out.find("board 29 times     10  Mr. Chrome          75  1120.000     0    29\n"), std::string::npos);
+  EXPECT_NE(out.find("board 29 scores    10  Mr. Chrome          75   350.000     0    29\n"), std::string::npos);
 }
 
 TEST_F(ScoresToolTest, SaysInOneLineWhyTheGameWouldResetAFile) {

@@ -94,8 +94,9 @@ TEST_P(TileSetTest, LoadsAsWholeGridOfOpaqueDistinctFaces) {
     faces.push_back(face);
   }
   // Only equal faces match, so any two must be told apart at a glance, also
-  // by the eyes that do not tell red from green: seen softened as at arm's
-  // length, two faces differ plainly in at least 60 pixels.
+  // by the eyes that do not tell red from green or blue from green: seen
+  // softened as at arm's length, two faces differ plainly in at least 60
+  // pixels in every vision.
   for (Vision vision : AllVisions) {
     std::vector<SeenFace> seen;
     for (const Face& face : faces) {

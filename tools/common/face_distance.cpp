@@ -16,6 +16,18 @@ constexpr double Deuteranopia[3][3] = {
     {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
 constexpr double Protanopia[3][3] = {
     {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+// The blue-yellow one: blue runs into green, and yellow into pink.
+constexpr double Tritanopia[3][3] = {
+    {1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}};
+
+const double (*VisionMatrix(Vision vision))[3] {
+  switch (vision) {
+    case VisionDeuteranopia: return Deuteranopia;
+    case VisionProtanopia: return Protanopia;
+    case VisionTritanopia: return Tritanopia;
+    default: return nullptr;
+  }
+}
 
 // sRGB (0..1) to CIELAB under D65.
 void Lab(const double srgb[3], double* out) {
@@ -39,6 +51,7 @@ const char* VisionName(Vision vision) {
   switch (vision) {
     case VisionDeuteranopia: return "deuteranopia";
     case VisionProtanopia: return "protanopia";
+    case VisionTritanopia: return "tritanopia";
     default: return "normal";
   }
 }
@@ -47,14 +60,12 @@ SeenFace SeeFace(const uint8_t* rgb, int width, int height, Vision vision) {
   const size_t n = size_t(width) * size_t(height);
   // The vision, back in sRGB.
   std::vector<double> seen(n * 3);
+  const double(*m)[3] = VisionMatrix(vision);
   for (size_t i = 0; i < n; ++i) {
     double lin[3] = {ToLinear(rgb[3 * i] / 255.0), ToLinear(rgb[3 * i + 1] / 255.0), ToLinear(rgb[3 * i + 2] / 255.0)};
     for (int c = 0; c < 3; ++c) {
       double v = lin[c];
-      if (vision != VisionNormal) {
-        const double(*m)[3] = vision == VisionDeuteranopia ? Deuteranopia : Protanopia;
-        v = m[c][0] * lin[0] + m[c][1] * lin[1] + m[c][2] * lin[2];
-      }
+      if (m) v = m[c][0] * lin[0] + m[c][1] * lin[1] + m[c][2] * lin[2];
       seen[3 * i + c] = ToGamma(v);
     }
   }

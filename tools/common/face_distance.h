@@ -1,6 +1,7 @@
-// How far apart two tile faces look, to the normal eye and to the two common
-// red-green colour visions: each face is seen through the vision (a matrix on
-// linear RGB, the severity-1.0 model of deuteranopia or protanopia), softened
+// How far apart two tile faces look, to the normal eye and to the three
+// dichromatic colour visions: each face is seen through the vision (a matrix
+// on linear RGB, the severity-1.0 model of deuteranopia, protanopia or
+// tritanopia), softened
 // by a Gaussian blur of 0.7 px per channel (a face at its own size seen at
 // arm's length), and compared pixel by pixel in CIELAB. Two faces can be
 // told apart when enough of their pixels differ by more than FaceInkDelta.
@@ -9,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-enum Vision { VisionNormal, VisionDeuteranopia, VisionProtanopia };
-constexpr Vision AllVisions[] = {VisionNormal, VisionDeuteranopia, VisionProtanopia};
+enum Vision { VisionNormal, VisionDeuteranopia, VisionProtanopia, VisionTritanopia };
+constexpr Vision AllVisions[] = {VisionNormal, VisionDeuteranopia, VisionProtanopia, VisionTritanopia};
 const char* VisionName(Vision vision);
 
 // A CIE76 colour difference above this is a plainly different ink.

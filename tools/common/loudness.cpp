@@ -1,73 +1,81 @@
 #include "tools/common/loudness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/memory.h"
 #include "engine/sound/wave.h"
 
+#if VEMRA_WITH_EBUR128
+#include <ebur128.h>
+
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
-// One second-order section, direct form I.
-struct Section {
-  double b0, b1, b2, a1, a2;
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  double Run(double x) {
-    double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1, x1 = x, y2 = y1, y1 = y;
-    return y;
+// One meter from the start of a sound: frames go in in order, and the
+// momentary loudness is that of the last 400 ms, with silence before the
+// first frame.
+class Meter {
+ public:
+  explicit Meter(unsigned long rate) : state(ebur128_init(1, rate, EBUR128_MODE_M)) {}
+  ~Meter() { ebur128_destroy(&state); }
+  Meter(const Meter&) = delete;
+  Meter& operator=(const Meter&) = delete;
+  bool Ready() const { return state != nullptr; }
+  void Add(const double* frames, size_t count) { ebur128_add_frames_double(state, frames, count); }
+  double Momentary() {
+    double loudness = -std::numeric_limits<double>::infinity();
+    ebur128_loudness_momentary(state, &loudness);
+    return loudness;
   }
+
+ private:
+  ebur128_state* state;
 };
-
-// The K-weighting's two stages, made for any rate from their analogue
-// prototypes (the published 48 kHz coefficients are these at 48 kHz): a high
-// shelf of about +4 dB above 1.7 kHz, the head's effect, then a high-pass at
-// 38 Hz.
-Section HighShelf(double rate) {
-  const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-  double k = std::tan(Pi * f0 / rate), vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
-  double a0 = 1.0 + k / q + k * k;
-  return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-          2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-Section HighPass(double rate) {
-  const double f0 = 38.13547087602444, q = 0.5003270373238773;
-  double k = std::tan(Pi * f0 / rate);
-  double a0 = 1.0 + k / q + k * k;
-  return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
 
 }  // namespace
 
+bool LoudnessMeterBuilt() { return true; }
+
 double MaxMomentaryLoudness(const std::vector<double>& samples, double sampleRate) {
-  Section shelf = HighShelf(sampleRate), highPass = HighPass(sampleRate);
-  const size_t window = size_t(std::lround(0.4 * sampleRate));
+  const unsigned long rate = sampleRate > 0 && sampleRate < 1e7 ? static_cast<unsigned long>(std::lround(sampleRate)) : 0;
+  Meter coarse(rate);
+  if (!coarse.Ready()) return std::numeric_limits<double>::quiet_NaN();
   // The sound with a window of silence after it: the filters ring on, and the
-  // last windows hold the sound's end and then silence. The silence before it
-  // adds nothing a window starting at the first sample does not hold.
-  std::vector<double> squares(samples.size() + window);
-  for (size_t i = 0; i < squares.size(); ++i) {
-    double y = highPass.Run(shelf.Run(i < samples.size() ? samples[i] : 0.0));
-    squares[i] = y * y;
+  // last windows hold the sound's end and then silence.
+  std::vector<double> padded(samples);
+  padded.resize(samples.size() + static_cast<size_t>(std::lround(0.4 * double(rate))), 0.0);
+  // Asking the meter after every sample costs a whole window's sum each
+  // time, so it is asked every millisecond, and then sample by sample over
+  // the two milliseconds around the loudest of those windows.
+  const size_t step = std::max<size_t>(1, rate / 1000);
+  double best = -std::numeric_limits<double>::infinity();
+  size_t bestEnd = 0;
+  for (size_t end = 0; end < padded.size();) {
+    size_t next = std::min(end + step, padded.size());
+    coarse.Add(padded.data() + end, next - end);
+    end = next;
+    double loudness = coarse.Momentary();
+    if (loudness > best) best = loudness, bestEnd = end;
   }
-  // Windows ending at every sample; the sum is kept in long double and
-  // restarted now and then so that rounding does not build up.
-  long double sum = 0, best = 0;
-  for (size_t i = 0; i < squares.size(); ++i) {
-    sum += squares[i];
-    if (i >= window) sum -= squares[i - window];
-    if (i % 65536 == 65535) {
-      sum = 0;
-      for (size_t j = i + 1 > window ? i + 1 - window : 0; j <= i; ++j) sum += squares[j];
-    }
-    if (sum > best) best = sum;
+  if (bestEnd == 0) return best;
+  Meter fine(rate);
+  size_t from = bestEnd > step ? bestEnd - step : 0, to = std::min(bestEnd + step, padded.size());
+  if (from > 0) fine.Add(padded.data(), from);
+  for (size_t end = from; end < to; ++end) {
+    fine.Add(padded.data() + end, 1);
+    best = std::max(best, fine.Momentary());
   }
-  if (best <= 0) return -std::numeric_limits<double>::infinity();
-  return -0.691 + 10.0 * std::log10(double(best) / double(window));
+  return best;
 }
+
+#else
+
+bool LoudnessMeterBuilt() { return false; }
+
+double MaxMomentaryLoudness(const std::vector<double>&, double) { return std::numeric_limits<double>::quiet_NaN(); }
+
+#endif
 
 bool WaveSamples(const uint8_t* image, uint32_t size, std::vector<double>& samples, double& sampleRate,
                  std::string& error) {

@@ -1,12 +1,13 @@
 // The sound archive "sound.dar": the game's 17 effects and the undo sound,
 // mono at 22,050 Hz. The short effects are synthesised here; the cheers and
 // the spoken lines are voiced by espeak-ng and shaped here. Each is set to
-// the loudness of its role (the loudest 400 ms, K-weighted), so that a cheer
-// stands above a spoken line, the match above the interface's clicks, and a
-// wrong move never shouts. The spoken lines are stored as 8-bit PCM, the
-// quieter synthesised effects as 16-bit PCM (8 bits would leave their tails
-// grainy), the cheers as Microsoft ADPCM (encoded by sox), so every decoding
-// path of the engine is exercised by the real game.
+// the loudness of its role (the loudest 400 ms, K-weighted, as libebur128
+// measures it), so that a cheer stands above a spoken line, the match above
+// the interface's clicks, and a wrong move never shouts. The spoken lines
+// are stored as 8-bit PCM, the quieter synthesised effects as 16-bit PCM (8
+// bits would leave their tails grainy), the cheers as Microsoft ADPCM
+// (encoded by sox), so every decoding path of the engine is exercised by the
+// real game.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,10 @@
 // diamonds and clubs from ace to king, then the two jokers. Each face shows
 // its rank large and its suit large, in the suit's own ink: a four-colour
 // deck whose inks differ in lightness as well as hue (black spades, bright
-// vermilion hearts, deep blue diamonds, a muted mid green for clubs), so that
-// suits stay apart for eyes that do not tell red from green. Numerals that
+// vermilion hearts, violet diamonds, a muted mid green for clubs), so that
+// suits stay apart for eyes that do not tell red from green; the diamonds'
+// violet keeps some red, so they do not turn to the clubs' green for eyes
+// that do not see blue. Numerals that
 // look alike at this size (3, 5, 6, 8, 9) never share a layout: a rank sits
 // at the top or the bottom, dark on the ivory or light on a block of its ink.
 #include <cmath>
@@ -25,7 +27,7 @@ Colour SuitInk(Suit suit) {
   switch (suit) {
     case SuitSpades: return CardBlack;
     case SuitHearts: return {236, 84, 16, 255};
-    case SuitDiamonds: return {28, 70, 200, 255};
+    case SuitDiamonds: return {112, 32, 176, 255};
     default: return {72, 118, 74, 255};
   }
 }

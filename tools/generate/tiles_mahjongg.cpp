@@ -20,6 +20,7 @@ const Colour Green{24, 130, 60, 255};
 const Colour DarkGreen{12, 82, 36, 255};
 const Colour Blue{32, 72, 176, 255};
 const Colour DarkBlue{16, 40, 112, 255};
+const Colour Navy{10, 20, 70, 255};
 const Colour Gold{220, 160, 24, 255};
 const Colour Ivory{250, 244, 228, 255};
 
@@ -46,9 +47,11 @@ void DotsFace(RgbaImage& f, int n) {
   // Colours per pip, in the order of the layout. The green is dark and the
   // red bright, so the two stay apart for eyes that do not tell them by hue,
   // and 6 to 9 differ in colour as well as in layout: 6 blue over red, 7
-  // green over red, 8 all blue, 9 in rows of blue, red and green.
+  // green over red, 8 all blue, 9 in rows of blue, red and green. Blue and
+  // the dark green run together for eyes that do not see blue, so 4 and 5
+  // differ by red against blue in their corners, and 2 is blue over red.
   static const std::vector<std::vector<int>> colours = {
-      {}, {}, {0, 1}, {0, 2, 1}, {0, 1, 1, 0}, {1, 0, 2, 0, 1}, {0, 0, 2, 2, 2, 2},
+      {}, {}, {0, 2}, {0, 2, 1}, {0, 1, 1, 0}, {2, 0, 1, 0, 2}, {0, 0, 2, 2, 2, 2},
       {1, 1, 1, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 2, 2, 2, 1, 1, 1}};
   const Colour palette[3] = {Blue, {16, 104, 44, 255}, {230, 62, 40, 255}};
   std::vector<Point> pips = PipLayout(n);
@@ -85,7 +88,8 @@ void Bird(RgbaImage& f) {
 }
 
 void BambooFace(RgbaImage& f, int n) {
-  // A marked stick is blue, not red: blue and green stay apart for every eye.
+  // A marked stick is dark blue, not red: darker than the green as well as
+  // bluer, so the two stay apart for every eye, the blue-blind one too.
   struct S {
     double x, y;
     bool marked;
@@ -123,7 +127,7 @@ void BambooFace(RgbaImage& f, int n) {
     }
     return;
   }
-  for (const S& k : s) Stick(f, k.x, k.y, h, k.marked ? Blue : Green);
+  for (const S& k : s) Stick(f, k.x, k.y, h, k.marked ? DarkBlue : Green);
 }
 
 // The characters suit: a numeral over the suit's red mark. The numeral is
@@ -139,14 +143,18 @@ struct Fonts {
 };
 
 // The numerals that look alike at this size are set apart: 5 light on a dark
-// block, 8 in red; the rest dark blue on the ivory.
+// block, 3 in a frame, 7 and 8 in red; the rest a deep navy on the ivory,
+// dark enough to stand out for every eye.
 void CharacterFace(RgbaImage& f, Fonts& fonts, int n) {
-  Colour ink = n == 8 ? Red : DarkBlue;
+  Colour ink = n == 8 || n == 7 ? Red : Navy;
   if (n == 5) {
     FillRoundedRect(f, 3, 0.8, 19, 17, 1.8, DarkBlue);
     ink = Ivory;
+  } else if (n == 3) {
+    StrokeRoundedRect(f, 3.2, 1.0, 18.8, 16.8, 1.6, 1.2, DarkBlue);
   }
-  DrawTextInkTop(f, fonts.sans, n == 5 ? 18 : 20, 11, n == 5 ? 2 : 1, std::to_string(n), ink, TextSmooth);
+  bool boxed = n == 5 || n == 3;
+  DrawTextInkTop(f, fonts.sans, boxed ? 18 : 20, 11, boxed ? 2 : 1, std::to_string(n), ink, TextSmooth);
   CharacterMark(f);
 }
 
@@ -168,7 +176,10 @@ void JewelsFace(RgbaImage& f, int n) {
   double w = n <= 3 ? 3.6 : n <= 6 ? 3.4 : 2.9, h = n <= 3 ? 4.4 : n <= 6 ? 4.0 : 3.3;
   double x0 = n == 2 ? 11 : 5.5, x1 = n == 2 ? 11 : 16.5, y0 = 5.8, y1 = 22.2;
   for (size_t i = 0; i < pips.size(); ++i) {
-    Jewel(f, x0 + (x1 - x0) * pips[i].x, y0 + (y1 - y0) * pips[i].y, w, h, i % 2 ? violet : teal);
+    // Eight alternates its colours by row, not by column as six does: the
+    // two share their columns and differ in little else.
+    bool second = n == 8 ? (i / 2) % 2 : i % 2;
+    Jewel(f, x0 + (x1 - x0) * pips[i].x, y0 + (y1 - y0) * pips[i].y, w, h, second ? violet : teal);
   }
 }
 

@@ -172,6 +172,13 @@ const Art Pictures[] = {
       FillPolygon(f, {{3.5, 5}, {9, 10}, {4, 13}}, fur);
       FillPolygon(f, {{18.5, 5}, {13, 10}, {18, 13}}, fur);
       FillEllipse(f, 11, 15.5, 8, 7, fur);
+      // A tabby's dark stripes and a pale muzzle: an orange cat and a pink
+      // pig share a round head, and to eyes that do not see blue their
+      // colours run together.
+      const Colour stripe{150, 70, 16, 255};
+      for (int s = -1; s <= 1; ++s)
+        DrawLine(f, {11.0 + s * 2.6, 8.9 + std::abs(s) * 0.5}, {11.0 + s * 2.2, 12.0}, 1.1, stripe);
+      FillEllipse(f, 11, 18.6, 4.2, 2.6, {255, 246, 228, 255});
       FillCircle(f, 8, 14, 1.4, Black);
       FillCircle(f, 14, 14, 1.4, Black);
       FillPolygon(f, {{9.8, 17}, {12.2, 17}, {11, 18.4}}, Pink);

@@ -129,6 +129,8 @@ int Extract(const char* path, const char* dir) {
 // scale), the playing time and the peak (dB to full scale).
 int Loudness(const char* path) {
   const char* name = "dar loudness";
+  if (!LoudnessMeterBuilt())
+    return Fail(name, "this vemra-tool was built without libebur128, which measures loudness", ToolUsage);
   SoundArchive archive;
   if (int code = LoadArchive(name, path, archive)) return code;
   int result = ToolOk;
@@ -189,10 +191,12 @@ const ToolCommand darCommand(
     "extract  writes every entry into DIR (made when missing) under its name\n"
     "loudness prints one line an entry: its name, its loudest 400 ms (K-weighted\n"
     "         mean square, silence around a short sound, in dB to full scale:\n"
-    "         LUFS), its playing time in ms and its peak in dB to full scale\n"
+    "         LUFS, measured by libebur128), its playing time in ms and its\n"
+    "         peak in dB to full scale\n"
     "\n"
     "exit: 0 done; 1 an input is refused (not a WAVE image, not an archive);\n"
-    "      2 wrong arguments, a file not readable or writable, OUT is an input\n",
+    "      2 wrong arguments, a file not readable or writable, OUT is an input,\n"
+    "      or loudness asked of a vemra-tool built without libebur128\n",
     RunDar);
 const ToolCommand wav2rawCommand(
     "wav2raw", "wav2raw IN.wav OUT.raw  the playable samples (ADPCM decoded to 16-bit)",

@@ -1,7 +1,7 @@
 // faces: how well the faces of a tile-set sheet can be told apart, by the
-// normal eye and by the two red-green colour visions. Every pair of faces is
-// compared as the eye sees them; a pair whose faces differ in fewer than
-// FaceMinPixels plainly different pixels is one a player may confuse.
+// normal eye and by the three dichromatic colour visions. Every pair of
+// faces is compared as the eye sees them; a pair whose faces differ in fewer
+// than FaceMinPixels plainly different pixels is one a player may confuse.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -84,14 +84,15 @@ int RunFaces(int argc, char** argv) {
 }
 
 const ToolCommand facesCommand(
-    "faces", "faces IN.qpf [IN.qpf...] [--pairs]  how well a tile set's faces are told apart, in three visions",
+    "faces", "faces IN.qpf [IN.qpf...] [--pairs]  how well a tile set's faces are told apart, in four visions",
     "usage: vemra-tool faces IN.qpf [IN.qpf...] [--pairs]\n"
     "\n"
     "Compares every two 22 x 28 faces of each tile-set sheet as they are seen\n"
-    "with normal vision, deuteranopia and protanopia (simulated on linear RGB,\n"
-    "blurred by 0.7 px, compared in CIELAB) and counts the pixels whose colours\n"
-    "differ by more than 20 (CIE76). Prints a line per sheet and vision: the\n"
-    "fewest such pixels of any pair, that pair, and how many pairs fall under 60.\n"
+    "with normal vision, deuteranopia, protanopia and tritanopia (simulated on\n"
+    "linear RGB, blurred by 0.7 px, compared in CIELAB) and counts the pixels\n"
+    "whose colours differ by more than 20 (CIE76). Prints a line per sheet and\n"
+    "vision: the fewest such pixels of any pair, that pair, and how many pairs\n"
+    "fall under 60.\n"
     "Faces are numbered from 0, row by row.\n"
     "\n"
     "  --pairs   also a line for every pair under 60: its faces and its pixels\n"

@@ -1,24 +1,16 @@
-// The rules of play on the tile grid: the list of free tiles, which are also
-// the play screen's touch regions, and the search for a pair that can still
-// be removed.
+// The play screen's touch regions: one for each free tile of the position,
+// whose entry in the free list gives its id, and the menu bar's items
+// beside them. They are registered anew whenever the board or the
+// availability of Help changes.
 #pragma once
 
 #include <cstdint>
 
 #include "game/core/game_state.h"
 
-constexpr uint16_t FreeTileCapacity = 250;
-constexpr uint16_t FirstFreeTileEntry = 10;  // entry k is touch region k; 0 to 9 are buttons
-
-struct FreeTileList {
-  uint8_t x[FreeTileCapacity] = {};
-  uint8_t y[FreeTileCapacity] = {};
-  uint8_t layer[FreeTileCapacity] = {};
-  uint16_t count = FirstFreeTileEntry;  // one past the last entry in use
-  uint16_t openPairs = 0;  // pairs of listed tiles with one face: the moves open now
-};
-
-extern FreeTileList freeTileList;
+// Free tile k of the position's list is touch region 10 + k; 0 to 9 are the
+// bar's.
+constexpr int32_t FirstFreeTileRegion = 10;
 
 // Touch regions of the play screen besides the tiles'.
 enum : int32_t {
@@ -52,23 +44,9 @@ constexpr uint16_t TileHeight = 28;
 constexpr int16_t TileScreenX(int x, int layer) { return static_cast<int16_t>(22 * x - 10 - 2 * layer); }
 constexpr int16_t TileScreenY(int y, int layer) { return static_cast<int16_t>(28 * y - 14 - 2 * layer); }
 
-// What Help's search for a pair found: the pair, when there is one, and
-// whether the game ends for want of one.
-struct MoveSearch {
-  bool found = false;
-  TilePlace first, second;  // the first listed tile that has a partner, and its first partner
-  GameEnd end = GameEnd::None;
-};
-
-// The free tile of list entry k, and its face.
-TilePlace FreeTile(uint16_t entry);
-int16_t FaceAt(const TilePlace& tile);
-
-// The pairs of listed free tiles with one face.
-uint16_t CountOpenPairs();
-// Lists the free tiles row by row, left to right, and registers their touch
-// regions with the menu bar's (Help's only while it is available).
+// Registers the free tiles' regions and the menu bar's (Help's only while it
+// is available), in place of every region but the speaker icon's.
 void RebuildTouchRegions();
-// Looks for two free tiles of one face in list order. It changes nothing:
-// the play controller shows the hint, warns or ends the game.
-MoveSearch FindMove();
+// The free tile a region of the play screen stands for; false for a region
+// that is none.
+bool FreeTileOfRegion(int32_t region, TilePlace& tile);
