@@ -53,7 +53,7 @@ TEST_F(PlayRun, AStuckBoardSaysSoAndTheKeyUndoesOutOfTheDeadEnd) {
   EXPECT_EQ(corner.Text("screen"), "Playing");
   EXPECT_EQ(corner.Number("movesLeft"), 0);
   EXPECT_EQ(corner.Text("undoAvailable"), "true");
-  EXPECT_TRUE(corner.Shows("No Moves Left - Undo Or Help"));
+  EXPECT_TRUE(corner.Shows("No Moves Left - Undo, Or Help To End"));
   const long back = corner.Number("deadEnd");
   ASSERT_GE(back, 1);
   // Found by then: the warning tells the same number of pairs back.
@@ -70,7 +70,7 @@ TEST_F(PlayRun, AStuckBoardSaysSoAndTheKeyUndoesOutOfTheDeadEnd) {
   EXPECT_EQ(out.Number("tilesLeft"), corner.Number("tilesLeft") + 2 * back);
   EXPECT_EQ(out.Number("helpsUsed"), back);
   EXPECT_GT(out.Number("movesLeft"), 0);
-  EXPECT_FALSE(out.Shows("No Moves Left - Undo Or Help"));
+  EXPECT_FALSE(out.Shows("No Moves Left - Undo, Or Help To End"));
   EXPECT_EQ(Sounds(18), back);  // "s-undo.wav"
 }
 

@@ -2,10 +2,14 @@
 // hint, the flash, the blink, pause, quit, and taps that queue up.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/core/window.h"
+#include "game/core/dealing.h"
 #include "game/core/game_resources.h"
+#include "game/core/key_commands.h"
 #include "game/core/play_controller.h"
 #include "game/core/scoring.h"
 #include "game/core/taps.h"
@@ -34,6 +38,13 @@ class PlayController : public PlayTest {
   void TapPointAndPlay(int16_t x, int16_t y) {
     Tap(x, y);
     Frames(2);
+  }
+  // A key pressed and let go with those modifier keys held, as a backend
+  // sends it, and the frame that reads it.
+  void Chord(uint32_t code, uint8_t modifiers) {
+    WindowProcedure(WindowMessage{MessageKeyDown, code, modifiers});
+    WindowProcedure(WindowMessage{MessageKeyUp, code, modifiers});
+    Frames(1);
   }
   bool Selected(uint16_t x, uint16_t y) const {
     return gameState.sel1Set && gameState.sel1.x == x && gameState.sel1.y == y;
@@ -345,25 +356,76 @@ TEST_F(PlayController, APauseIsNoIdleTime) {
   EXPECT_FALSE(gameState.helpAvailable);
 }
 
-TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {
-  LaySmallBoard();
-  TapAndPlay(2, 2);
-  TapAndPlay(4, 2);
-  tileSetState.wallReloadPending = 0;
-  TakeSounds();
-  TapPointAndPlay(110, 310);
-  EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
-  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
-  EXPECT_EQ(tileSetState.wallReloadPending, 1);
-  EXPECT_FALSE(playFlags.barVisible);
-  EXPECT_EQ(gameState.position.tilesLeft, 3);
-  // The result screen waits for a tap, then the title.
-  Frames(30);
-  EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
-  TapPointAndPlay(120, 150);
-  EXPECT_EQ(frontEnd.screenState, ScreenState::Title);
-  EXPECT_EQ(playFlags.gameSetUp, 0);
-  EXPECT_EQ(gameState.position.tilesLeft, 3);
+TEST_F(PlayController, QuitRestartAndNewDealAskAgainForThreeSeconds) {
+  const uint16_t board = gameState.currentBoard;
+  enum Outcome { GivenUp, SameDealFromItsStart, NewDealOfTheBoard };
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    const char* question;
+    Outcome outcome;
+  } cases[] = {
+      {"Quit", [&] { TapPointAndPlay(110, 310); }, "Tap Quit Again To End", GivenUp},
+      {"Ctrl+R", [&] { Chord('R', KeyModifierCtrl); }, "Press Again To Start Over", SameDealFromItsStart},
+      {"F5", [&] { Chord(F5KeyCode, 0); }, "Press Again To Start Over", SameDealFromItsStart},
+      {"Ctrl+N", [&] { Chord('N', KeyModifierCtrl); }, "Press Again For A New Deal", NewDealOfTheBoard},
+  };
+  for (const Case& c : cases) {
+    LaySmallBoard();
+    const TileGrid dealt = gameState.position.grid;
+    // Both pairs off and one put back: a pair waits to be taken again.
+    TapAndPlay(2, 2);
+    TapAndPlay(4, 2);
+    TapAndPlay(2, 4);
+    TapAndPlay(4, 4);
+    TapPointAndPlay(152, 310);
+    ASSERT_EQ(gameState.position.tilesLeft, 3);
+    ASSERT_TRUE(RedoAvailable());
+    TakeSounds();
+    c.ask();
+    Frames(1);  // the frame after the request shows its question
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing) << c.what;
+    EXPECT_NE(Shown(c.question), nullptr) << c.what;
+    EXPECT_EQ(gameState.position.tilesLeft, 3) << c.what;
+    // Unanswered, the question goes after three seconds, and the next
+    // request asks anew.
+    Frames(97);
+    EXPECT_EQ(Shown(c.question), nullptr) << c.what;
+    c.ask();
+    Frames(1);
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing) << c.what;
+    EXPECT_NE(Shown(c.question), nullptr) << c.what;
+    Frames(60);
+    TakeSounds();
+    c.ask();
+    if (c.outcome == GivenUp) {
+      // The game keeps its values for the result screen.
+      EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
+      EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
+      EXPECT_FALSE(playFlags.barVisible);
+      EXPECT_EQ(gameState.position.tilesLeft, 3);
+      continue;
+    }
+    // A new game, for the score lists too, with nothing to take again.
+    Frames(1);
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing) << c.what;
+    EXPECT_EQ(Shown(c.question), nullptr) << c.what;
+    EXPECT_EQ(gameState.position.history.removed, 0) << c.what;
+    EXPECT_FALSE(RedoAvailable()) << c.what;
+    EXPECT_EQ(gameState.helpsUsed, 0) << c.what;
+    EXPECT_LE(gameState.elapsedMs, 31u) << c.what;
+    EXPECT_FALSE(gameState.clockRunning) << c.what;
+    EXPECT_EQ(gameState.score + gameState.pendingPoints, 3 * gameState.position.tilesLeft) << c.what;
+    if (c.outcome == SameDealFromItsStart) {
+      // Every tile back with its face, and no deal picked.
+      EXPECT_EQ(std::memcmp(&gameState.position.grid, &dealt, sizeof dealt), 0) << c.what;
+      EXPECT_EQ(gameState.dealHistory[board][0], DealHistoryEmpty) << c.what;
+    } else {
+      // A deal of the board, picked and recorded as for any new game.
+      EXPECT_EQ(gameState.position.tilesLeft, boardInfo[board].tileCount);
+      EXPECT_EQ(gameState.dealHistory[board][0], dealingState.dealPlayed);
+    }
+  }
 }
 
 TEST_F(PlayController, TheLastPairEndsTheGameOnTheNextFrame) {
@@ -458,7 +520,7 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   ASSERT_EQ(gameState.position.tilesLeft, 1);
   ASSERT_TRUE(UndoAvailable());
   // Stuck: the play screen says so at once.
-  ASSERT_NE(Shown("No Moves Left - Undo Or Help"), nullptr);
+  ASSERT_NE(Shown("No Moves Left - Undo, Or Help To End"), nullptr);
   EXPECT_EQ(OpenPairs(gameState.position), 0);
   const uint32_t matched = gameState.lastMatchTime;
   const uint16_t blockedFree = gameState.position.free.count;
@@ -479,7 +541,7 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   EXPECT_EQ(gameState.lastMatchTime, matched);
   EXPECT_TRUE(gameState.clockRunning);
   Frames(1);
-  EXPECT_EQ(Shown("No Moves Left - Undo Or Help"), nullptr);
+  EXPECT_EQ(Shown("No Moves Left - Undo, Or Help To End"), nullptr);
 
   // The pair put back can be taken again.
   TapAndPlay(2, 4);
@@ -635,7 +697,8 @@ TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
   LaySmallBoard();
   TapAndPlay(2, 2);
   TapAndPlay(4, 2);
-  TapPointAndPlay(110, BarTapY);  // Quit
+  TapPointAndPlay(110, BarTapY);  // Quit, which asks again
+  TapPointAndPlay(110, BarTapY);
   ASSERT_EQ(frontEnd.screenState, ScreenState::GameAborted);
   EXPECT_FALSE(UndoAvailable());
 }

@@ -39,10 +39,10 @@ class ResultScreens : public PlayTest {
     Tap(x, y);
     Frames(2);
   }
-  // The line at banner + below, or "none".
+  // The line drawn at banner + below, or "none".
   std::string LineAt(int below) const {
-    std::vector<std::string> texts = TextsBetween(static_cast<uint16_t>(banner + below),
-                                                  static_cast<uint16_t>(banner + below));
+    const uint16_t middle = MiddleOfLine(banner + below);
+    std::vector<std::string> texts = TextsBetween(middle, middle);
     return texts.size() == 1 ? texts[0] : "none";
   }
 
@@ -70,7 +70,7 @@ TEST_F(ResultScreens, EachEndShowsItsLinesUnderTheBanner) {
     EXPECT_EQ(LineAt(c.below), c.first);
     EXPECT_EQ(LineAt(c.lastBelow), c.last);
     EXPECT_NE(Shown("Click Screen To Continue"), nullptr);
-    EXPECT_EQ(Shown("Click Screen To Continue")->y, 300);
+    EXPECT_EQ(Shown("Click Screen To Continue")->y, MiddleOfLine(300));
     EXPECT_EQ(frontEnd.returnSoundPending, 1);
     EXPECT_EQ(frontEnd.screenState, c.screen);  // until a tap
   }
