@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/window.h"
+#include "engine/graphics/pictures.h"
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/key_commands.h"
@@ -14,6 +15,7 @@
 #include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
+#include "game/screens/pause_screen.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -266,6 +268,62 @@ TEST_F(PlayController, HIsHelpWhenOfferedAndFOrQuestionMarkTheFlash) {
     gameState.flashMode = FlashOff;
     key(code);
     EXPECT_EQ(gameState.flashMode, FlashBrightening) << code;
+  }
+}
+
+TEST_F(PlayController, WhileTheFreeTilesFlashALineSaysHowManyPairsAreOpen) {
+  LaySmallBoard();
+  TapPointAndPlay(15, 310);
+  Frames(1);  // the flash's first frame
+  EXPECT_NE(Shown("2 Pairs Open"), nullptr);
+  Frames(40);  // the flash has run its course
+  EXPECT_EQ(gameState.flashMode, FlashOff);
+  EXPECT_EQ(Shown("2 Pairs Open"), nullptr);
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  TapPointAndPlay(15, 310);
+  Frames(1);
+  EXPECT_NE(Shown("1 Pair Open"), nullptr);
+}
+
+namespace {
+
+// The back buffer's pixels as the last frame left them.
+std::vector<uint16_t> FramePixels() {
+  const Picture* back = PictureRecord(BackBuffer);
+  return std::vector<uint16_t>(back->pixels, back->pixels + back->byteSize / 2);
+}
+
+}  // namespace
+
+TEST_F(PlayController, ARefusedTapShowsForAMomentAndLeavesTheBoardAsItWas) {
+  struct Case {
+    const char* what;
+    int16_t x, y;  // where the refused tap lands
+    bool selectFirst;
+  } cases[] = {
+      {"between tiles", 70, 200, false},
+      {"a tile of another face", static_cast<int16_t>(TileScreenX(2, 1) + 11), static_cast<int16_t>(TileScreenY(4, 1) + 14),
+       true},
+  };
+  for (const Case& c : cases) {
+    LaySmallBoard(false);  // two pairs, which can be cleared: no notice comes up meanwhile
+    if (c.selectFirst) TapAndPlay(2, 2);
+    // The stylus waits where it will tap; the selection's blink shows plain
+    // from here for 600 ms, as long as the whole sign and more.
+    InputStylusMove(c.x, c.y);
+    if (c.selectFirst) Frames(10);
+    Frames(1);
+    const std::vector<uint16_t> before = FramePixels();
+    Tap(c.x, c.y);
+    Frames(2);
+    TakeSounds();
+    Frames(1);
+    EXPECT_NE(FramePixels(), before) << c.what << ": the sign shows";
+    Frames(6);  // 217 ms since the tap
+    EXPECT_EQ(refusedTapSign.showing, 0) << c.what;
+    EXPECT_EQ(FramePixels(), before) << c.what << ": the board as it was";
+    EXPECT_EQ(gameState.sel1Set, c.selectFirst ? 1 : 0) << c.what;
   }
 }
 
@@ -677,6 +735,96 @@ TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
   EXPECT_EQ(gameState.position.tilesLeft, 3);
   Frames(1);
   EXPECT_EQ(gameState.position.tilesLeft, 5);
+}
+
+TEST_F(Undo, RedoTakesAgainWhatUndoTookBackOneByOneAsARemovalWithNoHelp) {
+  LaySmallBoard();
+  RemoveBothPairs();
+  EXPECT_FALSE(RedoAvailable());
+  TapUndo();
+  TapUndo();
+  ASSERT_EQ(gameState.position.tilesLeft, 5);
+  ASSERT_EQ(gameState.helpsUsed, 2);
+  TakeSounds();
+  // The pairs come back off in the order they were first taken, each with
+  // a removal's points and sounds; a Redo is no help.
+  const int16_t points = gameState.score + gameState.pendingPoints;
+  Chord('Z', KeyModifierShift | KeyModifierCtrl);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][2], 0);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][4], 0);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
+  EXPECT_EQ(gameState.score + gameState.pendingPoints, points + 15);
+  EXPECT_EQ(gameState.helpsUsed, 2);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBlip, SoundMatte}));
+  EXPECT_TRUE(RedoAvailable());
+  Chord('Y', KeyModifierCtrl);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  EXPECT_FALSE(RedoAvailable());
+  Chord('Y', KeyModifierCtrl);  // nothing more to take again
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  EXPECT_EQ(gameState.helpsUsed, 2);
+
+  // After one Undo, a pair taken by hand that is not the one put back
+  // forgets what could be taken again.
+  TapUndo();
+  TapUndo();
+  TapUndo();
+  Chord('Y', KeyModifierCtrl);
+  ASSERT_EQ(gameState.position.tilesLeft, 3);
+  ASSERT_TRUE(RedoAvailable());
+  TapAndPlay(2, 2);  // the pair the first Redo took again, taken by hand
+  TapAndPlay(4, 2);
+  EXPECT_TRUE(RedoAvailable()) << "the next pair to take again is the one taken";
+  TapUndo();
+  TapAndPlay(2, 4);  // another pair than the one put back
+  TapAndPlay(4, 4);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
+  EXPECT_FALSE(RedoAvailable());
+}
+
+TEST_F(Undo, ThePauseScreenOffersRedoRestartAndNewDealAndATapElsewhereResumes) {
+  auto pause = [&] {
+    TapPointAndPlay(40, 310);
+    ASSERT_EQ(frontEnd.screenState, ScreenState::Paused);
+    Frames(1);
+  };
+  LaySmallBoard();
+  RemoveBothPairs();
+  TapUndo();
+  pause();
+  // "Redo" goes on playing with the pair taken again.
+  EXPECT_FALSE(Shown("Redo")->faint);
+  TapPointAndPlay(120, PauseChoices[0].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  EXPECT_TRUE(playFlags.barVisible);
+  // With nothing to take again "Redo" is faint and its tap does nothing.
+  pause();
+  EXPECT_TRUE(Shown("Redo")->faint);
+  TapPointAndPlay(120, PauseChoices[0].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Paused);
+  // "Restart" asks again; a tap elsewhere resumes and drops the question.
+  TapPointAndPlay(120, PauseChoices[1].y + 6);
+  Frames(1);
+  EXPECT_NE(Shown("Tap Restart Again To Start Over"), nullptr);
+  TapPointAndPlay(120, 100);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  pause();
+  TapPointAndPlay(120, PauseChoices[1].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Paused);
+  TapPointAndPlay(120, PauseChoices[1].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, 5);
+  EXPECT_TRUE(playFlags.barVisible);
+  // "New Deal" the same way, and the board's deal follows.
+  pause();
+  TapPointAndPlay(120, PauseChoices[2].y + 6);
+  Frames(1);
+  EXPECT_NE(Shown("Tap New Deal Again For A New Deal"), nullptr);
+  TapPointAndPlay(120, PauseChoices[2].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, boardInfo[gameState.currentBoard].tileCount);
 }
 
 TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
