@@ -269,7 +269,7 @@ void DrawRefusedTapSign() {
     return;
   }
   // A cross at the tap, dark under red so it shows on any wood.
-  constexpr int16_t Arm = 4;
+  constexpr int16_t Arm = 6;
   for (int shadow = 1; shadow >= 0; --shadow) {
     const uint16_t colour = shadow ? ColourBlack : red;
     for (int16_t d = 0; d <= 1; ++d) {
