@@ -255,6 +255,7 @@ int RunDesktop(const RunOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   RunOptions options;
   if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
   SetGameStart(options);

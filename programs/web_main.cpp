@@ -130,8 +130,7 @@ int main() {
   SetSoundStartHook(ReportSoundStart);
   SetTextDrawHook(NoteFrameText);  // the state names the texts of the last frame, as headless
   if (!EngineBegin(Vemra)) {
-    PageError(engineCore.startFailure);
-    PageEnded(1);
+    PageStartFailed(engineCore.startFailure);
     return 1;
   }
   PageStarted();

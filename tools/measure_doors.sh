@@ -46,15 +46,24 @@ fresh; rm "$work/inst/data/data.bin"; mkfifo "$work/inst/data/data.bin"; row "FI
 fresh; rm "$work/inst/data/data.bin"; mkdir "$work/inst/data/data.bin"; row "folder data.bin" "$game"
 fresh; rm "$work/inst/data/data.bin"; truncate -s 2G "$work/inst/data/data.bin"; row "2 GB sparse data.bin" "$game"
 fresh; rm "$work/inst/data/font24.qpf"; mkfifo "$work/inst/data/font24.qpf"; row "FIFO font24.qpf" "$game"
+fresh; rm "$work/inst/data/font24.qpf"; mkdir "$work/inst/data/font24.qpf"; row "folder font24.qpf" "$game"
+fresh; rm "$work/inst/data/font24.qpf"; truncate -s 3G "$work/inst/data/font24.qpf"; row "3 GB sparse font24.qpf" "$game"
+fresh; head -c 1000 "$work/inst/data/font24.qpf" >"$work/cut"; mv "$work/cut" "$work/inst/data/font24.qpf"
+row "cut font24.qpf (1000 bytes)" "$game"
 fresh; rm "$work/inst/data/sound.dar"; mkfifo "$work/inst/data/sound.dar"; row "FIFO sound.dar" "$game"
 fresh; rm "$work/inst/data/sound.dar"; truncate -s 3G "$work/inst/data/sound.dar"; row "3 GB sparse sound.dar" "$game"
+fresh; head -c 1000 "$work/inst/data/sound.dar" >"$work/cut"; mv "$work/cut" "$work/inst/data/sound.dar"
+row "cut sound.dar (1000 bytes)" "$game"
 fresh; mkdir -p "$work/xdg/vemra/data"; mkfifo "$work/xdg/vemra/data/tileimages24.qpf"
 chmod 555 "$work/inst/data"; row "FIFO overlay tileimages24.qpf (user)" "$game"; chmod 755 "$work/inst/data"
+fresh; mkdir -p "$work/xdg/vemra/data"; head -c 1000 data/tileimages24.qpf >"$work/xdg/vemra/data/tileimages24.qpf"
+row "cut overlay tileimages24.qpf (user)" "$game"
 fresh; echo precious >"$work/victim"; ln -s "$work/victim" "$work/inst/data/hiscores.dat.tmp"
 row "symlink hiscores.dat.tmp" "$game"; printf '|   %-36s victim now: %s\n' "" "$(cat "$work/victim")"
 fresh; mkdir "$work/inst/data/hiscores.dat"; row "folder hiscores.dat" "$game"
 fresh; mkdir "$work/inst/data/hiscores.dat.tmp"; row "folder hiscores.dat.tmp" "$game"
-fresh; row "full disk: ulimit -f 1, SIGXFSZ ignored" bash -c "trap '' XFSZ; ulimit -f 1; exec '$game'"
+fresh; row "file-size limit: ulimit -f 1" bash -c "ulimit -f 1; exec '$game'"
+printf '|   %-36s left: %s\n' "" "$(cd "$work/inst/data" && ls | grep -c '\.tmp$') temporary files"
 fresh; mkdir "$work/inst/data/.vemra.lock"; row "folder .vemra.lock" "$game"
 if [ "$(id -u)" = 0 ]; then
   fresh; mkdir -p "$work/disk"
@@ -67,6 +76,20 @@ if [ "$(id -u)" = 0 ]; then
   fresh; chmod 700 "$work/xdg"
   row "read-only installation and user folder" setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env XDG_DATA_HOME="$work/xdg" "$vemra" --headless --data "$work/inst" --quit-after 300
+  # Two installations nobody cannot write, one user folder: a copy of the
+  # second is refused while one of the first holds the lock (a headless run
+  # is over at once, so flock holds it as that copy would), and the line
+  # names the folder whose lock it met.
+  fresh; rm -rf "$work/inst2"; cp -r "$work/inst" "$work/inst2"; chown nobody "$work/xdg"
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_DATA_HOME="$work/xdg")
+  "${as_nobody[@]}" "$vemra" --headless --data "$work/inst" --quit-after 300 >/dev/null 2>&1
+  flock "$work/xdg/vemra/data/.vemra.lock" sleep 3 &
+  holder=$!
+  sleep 0.2
+  row "two installations, one user folder" "${as_nobody[@]}" "$vemra" --headless --data "$work/inst2" \
+    --quit-after 300
+  kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+  rm -rf "$work/inst2"
 fi
 fresh; row "--script /dev/zero" "$game" --script /dev/zero
 head -c 67108864 /dev/zero | tr '\0' '#' >"$work/big.txt"; row "64 MB script" "$game" --script "$work/big.txt"

@@ -1,5 +1,6 @@
 #include "engine/core/platform_services.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +41,25 @@ void PlatformServices::MemCopy(void* destination, const void* source, uint32_t c
   std::memmove(destination, source, count);
 }
 
+const char* FileProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblemNone: break;
+    case FileProblemMissing: return "there is no such file";
+    case FileProblemFolder: return "it is a folder";
+    case FileProblemNotRegular: return "it is not a regular file";
+    case FileProblemDenied: return "it may not be read";
+    case FileProblemTooLarge: return "it is too large";
+    case FileProblemDamaged: return "it is damaged";
+    case FileProblemNoMemory: return "there is not enough memory for it";
+    case FileProblemUnreadable: return "it cannot be read";
+  }
+  return "it cannot be read";
+}
+
 FileHandle PlatformServices::FileOpen(const char* path, uint8_t flags) {
-  return std::fopen(path, ModeText(flags));
+  FILE* file = std::fopen(path, ModeText(flags));
+  if (!file) lastOpenProblem = errno == ENOENT ? FileProblemMissing : FileProblemUnreadable;
+  return file;
 }
 
 void PlatformServices::FileClose(FileHandle file) {

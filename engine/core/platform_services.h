@@ -23,6 +23,23 @@ enum : uint8_t {
   OpenSettings = 32,   // no effect on the open; set on settings and score files
 };
 
+// Why a file could not be had, for the line that tells the user.
+enum FileProblem : uint8_t {
+  FileProblemNone = 0,
+  FileProblemMissing,     // there is no such file
+  FileProblemFolder,      // a folder stands in its place
+  FileProblemNotRegular,  // a pipe, a device or a socket stands in its place
+  FileProblemDenied,      // the system refuses to open it
+  FileProblemTooLarge,    // larger than any file of its kind can be
+  FileProblemDamaged,     // its contents break its format
+  FileProblemNoMemory,    // the memory to hold it cannot be had
+  FileProblemUnreadable,  // any other failure to open or read it
+};
+
+// The problem in the words of a line that says "cannot load PATH: ...":
+// "it is a folder", "it is damaged" and so on.
+const char* FileProblemText(FileProblem problem);
+
 // Longest resolved platform path the engine opens. A longer path is refused,
 // never cut short into another file's name.
 constexpr size_t MaxPathLength = 255;
@@ -37,6 +54,9 @@ class PlatformServices {
   virtual void MemCopy(void* destination, const void* source, uint32_t count);
 
   virtual FileHandle FileOpen(const char* path, uint8_t flags);
+  // Why the last FileOpen gave null. The base tells a missing file from
+  // every other failure.
+  virtual FileProblem LastOpenProblem() { return lastOpenProblem; }
   virtual void FileClose(FileHandle file);
   virtual uint32_t FileRead(FileHandle file, void* buffer, uint32_t size);
   // The bytes that reached the file (written and flushed); fewer than count
@@ -64,6 +84,9 @@ class PlatformServices {
   // file stays. The engine goes on silently; a platform that has a place for
   // it tells the user which file and why. The base says nothing.
   virtual void ReportFailedSave(const char* target) { (void)target; }
+  // A problem the run goes on with (a file it does without), in one line; a
+  // platform that has a place for it tells the user. The base says nothing.
+  virtual void ReportProblem(const char* line) { (void)line; }
 
   // Turns a data path (already in "/" form) into the platform path, in place.
   // The base leaves it unchanged. False when the result would not fit in
@@ -82,6 +105,9 @@ class PlatformServices {
   // the platform's separator); null past the last. The base gives the
   // device's three folders.
   virtual const char* DataRootCandidate(uint32_t index);
+
+ protected:
+  FileProblem lastOpenProblem = FileProblemNone;  // a FileOpen that fails sets it
 };
 
 // The device's installation folders, in the order they are tried.

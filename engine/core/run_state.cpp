@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/platform_services.h"
+
 EngineCore engineCore;
 
 void SetFrameRate(uint32_t framesPerSecond) {
@@ -29,3 +31,7 @@ void NoteFirst(char (&text)[256], const char* what, const char* detail, const ch
 void NoteStartFailure(const char* what, const char* detail) { NoteFirst(engineCore.startFailure, what, detail, " "); }
 
 void NoteRunFailure(const char* what, const char* detail) { NoteFirst(engineCore.runFailure, what, detail, ": "); }
+
+void TellProblem(const char* line) {
+  if (line && *line) Platform().ReportProblem(line);
+}

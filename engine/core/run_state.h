@@ -27,3 +27,8 @@ void NoteStartFailure(const char* what, const char* detail = nullptr);
 // request still does its usual work, and the engine's exit code is then 1.
 // The first cause noted wins; the runner prints it.
 void NoteRunFailure(const char* what, const char* detail = nullptr);
+
+// Tells the user of a problem the run goes on with (a file it does without):
+// the platform shows the line where it has a place for one
+// (PlatformServices::ReportProblem). Nothing else changes.
+void TellProblem(const char* line);

@@ -41,7 +41,8 @@ bool OpenWindowAndDisplay(uint16_t width, uint16_t height, const char* dataRoot)
     return false;
   }
   // A second copy against the same installation folder ends its start-up
-  // here: two copies would overwrite each other's score file.
+  // here: two copies would overwrite each other's score file. A backend
+  // that knows which folder the other copy locked has noted it first.
   if (window->AnotherCopyRuns(dataRoot)) {
     NoteStartFailure("another copy of the game is running from this installation folder");
     return false;

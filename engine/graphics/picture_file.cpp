@@ -214,7 +214,9 @@ void ConvertRow(uint16_t* destination, const uint8_t* source, uint32_t count) {
   }
 }
 
-bool LoadPicture(uint32_t slot, const char* path) {
+bool LoadPicture(uint32_t slot, const char* path, FileProblem* problem) {
+  FileProblem why = FileProblemUnreadable;
+  if (!problem) problem = &why;
   if (!pictureTable.slots || slot >= pictureTable.slotCount || !path || !*path) return false;
   char lower[MaxDataPath + 1];
   uint32_t length = 0;
@@ -224,13 +226,20 @@ bool LoadPicture(uint32_t slot, const char* path) {
     lower[length] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   }
   lower[length] = '\0';
-  Stream stream = StreamOpen(lower, 0);
+  Stream stream = StreamOpen(lower, 0, problem);
   if (!stream) return false;
   bool ok = false, created = false;
   uint8_t* buffer = nullptr;
+  // Whatever fails from here on is the file's contents, unless memory is
+  // named.
+  *problem = FileProblemDamaged;
   do {
     if (!std::strstr(lower, ".qpf")) break;
     uint32_t fileSize = StreamSize(stream);
+    if (fileSize > QpfLargestFile) {
+      *problem = FileProblemTooLarge;
+      break;
+    }
     if (fileSize < QpfHeaderSize) break;
     QpfHeader h;
     StreamReadU32(stream);  // the magic, taken on trust
@@ -248,7 +257,13 @@ bool LoadPicture(uint32_t slot, const char* path) {
     }
     // Every pixel of a 24-bit file is written (or, if it is damaged, cleared
     // below); a 16-bit file may hold fewer than its size, the rest left 0.
-    if (!(h.bits == 24 ? CreatePictureUncleared : CreatePicture)(slot, h.width, h.height, 16)) break;
+    // The decode's scratch is had first, so that a failure to get it is
+    // told apart from damaged data.
+    if ((h.compression == 1 && !EnsureScratch(h.dataSize)) ||
+        !(h.bits == 24 ? CreatePictureUncleared : CreatePicture)(slot, h.width, h.height, 16)) {
+      *problem = FileProblemNoMemory;
+      break;
+    }
     created = true;
     Picture& picture = pictureTable.slots[slot];
     const bool coded = h.compression == 1;
@@ -271,7 +286,10 @@ bool LoadPicture(uint32_t slot, const char* path) {
     const uint32_t rowBytes = uint32_t(h.width) * 3;
     const uint32_t wholeBytes = rowBytes * h.height;
     buffer = static_cast<uint8_t*>(AllocBlock(coded ? wholeBytes : rowBytes, BlockKept));
-    if (!buffer) break;
+    if (!buffer) {
+      *problem = FileProblemNoMemory;
+      break;
+    }
     if (coded) {
       uint32_t decoded = 0;
       if (!ReadAndDecodeRuns(stream, h.dataSize, buffer, wholeBytes, decoded) || decoded != wholeBytes) break;
@@ -289,5 +307,6 @@ bool LoadPicture(uint32_t slot, const char* path) {
   // What a damaged file left half-decoded is not shown: the slot keeps a
   // blank picture of the file's size.
   if (created && !ok) FillPicture(slot, 0, 0);
+  if (ok) *problem = FileProblemNone;
   return ok;
 }

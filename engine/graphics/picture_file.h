@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "engine/core/platform_services.h"
+
 constexpr uint32_t QpfHeaderSize = 16;
 constexpr uint32_t QpfPaletteSize = 768;
 constexpr uint32_t MaxRunMarkers = 32;
@@ -19,6 +21,9 @@ constexpr uint32_t MaxPicturePixels = 512 * 512;
 // The most bytes one coded byte can stand for: a long run, three bytes for
 // 255 copies of its value.
 constexpr uint32_t MaxRunExpansion = 85;
+// The largest file a picture can come from: a header, a palette and the
+// pixels of the largest picture stored plain (coded data is never larger).
+constexpr uint32_t QpfLargestFile = QpfHeaderSize + QpfPaletteSize + MaxPicturePixels * 3;
 constexpr uint32_t ScratchMinimum = 204800;    // the decode scratch is at least this large
 constexpr uint32_t ScratchKeepLimit = 409600;  // and is freed after a decode above this
 
@@ -32,8 +37,9 @@ extern PictureLoader pictureLoader;
 
 // Loads a QPF file into slot; the path is a data path, lower-cased before it
 // is opened, and must contain ".qpf". False for a file that is missing,
-// damaged, or of a depth other than 24 or 16.
-bool LoadPicture(uint32_t slot, const char* path);
+// damaged, larger than QpfLargestFile, or of a depth other than 24 or 16;
+// *problem, where it is given, then says which.
+bool LoadPicture(uint32_t slot, const char* path, FileProblem* problem = nullptr);
 
 // Decodes the run-length coded stream in the first codedLength bytes of
 // buffer into buffer itself, writing at most capacity bytes. False when the

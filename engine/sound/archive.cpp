@@ -20,9 +20,12 @@ bool ReadName(Stream stream, char* name) {
   return false;
 }
 
-bool ReadArchive(SoundArchive& archive, Stream stream) {
+bool ReadArchive(SoundArchive& archive, Stream stream, FileProblem& problem) {
   const uint64_t fileSize = StreamSize(stream);
   uint64_t consumed = 4;
+  problem = FileProblemTooLarge;
+  if (fileSize > SoundArchiveLargest) return false;
+  problem = FileProblemDamaged;
   if (fileSize < consumed) return false;
   uint32_t count = StreamReadU32(stream);
   if (count > SoundArchiveCapacity) return false;
@@ -46,21 +49,29 @@ bool ReadArchive(SoundArchive& archive, Stream stream) {
   archive.count = count;
   if (total == 0) return true;
   archive.data = static_cast<uint8_t*>(AllocBlock(archive.length, 0));
-  if (!archive.data) return false;
+  if (!archive.data) {
+    problem = FileProblemNoMemory;
+    return false;
+  }
+  problem = FileProblemUnreadable;
   return StreamRead(stream, archive.data, static_cast<int32_t>(archive.length)) == archive.length;
 }
 }  // namespace
 
-bool LoadSoundArchive(SoundArchive& archive, const char* path) {
+bool LoadSoundArchive(SoundArchive& archive, const char* path, FileProblem* problem) {
+  FileProblem why = FileProblemNone;
+  if (!problem) problem = &why;
   if (archive.data) FreeBlock(archive.data);
   archive = SoundArchive();
-  Stream stream = StreamOpen(path, 0);
+  Stream stream = StreamOpen(path, 0, problem);
   if (!stream) return false;
-  bool ok = ReadArchive(archive, stream);
+  bool ok = ReadArchive(archive, stream, *problem);
   StreamClose(stream);
   if (!ok) {
     if (archive.data) FreeBlock(archive.data);
     archive = SoundArchive();
+  } else {
+    *problem = FileProblemNone;
   }
   return ok;
 }

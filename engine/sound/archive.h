@@ -4,8 +4,13 @@
 
 #include <cstdint>
 
+#include "engine/core/platform_services.h"
+
 constexpr uint32_t SoundArchiveCapacity = 40;  // entries
 constexpr uint32_t SoundNameSize = 64;         // 63 characters and the zero byte
+// The largest archive read: far above the game's effects (about 320 KB), far
+// below what memory can be asked for on the strength of a damaged header.
+constexpr uint32_t SoundArchiveLargest = 64u << 20;
 
 struct SoundArchiveEntry {
   char name[SoundNameSize] = {};
@@ -21,8 +26,9 @@ struct SoundArchive {
 };
 
 // Reads the archive file at a data path into archive; an archive that cannot
-// be opened or breaks the format's limits (more than SoundArchiveCapacity
-// entries, a name of SoundNameSize characters or more, an entry outside the
-// data block, a file shorter than its entries promise) leaves archive empty.
+// be opened, is larger than SoundArchiveLargest or breaks the format's limits
+// (more than SoundArchiveCapacity entries, a name of SoundNameSize characters
+// or more, an entry outside the data block, a file shorter than its entries
+// promise) leaves archive empty, and *problem, where it is given, says why.
 // True when it was read.
-bool LoadSoundArchive(SoundArchive& archive, const char* path);
+bool LoadSoundArchive(SoundArchive& archive, const char* path, FileProblem* problem = nullptr);

@@ -95,19 +95,27 @@ bool FileExists(const char* dataPath) {
   return true;
 }
 
-Stream StreamOpen(const char* dataPath, uint8_t flags) {
+namespace {
+// Notes why an open or a load failed, where the caller asked; null as ever.
+std::nullptr_t Refused(FileProblem* problem, FileProblem why) {
+  if (problem) *problem = why;
+  return nullptr;
+}
+}  // namespace
+
+Stream StreamOpen(const char* dataPath, uint8_t flags, FileProblem* problem) {
   char path[MaxPathLength + 1];
-  if (!PlatformPathOf(dataPath, path)) return nullptr;
-  if (!CreateStreamTable()) return nullptr;
-  if (streamTable.count >= StreamTableSize) return nullptr;
+  if (!PlatformPathOf(dataPath, path)) return Refused(problem, FileProblemUnreadable);
+  if (!CreateStreamTable()) return Refused(problem, FileProblemNoMemory);
+  if (streamTable.count >= StreamTableSize) return Refused(problem, FileProblemUnreadable);
   FileHandle file = Platform().FileOpen(path, flags);
-  if (!file) return nullptr;
+  if (!file) return Refused(problem, Platform().LastOpenProblem());
   // A stream counts in 32 bits: a larger file is refused, never read as the
   // wrapped remainder of its size.
   const uint64_t size = Platform().FileSize(file);
   if (size > UINT32_MAX) {
     Platform().FileClose(file);
-    return nullptr;
+    return Refused(problem, FileProblemTooLarge);
   }
   StreamRecord& record = streamTable.records[streamTable.count++];
   record.handle = file;
@@ -228,20 +236,20 @@ bool StreamReadString(Stream stream, char* destination, uint32_t capacity) {
   return true;
 }
 
-void* LoadFile(const char* dataPath, uint32_t largest) {
-  Stream stream = StreamOpen(dataPath, 0);
+void* LoadFile(const char* dataPath, uint32_t largest, FileProblem* problem) {
+  Stream stream = StreamOpen(dataPath, 0, problem);
   if (!stream) return nullptr;
   uint32_t size = StreamSize(stream);
   // A file larger than its format can be is refused before any of it is
   // taken into memory.
   if (size == 0 || size > largest) {
     StreamClose(stream);
-    return nullptr;
+    return Refused(problem, size == 0 ? FileProblemDamaged : FileProblemTooLarge);
   }
   uint8_t* block = static_cast<uint8_t*>(AllocBlock(size, 0));
   if (!block) {
     StreamClose(stream);
-    return nullptr;
+    return Refused(problem, FileProblemNoMemory);
   }
   // Read in pieces that fit the stream's signed count.
   constexpr uint32_t Piece = 1u << 30;
@@ -257,7 +265,7 @@ void* LoadFile(const char* dataPath, uint32_t largest) {
   // out with a tail of stale memory.
   if (done != size) {
     FreeBlock(block);
-    return nullptr;
+    return Refused(problem, FileProblemUnreadable);
   }
   return block;
 }

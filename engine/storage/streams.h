@@ -43,8 +43,9 @@ bool PlatformPathOf(const char* dataPath, char (&path)[MaxPathLength + 1]);
 bool FileExists(const char* dataPath);
 
 // Streams. Only regular files open (the platform refuses folders, pipes and
-// devices without waiting on them), and none over 4 GB - 1 byte.
-Stream StreamOpen(const char* dataPath, uint8_t flags);
+// devices without waiting on them), and none over 4 GB - 1 byte. A failed
+// open sets *problem, where it is given, to the reason.
+Stream StreamOpen(const char* dataPath, uint8_t flags, FileProblem* problem = nullptr);
 void StreamClose(Stream stream);
 void StreamCloseAll();
 uint32_t StreamSize(Stream stream);
@@ -63,5 +64,6 @@ bool StreamReadString(Stream stream, char* destination, uint32_t capacity);
 
 // Whole files: a new block of exactly the file's length (BlockSize gives it
 // back), or null. A file longer than largest bytes (the most its format can
-// hold) gives null without being read.
-void* LoadFile(const char* dataPath, uint32_t largest = UINT32_MAX);
+// hold) gives null without being read. A failed load sets *problem, where it
+// is given, to the reason (an empty file is a damaged one).
+void* LoadFile(const char* dataPath, uint32_t largest = UINT32_MAX, FileProblem* problem = nullptr);

@@ -1,6 +1,7 @@
 #include "game/core/game_resources.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <iterator>
 
@@ -53,6 +54,8 @@ constexpr WholeFile Backgrounds[] = {
     {SlotSpeakerOff, "data/speakerb.qpf"}, {SlotKeyCap, "data/texture.qpf"},
 };
 
+constexpr const char* SoundArchivePath = "data/sound.dar";
+
 struct Effect {
   uint32_t slot;
   const char* name;
@@ -71,8 +74,11 @@ constexpr Effect Effects[] = {
 };
 
 bool Load(uint32_t slot, const char* path) {
-  if (LoadPicture(slot, path)) return true;
-  NoteStartFailure("cannot load", path);
+  FileProblem problem = FileProblemNone;
+  if (LoadPicture(slot, path, &problem)) return true;
+  char line[MaxPathLength + 64];
+  std::snprintf(line, sizeof line, "cannot load %s: %s", path, FileProblemText(problem));
+  NoteStartFailure(line);
   return false;
 }
 
@@ -113,7 +119,14 @@ bool LoadGameResources() {
     if (!Load(file.slot, file.path)) return false;
   }
 
-  LoadSoundArchive(gameSounds, "data/sound.dar");
+  // Without its sound archive the game plays silently, and says why.
+  FileProblem problem = FileProblemNone;
+  if (!LoadSoundArchive(gameSounds, SoundArchivePath, &problem)) {
+    char line[MaxPathLength + 64];
+    std::snprintf(line, sizeof line, "cannot load %s: %s; the game plays without sound", SoundArchivePath,
+                  FileProblemText(problem));
+    TellProblem(line);
+  }
   for (const Effect& effect : Effects) RegisterSound(gameSounds, effect.slot, effect.name);
   return true;
 }

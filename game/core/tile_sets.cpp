@@ -1,7 +1,10 @@
 #include "game/core/tile_sets.h"
 
+#include <cstdio>
+
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/picture_file.h"
 #include "engine/graphics/pictures.h"
@@ -20,7 +23,15 @@ namespace {
 void CutSheet(uint16_t set, bool dimmed) {
   ++tileSetState.sheetCuts;
   for (uint32_t slot = FirstTileSlot; slot < FirstTileSlot + MaxTileFaces; ++slot) ReleasePicture(slot);
-  LoadPicture(TileSheetSlot, TileSetSheets[set]);
+  FileProblem problem = FileProblemNone;
+  if (!LoadPicture(TileSheetSlot, TileSetSheets[set], &problem) && !(tileSetState.sheetsTold & (1u << set))) {
+    // The game goes on as below with no faces of this set; the player is
+    // told why, once a run.
+    tileSetState.sheetsTold |= static_cast<uint8_t>(1u << set);
+    char line[MaxPathLength + 64];
+    std::snprintf(line, sizeof line, "cannot load %s: %s", TileSetSheets[set], FileProblemText(problem));
+    TellProblem(line);
+  }
   // A sheet that failed to load leaves the slot empty: width and height 0.
   uint16_t columns = PictureWidth(TileSheetSlot) / TileFaceWidth;
   uint16_t rows = PictureHeight(TileSheetSlot) / TileFaceHeight;

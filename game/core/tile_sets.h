@@ -29,6 +29,7 @@ struct TileSetState {
   uint16_t wallTiles[WallTileCount] = {};   // picture slots shown by the tile wall
   uint8_t wallReloadPending = 0;            // the wall loads its dimmed faces before its next draw
   uint32_t sheetCuts = 0;                   // counts every cut of a sheet into the tile pictures
+  uint8_t sheetsTold = 0;                   // a bit for each set whose sheet was told unloadable
 };
 
 extern TileSetState tileSetState;

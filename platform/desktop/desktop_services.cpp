@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -179,7 +181,29 @@ void RemoveSaveLeftovers(const std::string& target) {
   closedir(dir);
 }
 
+FileProblem FileProblemOfError(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR: return FileProblemMissing;
+    case EISDIR: return FileProblemFolder;
+    case ENODEV:
+    case ENXIO: return FileProblemNotRegular;
+    case EACCES:
+    case EPERM: return FileProblemDenied;
+    case EFBIG:
+    case EOVERFLOW: return FileProblemTooLarge;
+    case ENOMEM: return FileProblemNoMemory;
+    default: return FileProblemUnreadable;
+  }
+}
+
 FileHandle DesktopPlatformServices::FileOpen(const char* path, uint8_t flags) {
+  FileHandle file = OpenWhereItLives(path, flags);
+  if (!file) lastOpenProblem = FileProblemOfError(errno);
+  return file;
+}
+
+FileHandle DesktopPlatformServices::OpenWhereItLives(const char* path, uint8_t flags) {
   bool writes = flags & (OpenWrite | OpenReadWrite | OpenAppend | OpenKeep);
   // A file the game only reads (a tile sheet, a picture, a sound) that the
   // player put into their own folder replaces the installation's, in a
@@ -192,6 +216,18 @@ FileHandle DesktopPlatformServices::FileOpen(const char* path, uint8_t flags) {
     std::error_code error;
     if (mine != path && std::filesystem::is_regular_file(path, error)) {
       if (FileHandle file = OpenRegularFile(mine.c_str(), flags)) return file;
+      // The player's own copy is there but cannot be opened (a folder, a
+      // pipe, a file they may not read): the installation's serves, and the
+      // player learns why theirs did not, once a run.
+      const int code = errno;
+      struct stat there {};
+      if (lstat(mine.c_str(), &there) == 0 &&
+          std::find(toldOverlays.begin(), toldOverlays.end(), mine) == toldOverlays.end()) {
+        toldOverlays.push_back(mine);
+        std::string line = "cannot load " + mine + ": " + FileProblemText(FileProblemOfError(code)) + "; " + path +
+                           " is used instead";
+        ReportProblem(line.c_str());
+      }
     }
   }
   std::string own = UserPath(path);
@@ -269,6 +305,8 @@ void DesktopPlatformServices::ReportFailedSave(const char* target) {
   std::fprintf(stderr, "vemra: %s\n", FailedSaveText(target).c_str());
 }
 
+void DesktopPlatformServices::ReportProblem(const char* line) { std::fprintf(stderr, "vemra: %s\n", line); }
+
 bool DesktopPlatformServices::FileDelete(const char* path) { return unlink(UserPath(path).c_str()) == 0; }
 
 bool DesktopPlatformServices::FileRename(const char* from, const char* to) {
@@ -340,7 +378,13 @@ LockOutcome AcquireInstallationLock(const std::string& root, std::string& proble
   if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) return LockOutcome::Held;  // kept until the process ends
   int code = errno;
   if (fd >= 0) close(fd);
-  if (fd >= 0 && code == EWOULDBLOCK) return LockOutcome::AnotherCopy;
+  if (fd >= 0 && code == EWOULDBLOCK) {
+    // The folder locked is not always the installation's: two installations
+    // the user cannot write share the user's folder, and its lock.
+    problem = "another copy of the game is running with the files in " + path.substr(0, path.rfind('/') + 1) +
+              " (it holds " + path + ")";
+    return LockOutcome::AnotherCopy;
+  }
   problem = "cannot lock " + path + ": " + std::strerror(code);
   // Where nothing can be written, nothing a second copy writes can collide.
   bool writable = FolderWritable(WithSlash(root) + "data/") ||
@@ -354,7 +398,9 @@ bool InstallationLockRefused(const std::string& root) {
   std::string problem;
   switch (AcquireInstallationLock(root, problem)) {
     case LockOutcome::Held: return false;
-    case LockOutcome::AnotherCopy: return true;
+    case LockOutcome::AnotherCopy:
+      NoteStartFailure(problem.c_str());  // noted first, so it names the folder the other copy locked
+      return true;
     case LockOutcome::Unlocked:
       std::fprintf(stderr, "vemra: %s\n", problem.c_str());
       return false;
@@ -366,3 +412,5 @@ bool InstallationLockRefused(const std::string& root) {
 }
 
 bool FlushFileToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }

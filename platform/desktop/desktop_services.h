@@ -16,12 +16,16 @@ class DesktopPlatformServices : public PlatformServices {
  public:
   explicit DesktopPlatformServices(const RunOptions& options);
 
+  // Opens the player's copy of a file the game only reads where there is
+  // one, else the file itself (platform/desktop/user_files.h).
   FileHandle FileOpen(const char* path, uint8_t flags) override;
   uint32_t FileWrite(FileHandle file, const void* buffer, uint32_t count) override;
   uint64_t FileSize(FileHandle file) override;
   FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) override;
   // One line on stderr: the file that could not be saved and the reason.
   void ReportFailedSave(const char* target) override;
+  // One line on stderr.
+  void ReportProblem(const char* line) override;
   bool FileDelete(const char* path) override;
   bool FileSync(FileHandle file) override;
   bool FileRename(const char* from, const char* to) override;
@@ -48,9 +52,11 @@ class DesktopPlatformServices : public PlatformServices {
   // page's preloaded data): every file written below it lives in userFolder.
   DesktopPlatformServices(const RunOptions& options, std::string userFolder, bool installationReadOnly);
 
- private:
   // The path below the user's folder that stands for path, or path itself.
   std::string UserPath(const char* path) const;
+
+ private:
+  FileHandle OpenWhereItLives(const char* path, uint8_t flags);
 
   std::vector<std::string> candidates;
   std::function<void()> sleepHook;
@@ -58,7 +64,11 @@ class DesktopPlatformServices : public PlatformServices {
   std::string userFolder;
   bool installationReadOnly = false;
   int lastError = 0;  // errno of the last file operation of a save that failed
+  std::vector<std::string> toldOverlays;  // the player's files that could not be opened, told once
 };
+
+// The problem an errno of a failed open stands for.
+FileProblem FileProblemOfError(int code);
 
 // Opens path as the C library's "rb", "wb", "r+b" or "a+b" would (the mode
 // chosen from flags as the engine's streams choose it), but only when it is a
@@ -111,13 +121,21 @@ enum class LockOutcome {
 // Takes an exclusive lock on "data/.vemra.lock" below root (below the user's
 // folder when root cannot be written) for the life of the process. When the
 // lock file cannot be made or locked (it is a folder, its folder is read
-// only), problem holds one line naming it and the reason.
+// only), problem holds one line naming it and the reason; when another copy
+// holds it, one line naming the folder locked.
 LockOutcome AcquireInstallationLock(const std::string& root, std::string& problem);
 // What a backend's AnotherCopyRuns answers for root: true for another copy
-// and for a lock that failed (the start-up failure then names the cause);
-// false, with the problem on stderr, when the game runs unlocked.
+// and for a lock that failed (the start-up failure then names the folder
+// locked, or the cause); false, with the problem on stderr, when the game
+// runs unlocked.
 bool InstallationLockRefused(const std::string& root);
 
 // Waits until what was written to file (already flushed from its buffer) is
 // on the disk. False when the system reports the write failed.
 bool FlushFileToDisk(std::FILE* file);
+
+// Sets the process up so that a file-size limit (ulimit -f) fails a write
+// past it with EFBIG, which a save reports and survives, instead of ending
+// the program by SIGXFSZ halfway through a save. Every program that writes
+// files calls it first.
+void IgnoreFileSizeSignal();

@@ -2,8 +2,10 @@
 //   node platform/web/publish.mjs PAGE_DIR
 // writes the service worker, which keeps the page's files for offline play
 // under a name made from their contents (so a new version replaces the one
-// kept), and a brotli and a gzip copy beside every file that shrinks, which
-// serve.mjs (or a server of one's own) sends to browsers that take them.
+// kept) and knows each file's own digest (so it never hands out a kept copy
+// that is not the file published), and a brotli and a gzip copy beside every
+// file that shrinks, which serve.mjs (or a server of one's own) sends to
+// browsers that take them.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,16 +13,20 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 // The files of the page; only these are published.
-export const pageFiles = ['index.html', 'vemra.js', 'vemra.wasm', 'vemra.data', 'manifest.webmanifest',
-                          'icon-48.png', 'icon-256.png'];
+export const pageFiles = ['index.html', 'page.css', 'loader.js', 'vemra.js', 'vemra.wasm', 'vemra.data',
+                          'manifest.webmanifest', 'icon-48.png', 'icon-256.png'];
 export const workerFile = 'service-worker.js';
 // PNG pictures are compressed already.
 const compressed = (name) => !name.endsWith('.png');
 
-function workerText(version) {
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// The worker with the version and each kept file's SHA-256 written in; the
+// page's address ("./") is its index.html.
+function workerText(version, digests) {
   const source = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), 'service_worker.js'), 'utf8');
   return source.replace("'@VERSION@'", JSON.stringify(version))
-    .replace("['@FILES@']", JSON.stringify(['./', ...pageFiles]));
+    .replace("{ '@FILES@': '' }", JSON.stringify({ './': digests['index.html'], ...digests }));
 }
 
 export function publish(folder) {
@@ -29,8 +35,13 @@ export function publish(folder) {
   }
   // The version: a digest of every file the worker keeps.
   const digest = crypto.createHash('sha256');
-  for (const name of pageFiles) digest.update(name).update(fs.readFileSync(path.join(folder, name)));
-  fs.writeFileSync(path.join(folder, workerFile), workerText(digest.digest('hex').slice(0, 16)));
+  const digests = {};
+  for (const name of pageFiles) {
+    const bytes = fs.readFileSync(path.join(folder, name));
+    digest.update(name).update(bytes);
+    digests[name] = sha256(bytes);
+  }
+  fs.writeFileSync(path.join(folder, workerFile), workerText(digest.digest('hex').slice(0, 16), digests));
 
   const published = new Set([...pageFiles, workerFile]);
   for (const name of [...published]) {

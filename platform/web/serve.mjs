@@ -1,5 +1,6 @@
 // A small static server for the browser page, on 127.0.0.1 only, sending
-// the pre-compressed copies that ./build.sh web writes:
+// the pre-compressed copies that ./build.sh web writes, and the page's
+// Content-Security-Policy as a header:
 //   node platform/web/serve.mjs PAGE_DIR [PORT]
 // The tests start it in-process with servePage.
 import fs from 'node:fs';
@@ -9,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
@@ -30,11 +32,24 @@ function accepted(header = '') {
   return taken;
 }
 
+// The policy the page states in its index.html (a <meta> element, for
+// servers that send no headers of their own), as this server sends it: in a
+// header, which can also forbid any other site to show the page in a frame.
+// Null when the page states none.
+export function pagePolicy(folder) {
+  const page = path.join(folder, 'index.html');
+  if (!fs.existsSync(page)) return null;
+  const html = fs.readFileSync(page, 'utf8');
+  const stated = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
+  return stated ? `${stated[1]}; frame-ancestors 'none'` : null;
+}
+
 // Serves the files directly in root (the page has no folders), each as the
-// brotli or gzip copy beside it where the browser takes that; resolves to
-// the listening server.
+// brotli or gzip copy beside it where the browser takes that, under the
+// page's policy; resolves to the listening server.
 export function servePage(root, port = 0) {
   const folder = path.resolve(root);
+  const policy = pagePolicy(folder);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
     if (name === '') name = 'index.html';
@@ -63,6 +78,7 @@ export function servePage(root, port = 0) {
       // each time and an unchanged file costs a 304, never a transfer.
       const tag = `"${original.size.toString(16)}-${Math.floor(original.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
       const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag, Vary: 'Accept-Encoding' };
+      if (policy) headers['Content-Security-Policy'] = policy;
       if (request.headers['if-none-match'] === tag) {
         response.writeHead(304, headers).end();
         return;

@@ -1,6 +1,7 @@
 # The browser build, included by the top CMakeLists.txt under Emscripten: the
-# page (VEMRA_PAGE_DIR) with its script, wasm, preloaded data, icon and
-# manifest. platform/web/build_page.sh runs it with Debian's emscripten.
+# page (VEMRA_PAGE_DIR) with its own script and style, the program's script,
+# wasm and preloaded data, icons and manifest. platform/web/build_page.sh
+# runs it with Debian's emscripten.
 set(VEMRA_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page is written")
 set(web ${CMAKE_SOURCE_DIR}/platform/web)
 
@@ -29,13 +30,14 @@ add_dependencies(vemra page_data)
 set_target_properties(vemra PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VEMRA_PAGE_DIR})
 target_link_libraries(vemra PRIVATE engine_host game_screens platform_web)
 # A frame may wait for a sound or the display's close: ASYNCIFY lets the
-# browser run meanwhile.
-target_link_options(vemra PRIVATE -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+# browser run meanwhile. The page's policy allows no code made from text
+# (eval, new Function), so the script is built without any.
+target_link_options(vemra PRIVATE -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0 -lidbfs.js
                     -sEXPORTED_RUNTIME_METHODS=FS --pre-js ${web}/web_page.js
                     --preload-file ${CMAKE_BINARY_DIR}/page-data/data@/vemra/data)
 set_property(TARGET vemra APPEND PROPERTY LINK_DEPENDS ${web}/web_page.js ${staged_files})
 
-foreach(file index.html manifest.webmanifest)
+foreach(file index.html page.css loader.js manifest.webmanifest)
   configure_file(${web}/${file} ${VEMRA_PAGE_DIR}/${file} COPYONLY)
 endforeach()
 # The page's icons are the desktop program's.

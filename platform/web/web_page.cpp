@@ -18,6 +18,7 @@ EM_JS(void, PushSoundStarted, (uint32_t time, uint32_t slot, uint32_t volume), {
 EM_JS(void, CallRunning, (), { Module.vemraRunning(); });
 EM_JS(void, CallError, (const char* text), { Module.vemraError(UTF8ToString(text)); });
 EM_JS(void, CallEnd, (int code), { Module.vemraEnd(code); });
+EM_JS(void, CallStartFailed, (const char* text), { Module.vemraStartFailed(UTF8ToString(text)); });
 
 const char* (*pageState)() = nullptr;
 
@@ -35,6 +36,7 @@ void PageSoundStarted(uint32_t time, uint32_t slot, uint32_t volume) { PushSound
 void PageStarted() { CallRunning(); }
 void PageError(const char* text) { CallError(text); }
 void PageEnded(int code) { CallEnd(code); }
+void PageStartFailed(const char* text) { CallStartFailed(text); }
 
 double PageNowMs() { return emscripten_get_now(); }
 

@@ -13,6 +13,9 @@ void PageSoundStarted(uint32_t time, uint32_t slot, uint32_t volume);
 void PageStarted();
 void PageError(const char* text);
 void PageEnded(int code);
+// The start-up failed for the reason text: the page says so, with a tap that
+// loads it afresh.
+void PageStartFailed(const char* text);
 
 // The browser's clock in milliseconds, with fractions.
 double PageNowMs();

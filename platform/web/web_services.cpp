@@ -3,12 +3,44 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
 // Stores the user folder in IndexedDB; the page serialises the stores.
 EM_JS(void, StoreUserFolder, (), { Module.vemraStoreUserFolder(); });
 EM_JS(void, PageSaveFailed, (const char* text), { Module.vemraSaveFailed(UTF8ToString(text)); });
+EM_JS(void, PageStorageMended, (const char* text), { Module.vemraStorageMended(UTF8ToString(text)); });
+EM_JS(void, PageProblem, (const char* text), { Module.vemraProblem(UTF8ToString(text)); });
+
+// Gives every folder on the way to the file at path (below the user folder)
+// and the file's own place the kind a save needs: a file standing where a
+// folder must be is removed, and so is a folder standing in the file's
+// place, with everything in it. Each says so.
+void MendWayTo(const std::string& path) {
+  namespace fs = std::filesystem;
+  const size_t start = std::strlen(WebUserFolder);
+  if (path.compare(0, start, WebUserFolder) != 0) return;
+  std::error_code error;
+  for (size_t slash = path.find('/', start); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (!fs::exists(status) || fs::is_directory(status)) continue;
+    fs::remove(folder, error);
+    const std::string line = "the browser's stored " + folder.substr(start) + " was a file where a folder belongs; " +
+                             "a folder takes its place";
+    PageStorageMended(line.c_str());
+  }
+  if (fs::is_directory(fs::symlink_status(path, error))) {
+    fs::remove_all(path, error);
+    const std::string line = "the browser's stored " + path.substr(start) + " was a folder; the file saved now " +
+                             "takes its place";
+    PageStorageMended(line.c_str());
+  }
+}
 
 }  // namespace
 
@@ -44,7 +76,14 @@ bool WebPlatformServices::FileRename(const char* from, const char* to) {
   return true;
 }
 
+FileHandle WebPlatformServices::FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) {
+  MendWayTo(UserPath(target));
+  return DesktopPlatformServices::FileCreateTemporary(target, temporary);
+}
+
 void WebPlatformServices::ReportFailedSave(const char* target) { PageSaveFailed(FailedSaveText(target).c_str()); }
+
+void WebPlatformServices::ReportProblem(const char* line) { PageProblem(line); }
 
 uint32_t WebPlatformServices::TickCount() {
   if (onVirtualClock) return virtualClock;

@@ -4,6 +4,11 @@
 // IndexedDB, so they survive a reload and a closed tab. A data path names a
 // file of either: reads look in the user folder first, writes go there, and
 // every file closed after writing, moved or deleted is stored at once.
+//
+// The stored folder is the page's own, and only its files are in it: a
+// record of the wrong kind there (a folder where a file is saved, a file
+// where a folder must be) is mended by the save that meets it, which says
+// so. The desktop leaves such a thing to the player, whose folder it is.
 #pragma once
 
 #include <vector>
@@ -25,8 +30,12 @@ class WebPlatformServices : public DesktopPlatformServices {
   void FileClose(FileHandle file) override;
   bool FileDelete(const char* path) override;
   bool FileRename(const char* from, const char* to) override;
+  // Mends the stored folder on the way to target first.
+  FileHandle FileCreateTemporary(const char* target, char (&temporary)[MaxPathLength + 1]) override;
   // The console and a short line on the page, outside the canvas.
   void ReportFailedSave(const char* target) override;
+  // The console.
+  void ReportProblem(const char* line) override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
   const char* DataRootCandidate(uint32_t index) override;

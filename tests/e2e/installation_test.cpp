@@ -142,13 +142,18 @@ TEST_F(ReadOnlyInstallationTest, SettingsAndLockLiveInTheUsersFolder) {
   EXPECT_EQ(std::distance(fs::directory_iterator(installed), fs::directory_iterator()), long(installedFiles))
       << "the installation was written";
 
-  // A second copy for the same user is refused while the first holds the lock.
+  // A second copy for the same user is refused while the first holds the
+  // lock, which is in the user's folder, not the installation's (another
+  // installation the user cannot write shares it): the line names it.
   int held = open((UserData() / ".vemra.lock").c_str(), O_RDWR);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
   run = Run("wait 500\n");
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("another copy"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vemra: another copy of the game is running with the files in " + UserData().string() +
+                            "/ (it holds " + (UserData() / ".vemra.lock").string() + ")\n"),
+            std::string::npos)
+      << run.output;
   close(held);
 }
 

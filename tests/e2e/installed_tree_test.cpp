@@ -64,9 +64,11 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFilesOnly) {
     EXPECT_EQ(files.count(file), 1u) << file;
   }
   // Every document of docs/ beside the README and the guide.
-  for (const auto& entry : fs::directory_iterator(fs::path(VEMRA_SOURCE_DIR) / "docs"))
-    if (entry.path().extension() == ".md")
+  for (const auto& entry : fs::directory_iterator(fs::path(VEMRA_SOURCE_DIR) / "docs")) {
+    if (entry.path().extension() == ".md") {
       EXPECT_EQ(files.count("share/doc/vemra/" + entry.path().filename().string()), 1u) << entry.path();
+    }
+  }
   for (const char* file : {"share/vemra/data/vemra.prefs", "share/vemra/data/hiscores.dat",
                            "share/vemra/data/.vemra.lock"}) {
     EXPECT_EQ(files.count(file), 0u) << file << " is the player's, never installed";

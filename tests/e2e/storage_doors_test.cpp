@@ -22,11 +22,12 @@ namespace {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-enum class Door { Fifo, Folder, Sparse3G, Sparse2G };
+enum class Door { Fifo, Folder, Sparse3G, Sparse2G, Junk };
 
 void Make(const fs::path& path, Door door) {
   fs::remove_all(path);
   switch (door) {
+    case Door::Junk: WriteFileText(path, "not what it claims"); break;
     case Door::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
     case Door::Folder: fs::create_directory(path); break;
     case Door::Sparse3G: fs::resize_file((WriteFileText(path, ""), path), uint64_t{3} << 30); break;
@@ -55,8 +56,11 @@ class StorageDoorsTest : public testing::Test {
   // The game run headless for a moment of engine time, its user folder our
   // own.
   ProgramRun Game(const std::string& prefix = "", const std::string& options = "--quit-after 300") {
-    return RunCommand(prefix + "env XDG_DATA_HOME=" + Quoted(user) + " timeout 20 " + VemraProgram() +
-                      " --headless --data " + Quoted(root) + " " + options);
+    return RunCommand(GameCommand(prefix, options));
+  }
+  std::string GameCommand(const std::string& prefix = "", const std::string& options = "--quit-after 300") const {
+    return prefix + "env XDG_DATA_HOME=" + Quoted(user) + " timeout 20 " + VemraProgram() + " --headless --data " +
+           Quoted(root) + " " + options;
   }
   fs::path Data(const char* name) const { return root / "data" / name; }
   // Whether the account nobody can run the built program on this
@@ -77,12 +81,14 @@ class StorageDoorsTest : public testing::Test {
 
 TEST_F(StorageDoorsTest, GameFilesThatAreNotFilesEndAsDamagedOnesDo) {
   const uintmax_t scoreFileSize = 44803;  // the default lists, sealed
+  const std::string own = user + "vemra/data/", installed = Data("").string();
   struct Case {
     const char* file;
     Door door;
     int exitCode;
-    const char* says;                    // empty: nothing on stderr
+    std::string says;                    // empty: nothing on stderr
     uintmax_t afterLow, afterHigh;       // the file's size afterwards; 0, 0: left as made
+    bool ownCopy = false;                // the player's copy in their folder, the installation's intact
   } cases[] = {
       // The score file and the settings file are rewritten by the rename.
       {"hiscores.dat", Door::Fifo, 0, "", scoreFileSize, scoreFileSize},
@@ -93,32 +99,48 @@ TEST_F(StorageDoorsTest, GameFilesThatAreNotFilesEndAsDamagedOnesDo) {
       {"data.bin", Door::Fifo, 1, "data/data.bin is not a regular file", 0, 0},
       {"data.bin", Door::Folder, 1, "data/data.bin is a folder", 0, 0},
       {"data.bin", Door::Sparse2G, 1, "2147483648 bytes long, a sealed game data file has 750152", 0, 0},
-      // A picture is a load failure; the sound archive only silence.
-      {"font24.qpf", Door::Fifo, 1, "cannot load data/font24.qpf", 0, 0},
-      {"sound.dar", Door::Fifo, 0, "", 0, 0},
-      {"sound.dar", Door::Sparse3G, 0, "", 0, 0},
+      // A picture is a load failure that names its reason; without its
+      // sound archive the game plays silently and says why.
+      {"font24.qpf", Door::Fifo, 1, "cannot load data/font24.qpf: it is not a regular file", 0, 0},
+      {"font24.qpf", Door::Folder, 1, "cannot load data/font24.qpf: it is a folder", 0, 0},
+      {"font24.qpf", Door::Sparse3G, 1, "cannot load data/font24.qpf: it is too large", 0, 0},
+      {"font24.qpf", Door::Junk, 1, "cannot load data/font24.qpf: it is damaged", 0, 0},
+      {"sound.dar", Door::Fifo, 0, "cannot load data/sound.dar: it is not a regular file; the game plays without sound",
+       0, 0},
+      {"sound.dar", Door::Sparse3G, 0, "cannot load data/sound.dar: it is too large; the game plays without sound", 0,
+       0},
+      {"sound.dar", Door::Junk, 0, "cannot load data/sound.dar: it is damaged; the game plays without sound", 0, 0},
+      // The player's own tile set: one that cannot be opened gives way to
+      // the installation's, one that is damaged to no faces, and either says so.
+      {"tileimages24.qpf", Door::Fifo, 0,
+       "cannot load " + own + "tileimages24.qpf: it is not a regular file; " + installed +
+           "tileimages24.qpf is used instead",
+       0, 0, true},
+      {"tileimages24.qpf", Door::Junk, 0, "cannot load data/tileimages24.qpf: it is damaged", 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file));
     fs::remove(Data("hiscores.dat"));
     fs::remove(Data("vemra.prefs"));
     fs::path saved = root / "saved";
-    const bool had = fs::exists(Data(c.file));
-    if (had) fs::rename(Data(c.file), saved);
-    Make(Data(c.file), c.door);
+    const fs::path file = c.ownCopy ? fs::path(own) / c.file : Data(c.file);
+    fs::create_directories(file.parent_path());
+    const bool had = fs::exists(file);
+    if (had) fs::rename(file, saved);
+    Make(file, c.door);
     ProgramRun run = Game();
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-    if (*c.says) {
+    if (!c.says.empty()) {
       EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
       EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     } else {
       EXPECT_EQ(run.output, "");
     }
     if (c.afterHigh) {
-      EXPECT_TRUE(RegularOfSize(Data(c.file), c.afterLow, c.afterHigh));
+      EXPECT_TRUE(RegularOfSize(file, c.afterLow, c.afterHigh));
     }
-    fs::remove_all(Data(c.file));
-    if (had) fs::rename(saved, Data(c.file));
+    fs::remove_all(file);
+    if (had) fs::rename(saved, file);
   }
 }
 
@@ -156,16 +178,20 @@ TEST_F(StorageDoorsTest, ASaveThatFailsSaysWhichFileAndWhy) {
   EXPECT_TRUE(fs::is_directory(Data("hiscores.dat")));
   fs::remove(Data("hiscores.dat"));
 
-  // Files limited to 1 KB with the signal ignored: the write of the lists
-  // fails with "File too large" and the damaged file they were to replace
-  // stays as it was.
+  // Files limited to 1 KB, the limit's signal left to end the process: the
+  // game ignores it, so the write of the lists fails with "File too large",
+  // the damaged file they were to replace stays as it was and the temporary
+  // file is gone.
   WriteFileText(Data("hiscores.dat"), "damaged");
-  run = Game("trap '' XFSZ; ulimit -f 1; ");
+  run = RunCommandLimited(GameCommand(), 1024);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("cannot save " + Data("hiscores.dat").string() + ": File too large"), std::string::npos)
       << run.output;
   EXPECT_EQ(ReadFileText(Data("hiscores.dat")), "damaged");
   EXPECT_TRUE(RegularOfSize(Data("vemra.prefs"), 40, 40));  // small enough to fit
+  for (const auto& entry : fs::directory_iterator(root / "data")) {
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  }
 }
 
 TEST_F(StorageDoorsTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {

@@ -115,7 +115,9 @@ TEST_F(Scoring, AGameEndsOnTimeBeforeItEndsOnAClearedBoard) {
     EXPECT_TRUE(TakeSounds().empty());
     EndGame(c.end);
     EXPECT_EQ(gameState.score, c.finalScore) << c.score << " " << c.tilesLeft;
-    if (c.end == GameEnd::BoardCleared) EXPECT_EQ(gameState.pendingPoints, 0);
+    if (c.end == GameEnd::BoardCleared) {
+      EXPECT_EQ(gameState.pendingPoints, 0);
+    }
   }
 }
 

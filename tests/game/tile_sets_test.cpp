@@ -2,6 +2,7 @@
 // plain or dimmed; the random set, the tile wall and the fallback for a
 // "Vemra Special!" sheet too small for a game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -43,7 +44,7 @@ class TileSetsTest : public testing::Test {
 
   void SetUp() override {
     root = fs::path(testing::TempDir()) /
-           ("vemra_tile_sets_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("vemra_tile_sets_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "data");
     services = std::make_unique<FakeClockServices>(options);

@@ -189,9 +189,11 @@ class PictureFileTest : public ::testing::TestWithParam<PixelFormat> {
     WatchedServices() : DesktopPlatformServices(RunOptions{}) {}
     void* MemAllocate(uint32_t size, uint32_t tag) override {
       if (size > largestAllocation) largestAllocation = size;
+      if (size > refusedAbove) return nullptr;
       return DesktopPlatformServices::MemAllocate(size, tag);
     }
     uint32_t largestAllocation = 0;
+    uint32_t refusedAbove = UINT32_MAX;  // larger requests fail, as when memory runs out
   };
 
   // Coded data of long runs of 0 that decode to exactly bytes bytes.
@@ -388,7 +390,9 @@ TEST_P(PictureFileTest, DamagedFilesAreRefusedAndTheSlotKept) {
     Write(path, c.file);
     ASSERT_TRUE(CreatePicture(1, 3, 3, 16));
     FillPicture(1, 0x4321, 0);
-    EXPECT_FALSE(LoadPicture(1, path.c_str())) << c.what;
+    FileProblem problem = FileProblemNone;
+    EXPECT_FALSE(LoadPicture(1, path.c_str(), &problem)) << c.what;
+    EXPECT_EQ(problem, FileProblemDamaged) << c.what;
     if (PictureWidth(1) == 3) {
       EXPECT_EQ(PicturePixels(1)[8], 0x4321) << c.what;  // refused before the slot was touched
     } else {
@@ -396,6 +400,35 @@ TEST_P(PictureFileTest, DamagedFilesAreRefusedAndTheSlotKept) {
       for (uint32_t p = 0; p < uint32_t(PictureWidth(1)) * PictureHeight(1); ++p)
         EXPECT_EQ(PicturePixels(1)[p], 0) << c.what;
     }
+  }
+}
+
+// A refused load says why: what stands in the file's place, a size no
+// picture file has, or memory that ran out (a damaged file: above).
+TEST_P(PictureFileTest, AFailedLoadSaysWhy) {
+  std::vector<uint8_t> picture = Header(100, 100, 24, 0, 30000);
+  picture.resize(picture.size() + 30000, 7);
+  Write("data/picture.qpf", picture);
+  std::vector<uint8_t> padded = picture;
+  padded.resize(QpfLargestFile + 1, 0);
+  Write("data/padded.qpf", padded);
+  fs::create_directory(root / "data" / "folder.qpf");
+  struct Case {
+    const char* path;
+    uint32_t refusedAbove;
+    FileProblem problem;
+  } cases[] = {
+      {"data/missing.qpf", UINT32_MAX, FileProblemMissing},
+      {"data/folder.qpf", UINT32_MAX, FileProblemFolder},
+      {"data/padded.qpf", UINT32_MAX, FileProblemTooLarge},
+      {"data/picture.qpf", 10000, FileProblemNoMemory},
+      {"data/picture.qpf", UINT32_MAX, FileProblemNone},
+  };
+  for (const Case& c : cases) {
+    services.refusedAbove = c.refusedAbove;
+    FileProblem problem = FileProblemUnreadable;
+    EXPECT_EQ(LoadPicture(1, c.path, &problem), c.problem == FileProblemNone) << c.path;
+    EXPECT_EQ(problem, c.problem) << c.path << " with " << c.refusedAbove;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/sound/archive.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -44,7 +45,7 @@ class ArchiveTest : public SoundFixture {
     SoundFixture::SetUp();
     ClearDataRoot();
     dir = fs::temp_directory_path() /
-          ("vemra_archive_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vemra_archive_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
     fs::create_directories(dir);
   }
   void TearDown() override {
@@ -55,11 +56,12 @@ class ArchiveTest : public SoundFixture {
   bool Load(const std::vector<uint8_t>& bytes) {
     std::string path = (dir / "sound.dar").string();
     WriteBytes(path, bytes);
-    return LoadSoundArchive(archive, path.c_str());
+    return LoadSoundArchive(archive, path.c_str(), &problem);
   }
 
   fs::path dir;
   SoundArchive archive;
+  FileProblem problem = FileProblemUnreadable;
 };
 
 TEST_F(ArchiveTest, ReadsEntriesAndRegistersByExactName) {
@@ -118,13 +120,22 @@ TEST_F(ArchiveTest, RefusesMalformedArchives) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Load(c.bytes), c.accepted) << c.what;
+    EXPECT_EQ(problem, c.accepted ? FileProblemNone : FileProblemDamaged) << c.what;
     if (!c.accepted) {
       EXPECT_EQ(archive.count, 0u) << c.what;
       EXPECT_EQ(archive.data, nullptr) << c.what;
     }
   }
-  EXPECT_FALSE(LoadSoundArchive(archive, (dir / "missing.dar").string().c_str()));
+  EXPECT_FALSE(LoadSoundArchive(archive, (dir / "missing.dar").string().c_str(), &problem));
+  EXPECT_EQ(problem, FileProblemMissing);
   EXPECT_EQ(archive.count, 0u);
+  // An archive larger than any the game reads is refused unread, whatever
+  // its header says (this one's: no entries).
+  fs::path huge = dir / "huge.dar";
+  WriteBytes(huge.string(), {0, 0, 0, 0});
+  fs::resize_file(huge, SoundArchiveLargest + 1);
+  EXPECT_FALSE(LoadSoundArchive(archive, huge.string().c_str(), &problem));
+  EXPECT_EQ(problem, FileProblemTooLarge);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,12 @@ std::string MakeTempFolder(const std::string& prefix);
 
 // Runs a command line through the shell, capturing its output.
 ProgramRun RunCommand(const std::string& commandLine);
+
+// As RunCommand, in a child whose files may grow to fileSizeLimit bytes
+// (RLIMIT_FSIZE, as ulimit -f sets it) and in which SIGXFSZ has its default
+// action, ending the process, whatever this process does with it. A run
+// that a signal ended has exit code 128 + the signal's number.
+ProgramRun RunCommandLimited(const std::string& commandLine, uint64_t fileSizeLimit);
 
 // Runs the built vemra-tool with arguments (already quoted for the shell).
 ProgramRun RunTool(const std::string& arguments);

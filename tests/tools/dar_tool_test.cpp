@@ -1,5 +1,6 @@
 // vemra-tool dar and wav2raw, run as the program itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ class DarToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("vemra_dar_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vemra_dar_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

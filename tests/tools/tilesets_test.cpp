@@ -147,7 +147,7 @@ class SheetToolTest : public ::testing::Test {
   void SetUp() override {
     // One folder per test: ctest runs the tests side by side.
     dir = fs::temp_directory_path() /
-          ("vemra_sheet_tool_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vemra_sheet_tool_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -4,6 +4,7 @@
 // Exits 77 (skipped) when Chromium or playwright-core is not installed.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -151,16 +152,13 @@ function solverOrder(board, deal) {
   return [...text.matchAll(/\((\d+), (\d+), (\d+)\) \((\d+), (\d+), (\d+)\)/g)].map((m) => [place(m, 1), place(m, 4)]);
 }
 
-test('on a phone a whole game is played by taps alone', async () => {
-  const context = await browser.newContext({
-    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
-  const page = await openPage(context, '?board=0');
+// Clears the dealt board of a page in play by tapping the solver's pairs;
+// returns the number of pairs.
+async function clearBoard(page) {
   const state = () => page.evaluate(() => Module.vemraGameState());
-
   const dealt = await state();
   assert.equal(dealt.screen, 'Playing');
-  const order = solverOrder(0, dealt.deal);
+  const order = solverOrder(dealt.board, dealt.deal);
   assert.equal(order.length * 2, dealt.tilesLeft);
   for (const [number, pair] of order.entries()) {
     const before = await state();
@@ -173,10 +171,21 @@ test('on a phone a whole game is played by taps alone', async () => {
                                { timeout: 5000 });
   }
   await page.waitForFunction(() => Module.vemraGameState().screen === 'BoardCompleted', null, { timeout: 5000 });
+  return order.length;
+}
+
+test('on a phone a whole game is played by taps alone', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, '?board=0');
+  const state = () => page.evaluate(() => Module.vemraGameState());
+
+  const pairs = await clearBoard(page);
   const played = await sounds(page);
-  assert.equal(played.filter((slot) => slot === SoundMatch).length, order.length);
+  assert.equal(played.filter((slot) => slot === SoundMatch).length, pairs);
   assert.ok(played.includes(SoundCleared));
-  assert.ok(await page.evaluate(() => Module.vemraAudio.started) > order.length, 'heard');
+  assert.ok(await page.evaluate(() => Module.vemraAudio.started) > pairs, 'heard');
   // A tap goes on to the name entry: a fresh installation's lists take the result.
   await tapFrame(page, Title);
   await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
@@ -535,4 +544,269 @@ test('after one visit the page plays offline with its files kept, and a new vers
   await context.close();
   await stop(own);
   fs.rmSync(next, { recursive: true, force: true });
+});
+
+// A server of its own for a test that stops it (the network gone) and starts
+// it again on the same address.
+async function ownServer(folder) {
+  const own = { server: await servePage(folder) };
+  own.port = own.server.address().port;
+  own.base = `http://127.0.0.1:${own.port}/`;
+  own.stop = () => new Promise((resolve) => {
+    own.server.closeAllConnections();
+    own.server.close(resolve);
+  });
+  own.start = async () => {
+    own.server = await servePage(folder, own.port);
+  };
+  return own;
+}
+
+const noticeText = (page) => page.evaluate(() => document.getElementById('notice')?.textContent ?? '');
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+test('the worker never serves a kept copy that is not the published file: online it fetches it again, offline the page says so', async () => {
+  const own = await ownServer(pageDir);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on('pageerror', () => {});  // the damaged cases fail the page's script on purpose
+  const running = () => page.waitForFunction(() => window.Module && Module.vemraState === 'running', null,
+                                             { timeout: 30000 });
+  await page.goto(own.base);
+  await running();
+  await page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+                                         (await caches.keys()).length === 1, null, { timeout: 30000 });
+  // The kept copy of name: its SHA-256, or the damaged one put in its place.
+  const kept = (name) => page.evaluate(async (n) => {
+    const cache = await caches.open((await caches.keys())[0]);
+    const bytes = await (await cache.match(n)).arrayBuffer();
+    return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)), (b) => b.toString(16).padStart(2, '0')).join('');
+  }, name);
+  const damage = (name, bytes) => page.evaluate(async ({ n, b64 }) => {
+    const cache = await caches.open((await caches.keys())[0]);
+    const old = await cache.match(n);
+    await cache.put(n, new Response(Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)), { headers: old.headers }));
+  }, { n: name, b64: bytes.toString('base64') });
+
+  const file = (name) => fs.readFileSync(path.join(pageDir, name));
+  // Each kept copy by the address it is kept under ("./" the page itself,
+  // as the page's address asks for it) and the file it stands for.
+  const cases = [
+    ['vemra.wasm', 'vemra.wasm', 'zeroed', Buffer.alloc(file('vemra.wasm').length)],
+    ['vemra.data', 'vemra.data', 'cut', file('vemra.data').subarray(0, file('vemra.data').length >> 1)],
+    ['vemra.js', 'vemra.js', "another version's", Buffer.concat([file('vemra.js'), Buffer.from('\n// another version\n')])],
+    ['./', 'index.html', "another version's",
+     Buffer.from(file('index.html').toString().replace('<title>Vemra</title>', '<title>Vemra, next</title>'))],
+  ];
+  try {
+    for (const [key, name, how, bytes] of cases) {
+      const what = `${how} ${name}`;
+      // Online: the page plays, and its kept copy is the published file again.
+      await damage(key, bytes);
+      assert.notEqual(await kept(key), sha256(file(name)), what);
+      await page.reload();
+      await running();
+      assert.equal(await page.title(), 'Vemra', what);
+      assert.equal(await kept(key), sha256(file(name)), `${what}: mended online`);
+
+      // Offline: one line that says what is wrong and what mends it.
+      await damage(key, bytes);
+      await own.stop();
+      await page.reload();
+      await page.waitForFunction(() => /damaged/.test(document.getElementById('notice')?.textContent ?? ''), null,
+                                 { timeout: 30000 });
+      assert.equal(await noticeText(page),
+                   `The copy of Vemra kept on this device is damaged (${name}): it needs one visit online to mend it.`,
+                   what);
+      assert.notEqual(await page.evaluate(() => window.Module?.vemraState), 'running', what);
+      await own.start();
+    }
+    // Back online, the page plays as it did before any of it.
+    await page.reload();
+    await running();
+  } finally {
+    await context.close();
+    await own.stop();
+  }
+});
+
+test('a program that cannot be loaded or started says why, and a tap loads it afresh from the server', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vemra-broken-'));
+  const own = await ownServer(folder);
+  const cases = [
+    ['vemra.wasm', (bytes) => Buffer.alloc(bytes.length), /^Vemra cannot start: CompileError: .*Tap to load it afresh\.$/],
+    ['vemra.js', null, /^Vemra cannot start: vemra\.js could not be loaded\. Tap to load it afresh\.$/],
+    ['vemra.data', (bytes) => bytes.subarray(0, bytes.length >> 1),
+     /^Vemra cannot start: cannot load data\/\S+\.qpf: it is damaged\. Tap to load it afresh\.$/],
+  ];
+  try {
+    for (const [name, spoil, says] of cases) {
+      // The server has the page with one file spoilt (or missing), and no
+      // compressed copy of it.
+      fs.rmSync(folder, { recursive: true, force: true });
+      fs.mkdirSync(folder);
+      for (const entry of fs.readdirSync(pageDir)) {
+        if (!entry.startsWith(name)) fs.copyFileSync(path.join(pageDir, entry), path.join(folder, entry));
+      }
+      if (spoil) fs.writeFileSync(path.join(folder, name), spoil(fs.readFileSync(path.join(pageDir, name))));
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.on('pageerror', () => {});
+      await page.goto(own.base + '?board=0');
+      await page.waitForFunction(() => !/^Loading/.test(document.getElementById('notice').textContent), null,
+                                 { timeout: 30000 });
+      assert.match(await noticeText(page), says, name);
+      // Mended on the server: a tap on the line plays, from the address it had.
+      fs.copyFileSync(path.join(pageDir, name), path.join(folder, name));
+      await page.click('#notice');
+      await page.waitForFunction(() => window.Module && Module.vemraState === 'running', null, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => location.search), '?board=0', name);
+      assert.equal(await page.evaluate(() => Module.vemraGameState().screen), 'Playing', name);
+      await context.close();
+    }
+  } finally {
+    await own.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// The score lists of a page's stored file, as vemra-tool reads them.
+function scoreNames(bytes) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'vemra-scores-')), 'hiscores.dat');
+  fs.writeFileSync(file, Buffer.from(bytes));
+  const text = execFileSync(path.join(path.dirname(vemraProgram), 'vemra-tool'), ['scores', file], { encoding: 'utf8' });
+  fs.rmSync(path.dirname(file), { recursive: true });
+  return text;
+}
+
+test('two tabs: the second waits for the first to close and reads its scores before it saves its own', async () => {
+  const context = await browser.newContext({ viewport: { width: 480, height: 640 }, hasTouch: true });
+  const stored = () => Module.vemraStore.done > 0 && !Module.vemraStore.busy;
+  const first = await openPage(context, '?board=0');
+  await first.waitForFunction(stored);
+  // The second tab opens while the first plays: it says so and waits.
+  const second = await context.newPage();
+  second.on('pageerror', (error) => console.error('page error:', error.message));
+  await second.goto(address + '?board=0');
+  await second.waitForFunction(() => window.Module && Module.vemraStorageLock === 'waiting', null, { timeout: 30000 });
+  assert.match(await noticeText(second), /^Vemra is open in another tab/);
+  assert.equal(await second.evaluate(() => Module.vemraState), 'loading');
+
+  // A scoring game in each in turn, each entered under its own name.
+  const finish = async (page, name) => {
+    await page.bringToFront();  // a tab behind another runs a frame a second
+    await clearBoard(page);
+    await tapFrame(page, Title, 'mouse');
+    await page.waitForFunction(() => Module.vemraGameState().screen === 'NameEntry', null, { timeout: 5000 });
+    await page.keyboard.type(name);
+    const stores = await page.evaluate(() => Module.vemraStore.done);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Module.vemraGameState().screen === 'Title', null, { timeout: 5000 });
+    await page.waitForFunction((before) => Module.vemraStore.done > before && !Module.vemraStore.busy, stores,
+                               { timeout: 10000 });
+  };
+  await finish(first, 'tabone');
+  await first.close();
+  await second.waitForFunction(() => Module.vemraState === 'running', null, { timeout: 30000 });
+  await finish(second, 'tabtwo');
+  const lists = scoreNames(await second.evaluate((f) => Array.from(Module.FS.readFile(f)), Scores));
+  for (const name of ['tabone', 'tabtwo']) {
+    assert.match(lists, new RegExp(`^board 0 scores +\\d+  ${name} `, 'm'), `${name}'s score\n${lists}`);
+  }
+  await context.close();
+});
+
+test('a stored record of the wrong kind is replaced by the next save, which says so', async () => {
+  const context = await browser.newContext();
+  const stored = () => Module.vemraStore.done > 0 && !Module.vemraStore.busy;
+  // One record of the page's store (IndexedDB, as the browser keeps the
+  // user folder), or null.
+  const record = (page, key, value) => page.evaluate(({ key, value }) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/user');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      const files = transaction.objectStore('FILE_DATA');
+      let found = null;
+      if (value) {
+        files.put({ ...value, timestamp: new Date(), contents: value.contents && new Uint8Array(value.contents) }, key);
+      } else {
+        files.get(key).onsuccess = (event) => { found = event.target.result ?? null; };
+      }
+      transaction.oncomplete = () => {
+        db.close();
+        resolve(found && { mode: found.mode });
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), { key, value });
+  const Folder = 0o40000, File = 0o100000, Kind = 0o170000;
+  const line = (page) => page.evaluate(() => {
+    const element = document.getElementById('storage-line');
+    return element.hidden ? '' : element.textContent;
+  });
+  const cases = [
+    ['/user/data/hiscores.dat', { mode: Folder | 0o777 }, File,
+     'Mended: the browser\'s stored data/hiscores.dat was a folder; the file saved now takes its place'],
+    ['/user/data', { mode: File | 0o666, contents: [1, 2, 3] }, Folder,
+     'Mended: the browser\'s stored data was a file where a folder belongs; a folder takes its place'],
+  ];
+  let page = await openPage(context);
+  await page.waitForFunction(stored);
+  const scores = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), Scores);
+  for (const [key, wrong, right, says] of cases) {
+    await record(page, key, wrong);
+    await page.reload();
+    await page.waitForFunction(() => Module.vemraState === 'running');
+    await page.waitForFunction(stored);
+    assert.equal(await line(page), says, key);
+    assert.equal((await record(page, key)).mode & Kind, right, key);
+    assert.deepEqual(await page.evaluate((f) => Array.from(Module.FS.readFile(f)), Scores), scores, key);
+    // The next start finds the files as they should be and says nothing.
+    await page.reload();
+    await page.waitForFunction(() => Module.vemraState === 'running');
+    await page.waitForTimeout(500);
+    assert.equal(await line(page), '', key);
+  }
+  await context.close();
+});
+
+test('the page runs under its policy, sent as a header and stated in the page: its own files only, no inline script', async () => {
+  const served = await fetchRaw(address, '', null);
+  const stated = served.body.toString().match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
+  assert.ok(stated, 'the page states its policy');
+  assert.equal(served.headers['content-security-policy'], `${stated[1]}; frame-ancestors 'none'`);
+  assert.match(stated[1], /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.doesNotMatch(served.body.toString(), /<script>|<style>| on[a-z]+=/, 'nothing inline');
+
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.vemraRefused = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.vemraRefused.push(`${event.effectiveDirective} ${event.blockedURI}`);
+    });
+  });
+  const page = await openPage(context, '?board=0');
+  // A game plays: a pair is taken, with its sounds.
+  const dealt = await page.evaluate(() => Module.vemraGameState());
+  const first = dealt.free.find((a) => dealt.free.some((b) => b !== a && b.face === a.face));
+  const second = dealt.free.find((b) => b !== first && b.face === first.face);
+  await tapFrame(page, [first.tapX, first.tapY], 'mouse');
+  await tapFrame(page, [second.tapX, second.tapY], 'mouse');
+  await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft - 2);
+  assert.ok((await sounds(page)).includes(SoundMatch));
+  assert.deepEqual(await page.evaluate(() => window.vemraRefused), [], 'the game needed nothing the policy refuses');
+  // What the policy is for: a script put into the page does not run.
+  const ran = await page.evaluate(async () => {
+    const script = document.createElement('script');
+    script.textContent = 'window.vemraInjected = true;';
+    document.body.append(script);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return { injected: window.vemraInjected === true, refused: window.vemraRefused };
+  });
+  assert.equal(ran.injected, false);
+  // Refused by each of the two policies, the header's and the page's.
+  assert.deepEqual(ran.refused, ['script-src-elem inline', 'script-src-elem inline']);
+  await context.close();
 });

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/desktop/desktop_services.h"
 #include "tools/generate/generator.h"
 
 namespace {
@@ -40,6 +41,7 @@ Generator::Generator(const char* n, const char* a, bool (*r)(const std::string&,
 }
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   for (int i = 1; i < argc; ++i) {
     if (AsksForHelp(argv[i])) {
       PrintUsage(stdout);

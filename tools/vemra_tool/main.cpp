@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/desktop/desktop_services.h"
 #include "support/version/version.h"
 #include "tools/vemra_tool/tool_registry.h"
 
@@ -20,6 +21,7 @@ bool AsksForHelp(const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   if (argc < 2) {
     PrintUsage(stderr);
     return ToolUsage;
