@@ -23,6 +23,11 @@
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/installation.h"
 
+// SDL's X11 video opens the system's D-Bus library, which keeps a buffer
+// for the life of the process; the leak checker of the sanitized build is
+// told it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 bool OnPath(const char* program) { return RunCommand(std::string("command -v ") + program).exitCode == 0; }
