@@ -126,7 +126,7 @@ case "$command" in
     build
     run_ctest build
     build_sanitized
-    # The two whole-file checks of the deals (all 1,500 made again, and ten
+    # The two whole-file checks of the deals (all 1,500 made again, and two
     # thousand play-throughs a board under each policy) run in the ordinary
     # build only: under the sanitizers they take minutes, and the generator's,
     # solver's and play-throughs' own tests meet the same code there.

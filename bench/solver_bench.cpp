@@ -59,7 +59,7 @@ void PlayThroughBoard29(benchmark::State& state) {
   const PlayPolicy policy = static_cast<PlayPolicy>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(PolicyPlayThrough(cells, policy, random).moves);
 }
-BENCHMARK(PlayThroughBoard29)->Arg(PolicyUniform)->Arg(PolicyFreeingFirst)->Arg(PolicyTopLayerFirst);
+BENCHMARK(PlayThroughBoard29)->Arg(PolicyUniform)->Arg(PolicyFreeingFirst)->Arg(PolicyTopLayerFirst)->Arg(PolicyCareful);
 
 void GenerateDealBoard29(benchmark::State& state) {
   DealRandom random{1};

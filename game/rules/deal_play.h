@@ -31,13 +31,19 @@ PlayThrough RandomPlayThrough(const uint8_t* cells, DealRandom& random, std::vec
 // (tiles free afterwards that were not free before, the ones uncovered
 // beneath the pair included), ties by the higher summed layer, remaining
 // ties at random. Top-layer-first: the highest summed layer, ties at random.
+// Careful: a player who sees the plain traps, by four rules in turn, each
+// deciding among the pairs the rules before it left level: never leave a
+// face's last two tiles in one stack; clear a face whose tiles left are all
+// free; avoid a pair that leaves no open pair; free the most tiles, then the
+// higher summed layer, as freeing-first; remaining ties at random.
 enum PlayPolicy : uint8_t {
   PolicyUniform = 0,
   PolicyFreeingFirst = 1,
   PolicyTopLayerFirst = 2,
+  PolicyCareful = 3,
 };
-constexpr int PolicyCount = 3;
-extern const char* const PolicyNames[PolicyCount];  // "uniform", "freeing-first", "top-layer-first"
+constexpr int PolicyCount = 4;
+extern const char* const PolicyNames[PolicyCount];  // "uniform", "freeing-first", "top-layer-first", "careful"
 
 // Plays the deal to its end under the policy; the uniform policy is
 // RandomPlayThrough, number for number. With order given, the pairs removed

@@ -373,6 +373,7 @@ TEST(DealPlayTest, CarefulPoliciesTakeThePairThatUncoversATile) {
   EXPECT_GT(stuck[PolicyUniform], 10);
   EXPECT_EQ(stuck[PolicyFreeingFirst], 0);
   EXPECT_EQ(stuck[PolicyTopLayerFirst], 0);
+  EXPECT_EQ(stuck[PolicyCareful], 0);
   // The uniform policy is the random play-through, number for number.
   DealRandom a{5}, b{5};
   for (int k = 0; k < 20; ++k)
@@ -405,6 +406,52 @@ TEST(DealPlayTest, FreeingFirstCountsFreedTilesBeforeLayers) {
   }
   // The tie between the two lone 1s goes either way.
   EXPECT_TRUE(partners[0] && partners[1]);
+}
+
+TEST(DealPlayTest, TheCarefulPlayerKeepsOutOfTheTrapsFreeingFirstWalksInto) {
+  auto at = [](const DealTile& t, int x, int y, int layer) { return t.x == x && t.y == y && t.layer == layer; };
+  struct Case {
+    const char* name;
+    Cells cells;
+    int freeingStuck;  // of 50 play-throughs
+    DealTile carefulFirst, freeingFirst;  // one tile of each policy's first pair
+  };
+  const Case cases[] = {
+      // Three free 1s, the fourth under one of them (5, 5). The two 1s at the
+      // left edge free the most tiles (two each), but leave the last two 1s
+      // in one stack: freeing-first is stuck every time. The careful player
+      // takes the 1 at (5, 5) first.
+      {"last two in one stack",
+       Cells().Stack(0, 0, {5, 1}).Stack(1, 0, {6, 7}).Stack(2, 0, {6, 7}).Stack(0, 2, {5, 1}).Stack(1, 2, {8, 9})
+           .Stack(2, 2, {8, 9}).Stack(5, 5, {1, 1}),
+       50, {5, 5, 1}, {0, 2, 1}},
+      // Three free 4s. The two on layer 2 (1, 2) and (3, 2) are freeing-first's
+      // pick (as many freed, higher), after which no pair is open.
+      {"no open pair after",
+       Cells().Stack(0, 0, {4, 3}).Stack(3, 0, {3, 1}).Stack(1, 2, {2, 4}).Stack(2, 2, {2}).Stack(3, 2, {1, 4})
+           .Stack(4, 2, {4}),
+       50, {4, 2, 0}, {1, 2, 1}},
+      // The last two 1s, both free, against two 2s that uncover a tile each:
+      // the careful player clears the 1s first, freeing-first takes the 2s.
+      {"a face all free",
+       Cells().Row(0, "1........1").Stack(0, 2, {3, 2}).Stack(9, 2, {4, 2}).Stack(0, 4, {2, 3}).Stack(9, 4, {2, 4}),
+       0, {0, 0, 0}, {0, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    DealRandom random{21};
+    int stuck[PolicyCount] = {};
+    for (int k = 0; k < 50; ++k)
+      for (PlayPolicy policy : {PolicyFreeingFirst, PolicyCareful}) {
+        std::vector<DealPair> order;
+        stuck[policy] += !PolicyPlayThrough(c.cells.cell, policy, random, &order).cleared;
+        ASSERT_FALSE(order.empty()) << c.name;
+        const DealTile& want = policy == PolicyCareful ? c.carefulFirst : c.freeingFirst;
+        EXPECT_TRUE(at(order[0].first, want.x, want.y, want.layer) || at(order[0].second, want.x, want.y, want.layer))
+            << c.name << ", " << PolicyNames[policy];
+      }
+    EXPECT_EQ(stuck[PolicyFreeingFirst], c.freeingStuck) << c.name;
+    EXPECT_EQ(stuck[PolicyCareful], 0) << c.name;
+  }
 }
 
 TEST(DealPlayTest, AStuckOrderIsPlayableAndEndsWithNoOpenPair) {
@@ -460,12 +507,14 @@ TEST_F(DealsToolTest, StatsShowTheGroupsApartBoardByBoardUnderEveryPolicy) {
   // Under each way of playing, every medium board gets stuck more often than
   // every easy one, every hard board more often than every medium one, five
   // points apart at the least; and so with other games played (seed 1).
+  // 2,000 play-throughs a board (a fifth of the full figures) tell a board's
+  // share within about a point and a half, and the groups lie further apart.
   const std::regex line(
-      R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck of 10000 play-throughs: uniform +([0-9.]+)% )"
-      R"(freeing-first +([0-9.]+)% top-layer-first +([0-9.]+)%)");
+      R"(board +\d+ .* (easy|medium|hard) +\d+ tiles +50/50 proved  stuck of  2000 play-throughs: uniform +([0-9.]+)% )"
+      R"(freeing-first +([0-9.]+)% top-layer-first +([0-9.]+)% careful +([0-9.]+)%)");
   for (const char* seed : {"0", "1"}) {
-    ProgramRun check =
-        RunCommand(ToolProgram() + " deals check '" + Committed().string() + "' --stats --seed " + seed);
+    ProgramRun check = RunCommand(ToolProgram() + " deals check '" + Committed().string() +
+                                  "' --stats --plays 40 --seed " + seed);
     ASSERT_EQ(check.exitCode, 0) << check.output;
     // The committed deals are proved here, with the figures.
     EXPECT_NE(check.output.find("1500 of 1500 deals proved"), std::string::npos) << check.output;

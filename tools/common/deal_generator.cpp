@@ -85,65 +85,42 @@ namespace {
 
 struct Candidate {
   uint8_t cells[DealBytes];
-  uint32_t stuck = 0;      // trial plays that got stuck
-  uint32_t freeingStuck = 0;  // freeing-first trial plays that got stuck
+  uint32_t policyStuck[PolicyCount] = {};  // steered trial plays that got stuck, by policy
   uint64_t choicePpm = 0;  // of the trial plays' moves, those with a choice, in parts per million
 };
 
 void MakeCandidate(uint32_t board, uint32_t trialPlays, DealRandom& random, GeneratorStats& stats, Candidate& c) {
   RemovalOrder order = BuildRemovalOrder(board, random, stats);
   AssignFaces(board, order, random, c.cells);
+  ++stats.candidates;
   uint64_t moves = 0, withChoice = 0;
-  c.stuck = 0;
   for (uint32_t t = 0; t < trialPlays; ++t) {
     PlayThrough play = RandomPlayThrough(c.cells, random);
     moves += play.moves;
     withChoice += play.movesWithChoice;
-    if (!play.cleared) ++c.stuck;
   }
   c.choicePpm = moves == 0 ? 0 : withChoice * 1000000 / moves;
 }
 
-// The freeing-first trial plays, from their own stream so the random ones
-// stay as they were.
-void MeasureFreeingFirst(uint32_t trialPlays, DealRandom& random, Candidate& c) {
-  c.freeingStuck = 0;
-  for (uint32_t t = 0; t < trialPlays; ++t)
-    if (!PolicyPlayThrough(c.cells, PolicyFreeingFirst, random).cleared) ++c.freeingStuck;
+uint32_t StuckPlays(const uint8_t* cells, PlayPolicy policy, uint32_t plays, DealRandom& random) {
+  uint32_t stuck = 0;
+  for (uint32_t t = 0; t < plays; ++t) stuck += !PolicyPlayThrough(cells, policy, random).cleared;
+  return stuck;
 }
 
-}  // namespace
-
-void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats) {
-  uint8_t height[BoardStacks];
-  const bool steered = ShapeHeights(board, height) / 2 > FaceCountInDeals;
-  const uint32_t count = steered ? SteeredCandidatesPerDeal : CandidatesPerDeal;
-  const uint32_t trialPlays = steered ? SteeredTrialPlays : TrialPlaysPerCandidate;
-  const uint64_t aim = uint64_t{StuckAimPerMille[BoardGroup(board)]} * trialPlays;
-  const uint64_t freeingAim = uint64_t{FreeingStuckAimPerMille[BoardGroup(board)]} * trialPlays;
-  // Distance from the aims in thousandths of a trial play; nearer first, then
-  // more choice, then the earlier candidate.
-  auto away = [](uint64_t value, uint64_t target) { return value > target ? value - target : target - value; };
-  auto distance = [&](const Candidate& c) {
-    return away(uint64_t{c.stuck} * 1000, aim) + away(uint64_t{c.freeingStuck} * 1000, freeingAim);
-  };
-  // Boards where random play never gets stuck draw no more numbers than they
-  // always did, so their deals stay as they were.
-  DealRandom freeingRandom{steered ? NextRandom(random) : 0};
-  std::vector<Candidate> candidates(count);
-  std::vector<uint32_t> order(count);
+// A deal of a board where random play never gets stuck: of a few
+// candidates, the one that leaves the most choice. These boards draw the
+// numbers they always did, so their deals stay as they were.
+void GenerateOpenDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats) {
+  std::vector<Candidate> candidates(CandidatesPerDeal);
+  std::vector<uint32_t> order(CandidatesPerDeal);
   for (;;) {
-    for (uint32_t k = 0; k < count; ++k) {
-      MakeCandidate(board, trialPlays, random, stats, candidates[k]);
-      if (steered) MeasureFreeingFirst(trialPlays, freeingRandom, candidates[k]);
+    for (uint32_t k = 0; k < CandidatesPerDeal; ++k) {
+      MakeCandidate(board, TrialPlaysPerCandidate, random, stats, candidates[k]);
       order[k] = k;
     }
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      const Candidate& x = candidates[a];
-      const Candidate& y = candidates[b];
-      if (steered && distance(x) != distance(y)) return distance(x) < distance(y);
-      return x.choicePpm > y.choicePpm;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return candidates[a].choicePpm > candidates[b].choicePpm; });
     for (uint32_t k : order) {
       if (SolveDeal(candidates[k].cells, GeneratorProofLimit).outcome == SolveSolved) {
         std::memcpy(cells, candidates[k].cells, DealBytes);
@@ -152,6 +129,65 @@ void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorS
       ++stats.passedOver;
     }
   }
+}
+
+}  // namespace
+
+void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats, BoardTally& tally) {
+  uint8_t height[BoardStacks];
+  if (ShapeHeights(board, height) / 2 <= FaceCountInDeals) {
+    GenerateOpenDeal(board, random, cells, stats);
+    return;
+  }
+  const uint8_t group = BoardGroup(board);
+  const uint32_t count = SteeredCandidatesPerDeal[group];
+  // Where this deal should land, in thousandths of its plays, so that the
+  // board's deals so far and it meet the group's aims together.
+  int64_t target[PolicyCount];
+  for (int p = 0; p < PolicyCount; ++p) {
+    const int64_t aim = StuckAimPerMille[group][p];
+    target[p] = std::clamp<int64_t>(aim * (tally.deals + 1) - static_cast<int64_t>(tally.stuckPerMille[p]), 0, 1000);
+  }
+  auto distance = [&](const Candidate& c) {
+    int64_t sum = 0;
+    for (int p = 0; p < PolicyCount; ++p) {
+      const int64_t share = int64_t{c.policyStuck[p]} * 1000 / SteeredTrialPlays;
+      const int64_t away = share > target[p] ? share - target[p] : target[p] - share;
+      sum += p == PolicyCareful ? away * CarefulAimWeight : away;
+    }
+    return sum;
+  };
+  // The trial plays draw from their own stream, the candidates from the board's.
+  DealRandom plays{NextRandom(random)};
+  std::vector<Candidate> candidates(count);
+  std::vector<uint32_t> order(count);
+  for (;;) {
+    for (uint32_t k = 0; k < count; ++k) {
+      Candidate& c = candidates[k];
+      MakeCandidate(board, 0, random, stats, c);
+      for (int p = 0; p < PolicyCount; ++p)
+        c.policyStuck[p] = StuckPlays(c.cells, static_cast<PlayPolicy>(p), SteeredTrialPlays, plays);
+      order[k] = k;
+    }
+    // Nearest first; the earlier candidate on a tie.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return distance(candidates[a]) < distance(candidates[b]); });
+    for (uint32_t k : order) {
+      if (SolveDeal(candidates[k].cells, GeneratorProofLimit).outcome == SolveSolved) {
+        std::memcpy(cells, candidates[k].cells, DealBytes);
+        for (int p = 0; p < PolicyCount; ++p)
+          tally.stuckPerMille[p] += StuckPlays(cells, static_cast<PlayPolicy>(p), TallyPlays, plays) * 1000 / TallyPlays;
+        ++tally.deals;
+        return;
+      }
+      ++stats.passedOver;
+    }
+  }
+}
+
+void GenerateDeal(uint32_t board, DealRandom& random, uint8_t* cells, GeneratorStats& stats) {
+  BoardTally tally;
+  GenerateDeal(board, random, cells, stats, tally);
 }
 
 std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats, unsigned threads) {
@@ -164,7 +200,8 @@ std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats, 
     // depend on how many numbers the boards before it used.
     DealRandom random{seed * 0x100000001B3ull + b};
     uint8_t* block = body.data() + b * BoardBlockBytes;
-    for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(b, random, block + d * DealBytes, boardStats[b]);
+    BoardTally tally;
+    for (uint32_t d = 0; d < DealsPerBoard; ++d) GenerateDeal(b, random, block + d * DealBytes, boardStats[b], tally);
     uint32_t sum = 0;
     for (uint32_t k = 0; k < BoardDealBytes; ++k) sum += block[k];
     for (int k = 0; k < 4; ++k) block[BoardDealBytes + k] = static_cast<uint8_t>(sum >> (8 * k));
@@ -172,6 +209,7 @@ std::vector<uint8_t> GenerateGameDataBody(uint64_t seed, GeneratorStats& stats, 
   for (const GeneratorStats& s : boardStats) {
     stats.restarts += s.restarts;
     stats.passedOver += s.passedOver;
+    stats.candidates += s.candidates;
   }
   return body;
 }

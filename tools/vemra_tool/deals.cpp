@@ -1,6 +1,7 @@
 // vemra-tool deals generate OUT.bin [--seed N]: makes the game data file.
-// vemra-tool deals check FILE [--stats]: proves every deal of a game data
-// file, on every processor; with --stats also plays each deal at random.
+// vemra-tool deals check FILE [--stats [--plays N] [--seed N]]: proves every
+// deal of a game data file, on every processor; with --stats also plays each
+// deal under every policy.
 // vemra-tool deals solve FILE BOARD DEAL: prints one way to clear a deal.
 // vemra-tool deals stuck FILE BOARD DEAL: prints a way to get stuck in one.
 #include <cinttypes>
@@ -30,8 +31,11 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats [--seed N]] | solve FILE BOARD DEAL | "
+    "usage: vemra-tool deals generate OUT.bin [--seed N] | check FILE [--stats [--plays N] [--seed N]] | solve FILE BOARD DEAL | "
     "stuck FILE BOARD DEAL";
+
+// The most play-throughs of a deal --plays takes: five million a board.
+constexpr uint64_t MaxStatsPlaysPerDeal = 100000;
 
 const char* GroupName(uint32_t board) {
   switch (BoardGroup(board)) {
@@ -112,8 +116,9 @@ int RunGenerate(int argc, char** argv) {
     ToolError("deals", (std::string("cannot seal ") + out).c_str());
     return ToolUsage;
   }
-  std::printf("wrote %s: %u deals, seed %" PRIu64 ", %u removal orders restarted, %u candidates passed over\n",
-              out, BoardCount * DealsPerBoard, seed, stats.restarts, stats.passedOver);
+  std::printf("wrote %s: %u deals, seed %" PRIu64 ", chosen among %u candidates (%u removal orders restarted, %u best ones "
+              "passed over, not proved within the solver's bound)\n",
+              out, BoardCount * DealsPerBoard, seed, stats.candidates, stats.restarts, stats.passedOver);
   std::printf("vemra-tool deals check %s --stats proves them and measures the boards\n", out);
   return ToolOk;
 }
@@ -122,9 +127,16 @@ int RunCheck(int argc, char** argv) {
   const char* path = nullptr;
   bool stats = false;
   uint64_t playSeed = 0;
+  uint64_t plays = StatsPlaysPerDeal;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--stats") == 0) {
       stats = true;
+    } else if (std::strcmp(argv[i], "--plays") == 0) {
+      if (i + 1 >= argc || !ParseWholeNumber(argv[i + 1], 1, MaxStatsPlaysPerDeal, plays)) {
+        ToolError("deals", ("--plays needs a whole number from 1 to " + std::to_string(MaxStatsPlaysPerDeal)).c_str());
+        return ToolUsage;
+      }
+      ++i;
     } else if (std::strcmp(argv[i], "--seed") == 0) {
       if (i + 1 >= argc || !ParseWholeNumber(argv[i + 1], 0, UINT64_MAX, playSeed)) {
         ToolError("deals", "--seed needs a whole number");
@@ -164,7 +176,8 @@ int RunCheck(int argc, char** argv) {
     holds = false;
   }
   uint32_t proved = 0;
-  std::vector<BoardReport> reports = CheckGameDataBody(bytes.data(), stats ? StatsPlaysPerDeal : 0, UsableProcessors(), playSeed);
+  std::vector<BoardReport> reports =
+      CheckGameDataBody(bytes.data(), stats ? static_cast<uint32_t>(plays) : 0, UsableProcessors(), playSeed);
   for (const BoardReport& report : reports) {
     PrintBoardLine(report.board, report.proved, report.difficulty);
     for (const std::string& problem : report.problems) std::printf("  %s\n", problem.c_str());
@@ -258,10 +271,11 @@ int RunDeals(int argc, char** argv) {
 
 const ToolCommand dealsCommand(
     "deals",
-    "deals generate OUT.bin [--seed N] | check FILE [--stats [--seed N]] | solve FILE BOARD DEAL | stuck FILE BOARD DEAL  "
+    "deals generate OUT.bin [--seed N] | check FILE [--stats [--plays N] [--seed N]] | solve FILE BOARD DEAL | "
+    "stuck FILE BOARD DEAL  "
     "the game data file",
     "usage: vemra-tool deals generate OUT.bin [--seed N]\n"
-    "       vemra-tool deals check FILE [--stats [--seed N]]\n"
+    "       vemra-tool deals check FILE [--stats [--plays N] [--seed N]]\n"
     "       vemra-tool deals solve FILE BOARD DEAL\n"
     "       vemra-tool deals stuck FILE BOARD DEAL\n"
     "\n"
@@ -271,8 +285,10 @@ const ToolCommand dealsCommand(
     "check     proves every deal of FILE solvable (on every processor the process\n"
     "          may use) and checks its seal and board sums; prints one line a\n"
     "          board, then any problem found; --stats also plays every deal\n"
-    "          under three policies and adds the stuck and choice columns;\n"
-    "          --seed N plays other games than the usual ones (seed 0)\n"
+    "          under four policies and adds the stuck and choice columns;\n"
+    "          --plays N plays each deal N times under each policy (200\n"
+    "          unless told, 10,000 a board); --seed N plays other games than\n"
+    "          the usual ones (seed 0)\n"
     "solve     prints one order of pairs that clears deal DEAL (0-49) of board\n"
     "          BOARD (0-29): each pair's face and its two tiles (x, y, layer),\n"
     "          as the game's state names them: the game's face numbers, the\n"
@@ -287,11 +303,15 @@ const ToolCommand dealsCommand(
     "  tiles                  the tiles of every deal of the board\n"
     "  K/50 proved            deals well formed and proved solvable\n"
     "  stuck of P ...         (--stats) of P play-throughs under each policy (200 a\n"
-    "                         deal), the share that ran out of pairs before the\n"
-    "                         board was clear: the board's difficulty. uniform\n"
-    "                         picks any open pair alike; freeing-first the pair\n"
+    "                         deal unless told), the share that ran out of pairs\n"
+    "                         before the board was clear: the board's difficulty.\n"
+    "                         uniform takes any open pair alike; freeing-first the pair\n"
     "                         that frees the most tiles, then the higher layers;\n"
-    "                         top-layer-first the highest layers; ties at random\n"
+    "                         top-layer-first the highest layers; careful plays by\n"
+    "                         four rules in turn: never leave a face's last two\n"
+    "                         tiles in one stack, clear a face whose tiles left are\n"
+    "                         all free, avoid a pair that leaves no open pair, then\n"
+    "                         as freeing-first; ties at random\n"
     "  choice C%              (--stats) of all pairs taken in the uniform\n"
     "                         play-throughs, how many were taken while more than\n"
     "                         one pair was open\n"
