@@ -24,6 +24,11 @@
 #ifndef VEMRA_INSTALL_PREFIX
 #define VEMRA_INSTALL_PREFIX "/usr/local"
 #endif
+// The installed data folder of the prefix the program was built for:
+// "share/vemra", or "share/games/vemra" as Debian lays out its games.
+#ifndef VEMRA_INSTALL_DATADIR
+#define VEMRA_INSTALL_DATADIR "share/vemra"
+#endif
 
 namespace {
 std::string WithSlash(std::string folder) {
@@ -50,8 +55,13 @@ std::string ExecutableFolder() {
 
 DocumentFiles FindDocumentFiles(const std::string& executableDir) {
   std::error_code error;
-  auto both = [&](const std::string& readme, const std::string& guide) {
-    return std::filesystem::is_regular_file(readme, error) && std::filesystem::is_regular_file(guide, error);
+  // A packaged document may be compressed (Debian gzips the larger ones):
+  // the file itself, else its ".gz".
+  auto found = [&](std::string& file) {
+    if (std::filesystem::is_regular_file(file, error)) return true;
+    if (!std::filesystem::is_regular_file(file + ".gz", error)) return false;
+    file += ".gz";
+    return true;
   };
   std::vector<DocumentFiles> places;
   if (!executableDir.empty()) {
@@ -64,8 +74,8 @@ DocumentFiles FindDocumentFiles(const std::string& executableDir) {
     }
   }
   places.push_back({VEMRA_INSTALL_PREFIX "/share/doc/vemra/README.md", VEMRA_INSTALL_PREFIX "/share/doc/vemra/guide.md"});
-  for (const DocumentFiles& place : places) {
-    if (both(place.readme, place.guide)) return place;
+  for (DocumentFiles& place : places) {
+    if (found(place.readme) && found(place.guide)) return place;
   }
   return {};
 }
@@ -87,9 +97,12 @@ std::vector<std::string> DesktopDataRoots(const RunOptions& options) {
   if (!exe.empty()) {
     roots.push_back(exe);
     roots.push_back(Tidy(exe + "../"));
+    // A tree of either layout finds its data wherever it is put: bin/ and
+    // share/vemra/, or games/ and share/games/vemra/ (an unpacked package).
     roots.push_back(Tidy(exe + "../share/vemra/"));
+    roots.push_back(Tidy(exe + "../share/games/vemra/"));
   }
-  roots.push_back(VEMRA_INSTALL_PREFIX "/share/vemra/");
+  roots.push_back(Tidy(VEMRA_INSTALL_PREFIX "/" VEMRA_INSTALL_DATADIR "/"));
   return roots;
 }
 

@@ -84,8 +84,9 @@ void RemoveSaveLeftovers(const std::string& target);
 
 // The installation folders probed on the desktop, each ending in "/": the one
 // folder --data DIR or VEMRA_HOME names; else the executable's own folder,
-// the one above it (a checkout, for build/vemra), "<exe>/../share/vemra" (a
-// relocated installation) and the installed share folder.
+// the one above it (a checkout, for build/vemra), "<exe>/../share/vemra" and
+// "<exe>/../share/games/vemra" (a relocated installation, an unpacked
+// package) and the installed data folder.
 std::vector<std::string> DesktopDataRoots(const RunOptions& options);
 
 // Empty when one of the folders probed holds "data/data.bin"; otherwise the
@@ -96,7 +97,8 @@ std::string MissingDataRootMessage(const RunOptions& options);
 // installation ("<exe>/../share/doc/vemra/README.md" and "guide.md"), else
 // those of the checkout the program was built in (README.md and
 // docs/guide.md, one or two folders above the program, as for build/vemra),
-// else the ones of the prefix it was built for. Empty when none is there.
+// else the ones of the prefix it was built for; each may be compressed
+// ("README.md.gz", as a package keeps it). Empty when none is there.
 struct DocumentFiles {
   std::string readme;
   std::string guide;

@@ -2,7 +2,8 @@
 # Builds the browser page with Debian's emscripten:
 #   platform/web/build_page.sh OUT_DIR [JOBS]
 # The page lands in OUT_DIR, which then holds only what is published:
-# index.html, vemra.js, vemra.wasm, vemra.data, icon-48.png, icon-256.png,
+# index.html, page.css, loader.js, vemra.js, vemra.wasm, vemra.data, the icons (icon-48.png,
+# icon-192.png, icon-256.png, icon-512.png, icon-maskable-512.png),
 # manifest.webmanifest, service-worker.js, and a brotli (.br) and a gzip
 # (.gz) copy beside each file that shrinks. The build tree is OUT_DIR-tree.
 set -euo pipefail

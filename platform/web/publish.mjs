@@ -14,7 +14,8 @@ import zlib from 'node:zlib';
 
 // The files of the page; only these are published.
 export const pageFiles = ['index.html', 'page.css', 'loader.js', 'vemra.js', 'vemra.wasm', 'vemra.data',
-                          'manifest.webmanifest', 'icon-48.png', 'icon-256.png'];
+                          'manifest.webmanifest', 'icon-48.png', 'icon-192.png', 'icon-256.png', 'icon-512.png',
+                          'icon-maskable-512.png'];
 export const workerFile = 'service-worker.js';
 // PNG pictures are compressed already.
 const compressed = (name) => !name.endsWith('.png');

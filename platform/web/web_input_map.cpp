@@ -8,15 +8,25 @@ namespace {
 constexpr uint32_t HardwareButtonCode = 193;
 constexpr uint32_t KeyEnter = 13, KeySpace = 32;
 constexpr uint32_t KeyBackspace = 8, KeyTab = 9, KeyEscape = 27;
+// The share of the page's limiting side that whole device pixels may leave
+// unused.
+constexpr double MostUnusedShare = 0.08;
 }  // namespace
 
 CanvasSize FitCanvas(uint16_t frameWidth, uint16_t frameHeight, double pageWidth, double pageHeight,
                      double devicePixelRatio) {
   if (frameWidth == 0 || frameHeight == 0) return {};
   double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+  // The largest scale that fits: the page's whole width in portrait, its
+  // whole height in landscape.
   double fit = std::min(pageWidth / frameWidth, pageHeight / frameHeight);
-  double wholeDevicePixels = std::floor(fit * ratio);
-  double scale = wholeDevicePixels >= 2 ? wholeDevicePixels / ratio : fit;
+  double devicePixels = fit * ratio;  // per frame pixel
+  double whole = std::floor(devicePixels);
+  // Whole device pixels where they leave at most 8 % of that side unused;
+  // otherwise the nearest device pixel to the edge, some frame pixels a
+  // device pixel wider than others (unseen at three device pixels to one).
+  double scale = fit;
+  if (whole >= 1 && devicePixels - whole <= MostUnusedShare * devicePixels) scale = whole / ratio;
   scale = std::max(scale, 0.25);
   return {frameWidth * scale, frameHeight * scale};
 }

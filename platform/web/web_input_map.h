@@ -13,10 +13,12 @@ struct CanvasSize {
 };
 
 // The largest size at which the frame fits a page of pageWidth x pageHeight
-// CSS pixels on a screen of devicePixelRatio device pixels per CSS pixel.
-// Where two or more whole device pixels per frame pixel fit, the frame takes
-// whole steps, so every frame pixel is the same square; on a smaller page it
-// fills the page at the scale that fits. Never smaller than a quarter scale.
+// CSS pixels on a screen of devicePixelRatio device pixels per CSS pixel:
+// the whole width of a portrait page, the whole height of a landscape one.
+// Where a whole number of device pixels per frame pixel leaves at most 8 %
+// of that side unused, the frame takes that whole number, so every frame
+// pixel is the same square; otherwise it fills the side, drawn with the
+// nearest pixels. Never smaller than a quarter scale.
 CanvasSize FitCanvas(uint16_t frameWidth, uint16_t frameHeight, double pageWidth, double pageHeight,
                      double devicePixelRatio);
 

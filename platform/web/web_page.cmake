@@ -40,8 +40,10 @@ set_property(TARGET vemra APPEND PROPERTY LINK_DEPENDS ${web}/web_page.js ${stag
 foreach(file index.html page.css loader.js manifest.webmanifest)
   configure_file(${web}/${file} ${VEMRA_PAGE_DIR}/${file} COPYONLY)
 endforeach()
-# The page's icons are the desktop program's.
-foreach(size 48 256)
+# The page's icons are the desktop program's, with the sizes home screens
+# and install prompts look for and one for home screens that cut icons to
+# their own shape.
+foreach(size 48 192 256 512 maskable-512)
   configure_file(${CMAKE_SOURCE_DIR}/desktop/icons/vemra-${size}.png ${VEMRA_PAGE_DIR}/icon-${size}.png COPYONLY)
 endforeach()
 

@@ -63,6 +63,7 @@ TEST_F(InstallationTest, TheProgramFindsItsDataInEveryLayout) {
       {"beside the program", "game/data", "game/vemra"},
       {"a build folder in a checkout", "checkout/data", "checkout/build/vemra"},
       {"an installation tree", "prefix/share/vemra/data", "prefix/bin/vemra"},
+      {"a games tree, as the Debian package lays it out", "usr/share/games/vemra/data", "usr/games/vemra"},
   };
   for (const Layout& layout : layouts) {
     fs::path home = base / layout.name / "home";
@@ -82,7 +83,8 @@ TEST_F(InstallationTest, NoDataSaysWhereTheProgramLookedAndWhatToDo) {
     std::string says;
   } cases[] = {
       {"", "no installation folder holds data/data.bin (looked in " + (base / "lonely" / "bin").string() + "/, " +
-               (base / "lonely").string() + "/, " + (base / "lonely" / "share" / "vemra").string() + "/"},
+               (base / "lonely").string() + "/, " + (base / "lonely" / "share" / "vemra").string() + "/, " +
+               (base / "lonely" / "share" / "games" / "vemra").string() + "/"},
       {"", "name one with --data DIR or VEMRA_HOME"},
       {"--data " + Quoted(base / "elsewhere" / "data"), "is the data folder itself; name the folder above it"},
       {"--data " + Quoted(base / "lonely"), "--data " + (base / "lonely").string() + "/ holds no data/data.bin"},

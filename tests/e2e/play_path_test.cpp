@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/memory.h"
 #include "tests/support/installation.h"
 
 namespace fs = std::filesystem;
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(PlayPath, AFreshFolderBuildsTheGameAloneAndStartsIt) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEMRA_ADDRESS_SANITIZER)
   // The play path builds an ordinary program whatever builds this test;
   // the ordinary run of the tests has built and started it already.
   GTEST_SKIP() << "the play path is the same in every build; the ordinary test run covers it";

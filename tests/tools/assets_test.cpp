@@ -428,7 +428,7 @@ TEST(AssetGenerator, ReproducesEveryCommittedFile) {
   EXPECT_FALSE(fs::exists(out / "vemra-16.png"));
   run = RunCommand("'" + generator.string() + "' '" + out.string() + "' appicon");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  for (const char* size : {"16", "24", "32", "48", "64", "128", "256"}) {
+  for (const char* size : {"16", "24", "32", "48", "64", "128", "192", "256", "512", "maskable-512"}) {
     std::string file = std::string("vemra-") + size + ".png";
     std::vector<char> made = bytes(out / file),
                       committed = bytes(fs::path(VEMRA_SOURCE_DIR) / "desktop" / "icons" / file);

@@ -119,12 +119,6 @@ test('on a phone the home screen answers taps, with sound from the first touch o
   const page = await openPage(context);
   assert.equal(await page.evaluate(() => Module.vemraState), 'running');
 
-  // The frame keeps its shape, fits the page and takes whole device pixels.
-  const box = await page.evaluate(() => JSON.parse(JSON.stringify(Module.canvas.getBoundingClientRect())));
-  assert.ok(box.left >= 0 && box.top >= 0 && box.right <= 360 && box.bottom <= 740, JSON.stringify(box));
-  assert.equal(box.width * 3 % 240, 0);
-  assert.ok(Math.abs(box.width / box.height - 0.75) < 0.01);
-
   // A phone's finger cannot hover: the home screen's choices are drawn whole.
   await page.waitForFunction(() => Module.vemraGameState().texts.some((t) => t.text === 'Start Game' && !t.faint),
                              null, { timeout: 5000 });
@@ -139,6 +133,49 @@ test('on a phone the home screen answers taps, with sound from the first touch o
   const audio = await page.evaluate(() => ({ state: Module.vemraAudio.context?.state, started: Module.vemraAudio.started }));
   assert.equal(audio.state, 'running');
   assert.equal(audio.started, 2, 'the two clicks after the first touch were heard');
+  await context.close();
+});
+
+const canvasBox = (page) => page.evaluate(() => {
+  const r = Module.canvas.getBoundingClientRect();
+  return { left: r.left, top: r.top, width: r.width, height: r.height };
+});
+
+// Taps the middle of the frame pixel (x, y) of a canvas expected at box.
+async function tapAt(page, box, [x, y]) {
+  await page.touchscreen.tap(box.left + ((x + 0.5) * box.width) / 240, box.top + ((y + 0.5) * box.height) / 320);
+  await page.waitForTimeout(120);
+}
+
+test("a phone's page is the frame from edge to edge, and a tap at a tile's centre takes that tile", async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await openPage(context, '?board=0');
+  const state = () => page.evaluate(() => Module.vemraGameState());
+  const near = (box, expected) => Object.keys(expected).every((k) => Math.abs(box[k] - expected[k]) < 0.01);
+  const selected = (tiles) => page.waitForFunction(
+    (want) => JSON.stringify(Module.vemraGameState().selection) === JSON.stringify(want), tiles, { timeout: 5000 });
+
+  // Upright, the whole width: 4 whole device pixels a frame pixel would
+  // leave 18 % of it black, so the frame takes 4.875 (390 x 520, centred).
+  const upright = { left: 0, top: 162, width: 390, height: 520 };
+  assert.ok(near(await canvasBox(page), upright), JSON.stringify(await canvasBox(page)));
+  const [first, second] = (await state()).free;
+  const place = ({ x, y, layer }) => ({ x, y, layer });
+  await tapAt(page, upright, [first.tapX, first.tapY]);
+  await selected([place(first)]);
+
+  // On its side, the whole height; the same tile is where it is drawn: a tap
+  // takes it back, and another tile is taken.
+  await page.setViewportSize({ width: 844, height: 390 });
+  const onItsSide = { left: (844 - 292.5) / 2, top: 0, width: 292.5, height: 390 };
+  await page.waitForFunction((w) => Math.abs(Module.canvas.getBoundingClientRect().width - w) < 0.01, onItsSide.width);
+  assert.ok(near(await canvasBox(page), onItsSide), JSON.stringify(await canvasBox(page)));
+  await tapAt(page, onItsSide, [first.tapX, first.tapY]);
+  await selected([]);
+  await tapAt(page, onItsSide, [second.tapX, second.tapY]);
+  await selected([place(second)]);
   await context.close();
 });
 

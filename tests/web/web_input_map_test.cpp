@@ -6,38 +6,43 @@
 
 namespace {
 
-TEST(FitCanvas, WholeDevicePixelsWhereTwoFitOtherwiseTheWholePage) {
+TEST(FitCanvas, FillsTheLimitingSideInWholeDevicePixelsWhereLittleIsLeftUnused) {
   struct Case {
     double pageWidth, pageHeight, ratio;
     double width, height;
   } cases[] = {
+      {390, 844, 3, 390, 520},           // a phone at 3x: 4 whole device pixels would leave 18 %: the whole width
+      {844, 390, 3, 292.5, 390},         // the same phone on its side: the whole height
       {360, 740, 1, 360, 480},           // a phone at 1x: 1.5, filling the width
-      {360, 740, 3, 320, 1280.0 / 3},    // the same at 3x: 4 device pixels a frame pixel
-      {1920, 1080, 1, 720, 960},         // a desktop: 3 whole pixels, the height limits
-      {1000, 1000, 1.25, 576, 768},      // 3.9 device pixels fit: 3 whole ones
+      {1920, 1080, 1, 810, 1080},        // a desktop: 3 whole pixels would leave 11 %: the whole height
+      {1000, 1300, 1, 960, 1280},        // 4.06 fit: 4 whole pixels leave 1.5 %
+      {1039.2, 2000, 1, 960, 1280},      // 4.33 fit: 4 whole pixels leave 7.6 %
+      {1046.4, 2000, 1, 1046.4, 1395.2}, // 4.36 fit: 4 whole pixels would leave 8.3 %
+      {1000, 1000, 1.25, 750, 1000},     // 3.9 device pixels fit: 3 whole ones would leave 23 %
       {200, 200, 1, 150, 200},           // smaller than the frame: fits the page
       {10, 10, 1, 60, 80},               // never below a quarter
   };
   for (const Case& c : cases) {
     CanvasSize size = FitCanvas(240, 320, c.pageWidth, c.pageHeight, c.ratio);
-    EXPECT_DOUBLE_EQ(size.width, c.width) << c.pageWidth << "x" << c.pageHeight << " at " << c.ratio;
-    EXPECT_DOUBLE_EQ(size.height, c.height) << c.pageWidth << "x" << c.pageHeight << " at " << c.ratio;
-    EXPECT_LE(size.width, std::max(c.pageWidth, 60.0));
+    EXPECT_NEAR(size.width, c.width, 1e-9) << c.pageWidth << "x" << c.pageHeight << " at " << c.ratio;
+    EXPECT_NEAR(size.height, c.height, 1e-9) << c.pageWidth << "x" << c.pageHeight << " at " << c.ratio;
+    EXPECT_LE(size.width, std::max(c.pageWidth, 60.0) + 1e-9);
+    EXPECT_LE(size.height, std::max(c.pageHeight, 80.0) + 1e-9);
   }
 }
 
 TEST(PagePointToFrame, MapsThroughTheCanvasBoxAndRunsPastItsEdges) {
-  // The 3x phone's canvas: 320 x 426.67 CSS pixels, centred.
-  const CanvasBox box{20, 156.67, 320, 426.67};
+  // The 3x phone's canvas: the whole width, 390 x 520 CSS pixels, centred.
+  const CanvasBox box{0, 162, 390, 520};
   struct Case {
     double pageX, pageY;
     int32_t x, y;
   } cases[] = {
-      {20, 156.67, 0, 0},
-      {20 + 120.5 * 320 / 240, 156.67 + 160.5 * 426.67 / 320, 120, 160},
-      {339.9, 583.3, 239, 319},
-      {19, 153, -1, -3},               // left of and above the canvas
-      {340, 583.34, 240, 320},         // just past its far edges
+      {0, 162, 0, 0},
+      {120.5 * 390 / 240, 162 + 160.5 * 520 / 320, 120, 160},
+      {389.9, 681.9, 239, 319},
+      {-1, 161, -1, -1},               // left of and above the canvas
+      {390, 682, 240, 320},            // just past its far edges
       {1e9, -1e9, 32767, -32768},      // far off: held to 16 bits
   };
   for (const Case& c : cases) {
