@@ -110,6 +110,20 @@ TEST_F(TitleScreen, OnlyTheChoiceUnderTheStylusIsDrawnSolid) {
   }
 }
 
+TEST_F(TitleScreen, WithAPointerThatCannotHoverEveryChoiceIsSolid) {
+  // A touch says so to the window procedure, and a mouse takes it back.
+  WindowProcedure(WindowMessage{MessagePointerKind, 1, 0});
+  InputStylusMove(120, 150);
+  Frames(1);
+  for (const std::string& text : {std::string("Start Game"), TileSetLine(), std::string("Exit Game")}) {
+    ASSERT_NE(Shown(text), nullptr) << text;
+    EXPECT_FALSE(Shown(text)->faint) << text;
+  }
+  WindowProcedure(WindowMessage{MessagePointerKind, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(Shown("Start Game")->faint);
+}
+
 TEST_F(TitleScreen, StartGameOpensTheChooserOnAClearedTable) {
   TapAndRun(120, StartY);
   EXPECT_EQ(frontEnd.screenState, ScreenState::BoardChooser);
