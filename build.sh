@@ -22,7 +22,7 @@ play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
 # ... and what the tests, benchmarks, fuzzers and generators add.
 packages=("${play_packages[@]}" libssl-dev libfreetype-dev libebur128-dev fonts-dejavu-core fonts-dejavu-extra
           libgtest-dev libgmock-dev libbenchmark-dev sox espeak-ng desktop-file-utils appstream
-          xvfb x11-utils clang libclang-rt-dev debhelper dpkg-dev lintian)
+          xvfb x11-utils xdotool clang libclang-rt-dev debhelper dpkg-dev lintian)
 # The Debian package: debhelper builds it, lintian checks it.
 deb_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev debhelper dpkg-dev lintian)
 # The browser page: Debian's emscripten builds it, Chromium runs its tests

@@ -147,7 +147,7 @@ int main() {
   program.services = std::make_unique<WebPlatformServices>(program.scripted);
   program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
   program.window->SetStateHook(GameStateText);
-  program.window->SetChordHook(KeyMakesChord);
+  program.window->SetChordHook(KeyKeptFromBrowser);
   program.window->SetVisibilityHook(PageVisibility);
   SetPageState(GameStateText);
   program.wave = std::make_unique<WebWaveOutput>();

@@ -80,7 +80,10 @@ run
 "$tool" deals solve data/data.bin 0 "$(deal_of start)" | order_taps > "$work/order.txt"
 fresh
 to_board
-head -n 11 "$work/order.txt" >> "$script"   # five pairs and the first tile of the sixth
+head -n 10 "$work/order.txt" >> "$script"   # five pairs
+tap 15 310; say "wait 250"; shot pairs-open  # "?" shows the free tiles and the pairs they make
+say "wait 1000"
+sed -n 11p "$work/order.txt" >> "$script"    # the first tile of the sixth
 say "wait 50"; shot playing  # while the selected tile shows its highlight
 tap 40 310; say "wait 3000"; shot paused
 tap 120 150
@@ -113,9 +116,9 @@ say "move 152 310" "wait 300"; shot dead-end
 say "wait 16000"; tap 180 310; say "wait 100"; shot no-moves
 run --board 15
 
-# A game given up.
+# A game given up: "Quit" asks again first.
 fresh
-begin; say "wait 300"; tap 110 310; shot game-aborted
+begin; say "wait 300"; tap 110 310; say "wait 100"; shot quit-asked; tap 110 310; shot game-aborted
 run --board 3
 
 # A game left in play when the program closed: the next start's title offers

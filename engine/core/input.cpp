@@ -29,6 +29,8 @@ const uint32_t KeyTable[InputKeyCount] = {
     67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77,
     // 114-125: punctuation
     189, 187, 219, 221, 186, 192, 223, 188, 190, 191, 222, 220,
+    // 126: F5, which a desktop player presses to start a game over
+    116,
 };
 
 namespace {
@@ -177,6 +179,8 @@ void InputStylusMove(int16_t x, int16_t y) {
   inputState.stylusX = ScaleAndClamp(x, area.windowWidth, area.screenWidth);
   inputState.stylusY = ScaleAndClamp(y, area.windowHeight, area.screenHeight);
 }
+
+void InputPointerKind(bool hovers) { inputState.pointerHovers = hovers ? 1 : 0; }
 
 InputEvent PopStylusEvent() { return PopInputEvent(inputState.stylusQueue); }
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 constexpr int16_t InputQueueSize = 100;
-constexpr uint32_t InputKeyCount = 126;
+constexpr uint32_t InputKeyCount = 127;
 constexpr uint32_t InputButtonCount = 5;
 
 // The platform key code that the hardware buttons are turned into in input
@@ -83,6 +83,10 @@ struct InputState {
   uint32_t keyDownTime[InputKeyCount] = {};
   uint8_t keyModifiers[InputKeyCount] = {};  // held at the key's press
   uint8_t inputMode = InputModeTrackMoves;
+  // The pointer the player uses can hover: a mouse shows what lies under
+  // it before it presses. A finger cannot, and the backends say so when
+  // the pointer is a touch (a touch screen, a page on a phone).
+  uint8_t pointerHovers = 1;
   EventQueue stylusQueue;
   EventQueue keyQueue;
   EventQueue charQueue;
@@ -106,6 +110,8 @@ void InputChar(uint32_t characterCode);
 void InputStylusDown(uint32_t button);
 void InputStylusUp(uint32_t button);
 void InputStylusMove(int16_t x, int16_t y);
+// The kind of pointer the stylus is: one that hovers (a mouse) or not (a touch).
+void InputPointerKind(bool hovers);
 // HardwareStylusCode for the hardware buttons' codes (134 and 192 to 196,
 // compared on the low 8 bits), else 0.
 uint32_t MapHardwareKey(uint32_t platformCode);

@@ -23,6 +23,9 @@ enum : uint32_t {
   MessageButtonDown = 513,
   MessageButtonUp = 514,
   MessageWaveDone = 957,
+  // The engine's own: the pointer the stylus is, wParam 1 for a touch (which
+  // cannot hover) and 0 for a mouse. A backend sends it when the kind changes.
+  MessagePointerKind = 1024,
 };
 
 struct WindowMessage {

@@ -82,6 +82,9 @@ int32_t WindowProcedure(const WindowMessage& m) {
       InputStylusUp(0);
       InputStylusMove(ParamX(m.lParam), ParamY(m.lParam));
       return 0;
+    case MessagePointerKind:
+      InputPointerKind(m.wParam == 0);
+      return 0;
     case MessageWaveDone:
       if (platformState.waveDoneHandler) platformState.waveDoneHandler();
       return 0;

@@ -137,6 +137,7 @@ void BuildFont(uint32_t sheet, uint16_t x0, uint16_t y0, uint16_t cw, uint16_t c
   font->firstSlot = pictureTable.slotCount - FontSlots * (fontTable.currentFont + 1);
   font->firstChar = first;
   font->fixedAdvance = static_cast<uint16_t>(cw - 2);
+  font->lineHeight = ch;
   uint32_t target = GetDrawTarget();
   uint32_t column = 0, row = 0;
   for (uint32_t i = 0; i < font->glyphCount; ++i) {
@@ -167,10 +168,14 @@ uint16_t StringWidth(const char* text, uint32_t style) {
 void DrawString(uint16_t x, uint16_t y, const char* text, uint32_t style, uint16_t k, int16_t alpha) {
   const Font* font = CurrentFont();
   if (!font || !font->loaded || !text || !*text) return;
-  if (fontTable.drawHook) fontTable.drawHook(x, y, text, ModeOfStyle(style), alpha);
+  // Measured only where something needs it: a centred line, or the hook.
+  const uint16_t width = (style & StyleCentre) || fontTable.drawHook ? StringWidth(text, style) : 0;
   // x stays unsigned 16-bit: a glyph that would start left of 0 lands far to
   // the right and is clipped away, and later glyphs come back to their places.
-  if (style & StyleCentre) x = static_cast<uint16_t>(x - StringWidth(text, style) / 2);
+  if (style & StyleCentre) x = static_cast<uint16_t>(x - width / 2);
+  if (fontTable.drawHook)
+    fontTable.drawHook(static_cast<uint16_t>(x + width / 2), static_cast<uint16_t>(y + font->lineHeight / 2), text,
+                       ModeOfStyle(style), alpha);
   const LineMetrics line = MetricsOf(*font, style);
   const int32_t e = line.Index(LetterE);
   const int32_t depth = (style & StyleShadow) ? ((e >= 0 ? font->advance[e] : 0) >> 3) + 1 : 0;

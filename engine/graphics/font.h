@@ -25,12 +25,14 @@ struct Font {
   uint8_t firstChar = 0;
   uint16_t advance[FontSlots] = {};  // per glyph: its picture's width + 1
   uint16_t fixedAdvance = 0;
+  uint16_t lineHeight = 0;  // a cell of the sheet: each glyph's place from the line's top
   bool loaded = false;
 };
 
-// Told of every line of text before it is drawn: where, what, the blit mode
-// its style picks and the alpha. A runner that describes what the screen
-// shows sets it; none by default.
+// Told of every line of text before it is drawn: where (the centre of the
+// line's box, whether it is drawn centred or from its left edge), what, the
+// blit mode its style picks and the alpha. A runner that describes what the
+// screen shows sets it; none by default.
 using TextDrawHook = void (*)(uint16_t x, uint16_t y, const char* text, uint32_t mode, int16_t alpha);
 
 struct FontTable {

@@ -10,9 +10,12 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
+#include "engine/core/clock.h"
+#include "game/core/ask_again.h"
 #include "game/core/dead_end.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/play_controller.h"
 #include "game/core/play_regions.h"
 #include "game/core/tile_sets.h"
 #include "game/rules/boards.h"
@@ -222,10 +225,22 @@ void DrawPlayNotice() {
   if (gameState.position.tilesLeft == 0) return;
   constexpr uint32_t style = StyleCentre | StyleShadow;
   const uint16_t centre = screenSettings.width / 2;
+  // The lines stack upwards from the lowest.
   uint16_t y = NoticeY;
-  if (OpenPairs(gameState.position) == 0) {
-    DrawString(centre, y, "No Moves Left - Undo Or Help", style, ColourWhite, 50);
+  auto line = [&](const char* text) {
+    DrawString(centre, y, text, style, ColourWhite, 50);
     y = static_cast<uint16_t>(y - NoticeStep);
+  };
+  if (const char* question = AskAgainQuestion(TicksSinceStart())) line(question);
+  const uint16_t open = OpenPairs(gameState.position);
+  if (open == 0) {
+    // Help, asked for now, would end the game.
+    line(NoMovesNotice);
+  } else if (gameState.flashMode != FlashOff) {
+    // The free tiles are on show: how many pairs they make.
+    char text[32];
+    std::snprintf(text, sizeof text, open == 1 ? "%u Pair Open" : "%u Pairs Open", open);
+    line(text);
   }
   if (deadEndState.deadEnd < 0) return;
   char text[32];
@@ -234,7 +249,37 @@ void DrawPlayNotice() {
   } else {
     std::snprintf(text, sizeof text, "Dead End");
   }
-  DrawString(centre, y, text, style, ColourWhite, 50);
+  line(text);
+}
+
+void DrawRefusedTapSign() {
+  const RefusedTapSign& sign = refusedTapSign;
+  if (!sign.showing) return;
+  const uint16_t red = ColourRed;
+  if (sign.onTile) {
+    // A frame two pixels wide just inside the tile's place.
+    const int16_t left = TileScreenX(sign.tile.x, sign.tile.layer);
+    const int16_t top = TileScreenY(sign.tile.y, sign.tile.layer);
+    const int16_t right = static_cast<int16_t>(left + TileWidth - 1);
+    const int16_t bottom = static_cast<int16_t>(top + TileHeight - 1);
+    FillRect(left, top, right, static_cast<int16_t>(top + 1), red, FillSolid);
+    FillRect(left, static_cast<int16_t>(bottom - 1), right, bottom, red, FillSolid);
+    FillRect(left, top, static_cast<int16_t>(left + 1), bottom, red, FillSolid);
+    FillRect(static_cast<int16_t>(right - 1), top, right, bottom, red, FillSolid);
+    return;
+  }
+  // A cross at the tap, dark under red so it shows on any wood.
+  constexpr int16_t Arm = 6;
+  for (int shadow = 1; shadow >= 0; --shadow) {
+    const uint16_t colour = shadow ? ColourBlack : red;
+    for (int16_t d = 0; d <= 1; ++d) {
+      const int16_t x = static_cast<int16_t>(sign.x + shadow + d), y = static_cast<int16_t>(sign.y + shadow);
+      DrawLine(static_cast<int16_t>(x - Arm), static_cast<int16_t>(y - Arm), static_cast<int16_t>(x + Arm),
+               static_cast<int16_t>(y + Arm), colour, FillSolid);
+      DrawLine(static_cast<int16_t>(x - Arm), static_cast<int16_t>(y + Arm), static_cast<int16_t>(x + Arm),
+               static_cast<int16_t>(y - Arm), colour, FillSolid);
+    }
+  }
 }
 
 void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain) {

@@ -51,12 +51,16 @@ void DrawTileEdges(int x, int y, int layer, int32_t sx, int32_t sy);
 // where tiles of the layer above stand beside it.
 void DrawCastShadow(int x, int y, int layer, int32_t sx, int32_t sy);
 void DrawPlayHud();
-// The lines over the board that say the player is stuck: no pair is open,
-// or the tiles left can no longer all be cleared (and how far back the way
-// out lies).
+// The lines over the board, stacked upwards from the lowest: a question
+// that waits for its answer (Quit tapped once), how many pairs the free
+// tiles make while "?" shows them, or that none is open, and that the tiles
+// left can no longer all be cleared (and how far back the way out lies).
 constexpr uint16_t NoticeY = 284;
 constexpr uint16_t NoticeStep = 14;  // a second line stands this far above the first
+inline constexpr const char* NoMovesNotice = "No Moves Left - Undo, Or Help To End";
 void DrawPlayNotice();
+// The sign of a refused tap, while it shows.
+void DrawRefusedTapSign();
 // A 70 x 60 picture of the board's shape near (x, y); plain 0 highlights it
 // as the board under the stylus.
 void DrawBoardPreview(uint16_t board, int32_t x, int32_t y, uint16_t plain);

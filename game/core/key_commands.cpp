@@ -1,6 +1,7 @@
 #include "game/core/key_commands.h"
 
 #include "engine/core/input.h"
+#include "game/core/screen_state.h"
 
 KeyCommandState keyCommands;
 
@@ -24,6 +25,12 @@ constexpr KeyBinding KeyBindings[] = {
     {CodeSlash, 0, KeyCommand::Flash},
     {'U', 0, KeyCommand::Undo},
     {'Z', KeyModifierCtrl, KeyCommand::Undo},
+    {'Z', KeyModifierShift | KeyModifierCtrl, KeyCommand::Redo},
+    {'Y', KeyModifierCtrl, KeyCommand::Redo},
+    {'N', KeyModifierCtrl, KeyCommand::NewDeal},
+    {'R', KeyModifierCtrl, KeyCommand::Restart},
+    {F5KeyCode, 0, KeyCommand::Restart},
+    {'Q', KeyModifierCtrl, KeyCommand::Exit},
 };
 
 int ModifierCount(uint8_t modifiers) {
@@ -47,9 +54,12 @@ KeyCommand CommandForKey(uint32_t platformCode, uint8_t modifiers) {
   return binding ? binding->command : KeyCommand::None;
 }
 
-bool KeyMakesChord(uint32_t platformCode, uint8_t modifiers) {
+bool KeyKeptFromBrowser(uint32_t platformCode, uint8_t modifiers) {
   const KeyBinding* binding = BindingFor(platformCode, modifiers & KeyModifierMask);
-  return binding && binding->modifiers != 0;
+  if (!binding) return false;
+  if (binding->modifiers != 0) return true;
+  const bool inGame = frontEnd.screenState == ScreenState::Playing || frontEnd.screenState == ScreenState::Paused;
+  return platformCode == F5KeyCode && inGame;
 }
 
 void ReadKeyCommand() {

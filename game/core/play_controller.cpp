@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/touch.h"
 #include "engine/sound/playback.h"
+#include "game/core/ask_again.h"
 #include "game/core/board_renderer.h"
 #include "game/core/dead_end.h"
 #include "game/core/dealing.h"
@@ -17,6 +18,10 @@
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
+
+RefusedTapSign refusedTapSign;
+
+void ResetRefusedTapSign() { refusedTapSign = RefusedTapSign(); }
 
 namespace {
 
@@ -68,7 +73,18 @@ void UseHelp(uint32_t now) {
   gameState.blinkStart = now - BlinkPlainMs;  // the hint lights up at once
 }
 
+void ShowRefusedTap(bool onTile, const TilePlace& tile, int16_t x, int16_t y, uint32_t now) {
+  refusedTapSign.showing = 1;
+  refusedTapSign.onTile = onTile ? 1 : 0;
+  refusedTapSign.tile = tile;
+  refusedTapSign.x = x;
+  refusedTapSign.y = y;
+  refusedTapSign.shownAt = now;
+}
+
 void Pause(uint32_t now) {
+  DropQuestion();
+  refusedTapSign.showing = 0;
   gameState.pauseEntry = 1;
   gameState.pauseStart = now;
   ChangeScreen(ScreenState::Paused);
@@ -85,9 +101,10 @@ void StartFlash(uint32_t now) {
   gameState.flashStepTime = now;
 }
 
-// A desktop's keys for the bar's items; true when the game was paused.
 void UndoPair(uint32_t now);
 
+// A desktop's keys for the bar's items and for the game's choices; true when
+// the game was paused or given up for another.
 bool HandleKeyCommand(uint32_t now) {
   switch (TakeKeyCommand()) {
     case KeyCommand::Back:
@@ -103,6 +120,17 @@ bool HandleKeyCommand(uint32_t now) {
     case KeyCommand::Undo:
       UndoPair(now);  // the tap of the frame then meets the board as it is after
       return false;
+    case KeyCommand::Redo:
+      RedoPair(now);
+      return false;
+    case KeyCommand::Restart:
+      if (!AskAgain(AskedChoice::Restart, true, now)) return false;
+      RestartGame();
+      return true;
+    case KeyCommand::NewDeal:
+      if (!AskAgain(AskedChoice::NewDeal, true, now)) return false;
+      StartNewDeal();
+      return true;
     default:
       return false;
   }
@@ -145,7 +173,7 @@ void UndoPair(uint32_t now) {
 }
 
 
-void TapTile(const TilePlace& tile, uint32_t now) {
+void TapTile(const TilePlace& tile, const Tap& tap, uint32_t now) {
   if (!gameState.sel1Set) {
     gameState.sel1 = tile;
     gameState.sel1Set = 1;
@@ -165,6 +193,7 @@ void TapTile(const TilePlace& tile, uint32_t now) {
       PairRemoved(now);
     } else {
       PlayEffect(SoundBadMove);
+      ShowRefusedTap(true, tile, tap.x, tap.y, now);
     }
   }
 }
@@ -183,12 +212,43 @@ void StepFlash(uint32_t now) {
   gameState.flashStepTime = now;
 }
 
+// Everything of a new game on the grid given, but the deal itself.
+void StartOn(const TileGrid& grid) {
+  // Another game: the one kept before is given up.
+  DropKeptGame();
+  playFlags.keptRandomPending = 0;
+  gameState.position = PositionOf(grid);
+  playFlags.nothingLeftPlayed = 0;
+  gameState.sel1Set = gameState.sel2Set = 0;
+  playFlags.selectionBlink = 0;
+  gameState.hintShowing = 0;
+  gameState.helpsUsed = 0;
+  gameState.flashMode = FlashOff;
+  gameState.flashLevel = 0;
+  playFlags.gameSetUp = 1;
+  ResetDeadEndCheck();
+  DropQuestion();
+  refusedTapSign.showing = 0;
+  // Registered before Help's availability is cleared: the first frame's tap
+  // still meets the last game's Help region (and Help, not offered, ignores it).
+  RebuildTouchRegions();
+  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
+  gameState.helpAvailable = 0;
+  gameState.helpNagging = 0;
+  playFlags.helpSoundPlayed = 0;
+  const uint32_t now = TicksSinceStart();
+  gameState.helpTimerStart = gameState.lastActionTime = now;
+  StartScore(gameState.position.tilesLeft, now);
+  playFlags.barVisible = 1;
+}
+
 }  // namespace
 
 void EndGame(GameEnd end) {
   if (end == GameEnd::None) return;
   // A finished game is kept no more.
   DropKeptGame();
+  DropQuestion();
   if (end == GameEnd::BoardCleared) CountInPendingPoints();
   PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
   HideMenuBar();
@@ -213,6 +273,7 @@ void EndGame(GameEnd end) {
 
 void ResumeGame(uint32_t now) {
   ChangeScreen(ScreenState::Playing);
+  DropQuestion();
   // A pause is no idle time: every time the play rules compare with now
   // moves on by the time spent paused, so each wait goes on where it stopped
   // (the eight seconds before the ticks, the score's counting, the hint, the
@@ -248,30 +309,19 @@ bool TakePauseEntry() {
   return entering;
 }
 
-void StartGame() {
-  // Another game: the one kept before is given up.
-  DropKeptGame();
-  playFlags.keptRandomPending = 0;
-  const TileGrid grid = DealGame();
-  gameState.position = PositionOf(grid);
-  playFlags.nothingLeftPlayed = 0;
-  gameState.sel1Set = gameState.sel2Set = 0;
-  playFlags.selectionBlink = 0;
-  gameState.hintShowing = 0;
-  gameState.helpsUsed = 0;
-  playFlags.gameSetUp = 1;
-  ResetDeadEndCheck();
-  // Registered before Help's availability is cleared: the first frame's tap
-  // still meets the last game's Help region (and Help, not offered, ignores it).
-  RebuildTouchRegions();
-  playFlags.barHelpEnabled = playFlags.barPauseEnabled = playFlags.barQuitEnabled = 1;
-  gameState.helpAvailable = 0;
-  gameState.helpNagging = 0;
-  playFlags.helpSoundPlayed = 0;
-  const uint32_t now = TicksSinceStart();
-  gameState.helpTimerStart = gameState.lastActionTime = now;
-  StartScore(gameState.position.tilesLeft, now);
-  playFlags.barVisible = 1;
+void StartGame() { StartOn(DealGame()); }
+
+void RestartGame() {
+  // The deal's start is the position with every pair put back.
+  PlayPosition start = gameState.position;
+  UndoMove(start, start.history.removed);
+  StartOn(start.grid);
+  ClearKeyQueue();
+}
+
+void StartNewDeal() {
+  StartGame();
+  ClearKeyQueue();
 }
 
 void AwaitNextGame() {
@@ -299,6 +349,7 @@ void PlayFrame() {
   DrawPlayHud();
   StepDeadEndCheck(!boardDrawnAndKept);
   DrawPlayNotice();
+  DrawRefusedTapSign();
   if (HandleKeyCommand(TicksSinceStart())) return;
 
   const Tap tap = PollTap();
@@ -308,6 +359,7 @@ void PlayFrame() {
   const uint32_t now = TicksSinceStart();
   if (region <= 0) {
     PlayEffect(SoundBadSelect);
+    ShowRefusedTap(false, TilePlace(), tap.x, tap.y, now);
     return;
   }
   switch (region) {
@@ -315,7 +367,12 @@ void PlayFrame() {
       UseHelp(now);
       return;
     case RegionQuit:
-      EndGame(GameEnd::Quit);
+      // The first tap asks again; the second, while the question shows, ends the game.
+      if (AskAgain(AskedChoice::Quit, false, now)) {
+        EndGame(GameEnd::Quit);
+      } else {
+        PlayEffect(SoundPop);
+      }
       return;
     case RegionPause:
       Pause(now);
@@ -330,12 +387,13 @@ void PlayFrame() {
       break;
   }
   TilePlace tile;
-  if (FreeTileOfRegion(region, tile)) TapTile(tile, now);
+  if (FreeTileOfRegion(region, tile)) TapTile(tile, tap, now);
 }
 
 void UpdatePlayTimers() {
   const uint32_t now = TicksSinceStart();
   playFlags.selectionBlink = 0;
+  if (refusedTapSign.showing && now - refusedTapSign.shownAt >= RefusedTapSignMs) refusedTapSign.showing = 0;
   StepFlash(now);
   gameState.hudOpaque = inputState.stylusY >= HudTopStrip ? 1 : 0;
   if (gameState.hintShowing && now - gameState.hintStart >= HintShownMs) {
@@ -363,6 +421,24 @@ void UpdatePlayTimers() {
     }
     RebuildTouchRegions();
   }
+}
+
+bool RedoAvailable() {
+  const PairHistory& history = gameState.position.history;
+  const bool inGame = frontEnd.screenState == ScreenState::Playing || frontEnd.screenState == ScreenState::Paused;
+  return playFlags.gameSetUp && inGame && history.removed < history.recorded;
+}
+
+void RedoPair(uint32_t now) {
+  if (!RedoAvailable() || frontEnd.screenState != ScreenState::Playing) return;
+  // A hint, the flash and the selection end as for Undo.
+  if (gameState.hintShowing) EndHint(now);
+  gameState.sel1Set = gameState.sel2Set = 0;
+  gameState.flashMode = FlashOff;
+  gameState.flashLevel = 0;
+  const RemovedPair pair = gameState.position.history.pairs[gameState.position.history.removed];
+  // The pair put back was free, and nothing has been removed since.
+  if (ApplyMove(gameState.position, pair.first, pair.second) == MoveOutcome::Done) PairRemoved(now);
 }
 
 bool UndoAvailable() {

@@ -19,15 +19,40 @@ constexpr uint32_t HelpWaitMs = 15000;     // Help becomes available this long a
 constexpr uint32_t NagIdleMs = 30000;      // and flashes once the player was idle this long
 constexpr int16_t HudTopStrip = 30;        // the score line is solid while the stylus is below it
 
-// The platform key code of U, which takes the last pair back; the backends
-// send it for Ctrl+Z too.
+// The platform key code of U, which takes the last pair back.
 constexpr uint32_t UndoKeyCode = 85;
+
+// A tap the board refuses (a tile of another face, or the spot between
+// tiles) sounds, and shows for a moment: a frame around the tile, a cross
+// where the tap met none. It is drawn over the board, which stays as it
+// was.
+constexpr uint32_t RefusedTapSignMs = 200;
+
+struct RefusedTapSign {
+  uint8_t showing = 0;
+  uint8_t onTile = 0;    // around tile; otherwise a cross at (x, y)
+  TilePlace tile;
+  int16_t x = 0, y = 0;  // where the tap was
+  uint32_t shownAt = 0;  // it goes once RefusedTapSignMs have passed since
+};
+
+extern RefusedTapSign refusedTapSign;
+
+// As at program start: no sign.
+void ResetRefusedTapSign();
 
 void PlayFrame();
 // A new game on gameState.currentBoard, dealt by DealGame: the position, the
 // score, the selection, Help's wait and the menu bar at their starting
 // values. Run by the play screen's first frame after AwaitNextGame.
 void StartGame();
+// The game in play given up for the same deal from its start: the tiles and
+// their faces as dealt, and everything else as a new game has it (for the
+// score lists too).
+void RestartGame();
+// The game in play given up for a new deal of the same board, picked as
+// for any new game.
+void StartNewDeal();
 // The one end of a game, whatever ended it: its sound (heard out first when
 // no pair is left), the menu bar hidden, the result screen, and the tile wall
 // loaded again before the menus show it. None does nothing.
@@ -45,6 +70,12 @@ void UpdatePlayTimers();
 // Whether a pair can be taken back now: in play, with tiles on the board
 // and a pair removed since the deal.
 bool UndoAvailable();
+// Whether a pair Undo took back can be taken again: in a game, played or
+// paused, until a pair other than the next of them is removed.
+bool RedoAvailable();
+// Takes again the last pair Undo took back, as a removal does (its points,
+// its sounds), in play; no help is counted.
+void RedoPair(uint32_t now);
 // Lets a stylus press end the hint on show; takes only a press.
 void DismissHint();
 

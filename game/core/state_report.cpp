@@ -84,8 +84,8 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
         ShownScore(), g.pendingPoints, g.position.tilesLeft, g.helpsUsed, g.elapsedMs);
   w.Add("\"helpAvailable\":%s,\"soundOn\":%s,", g.helpAvailable ? "true" : "false",
         tapState.soundOn ? "true" : "false");
-  w.Add("\"undoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",
-        playFlags.gameSetUp ? OpenPairs(g.position) : 0);
+  w.Add("\"undoAvailable\":%s,\"redoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",
+        RedoAvailable() ? "true" : "false", playFlags.gameSetUp ? OpenPairs(g.position) : 0);
   w.Add("\"keptGame\":%s,", keptGameOffer.waiting ? "true" : "false");
   // The warning lasts while the game does.
   const bool inGame = playFlags.gameSetUp &&

@@ -10,7 +10,7 @@ constexpr uint32_t FrameTextCount = 64;     // more in one frame are left out
 constexpr uint32_t FrameTextCapacity = 81;  // 80 characters and the terminator
 
 struct FrameText {
-  uint16_t x = 0, y = 0;  // as drawn: for a centred line, its centre
+  uint16_t x = 0, y = 0;  // the centre of the line as drawn
   uint8_t faint = 0;      // blended with what lies beneath
   char text[FrameTextCapacity] = {};
 };

@@ -15,6 +15,7 @@
 #include "game/rules/boards.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
+#include "game/screens/title_screen.h"
 
 ChooserState chooser;
 
@@ -47,7 +48,7 @@ void SetButtonRegion(const ChooserButton& button) {
 
 void DrawButton(const ChooserButton& button, int32_t highlighted) {
   DrawString(static_cast<uint16_t>(button.x), static_cast<uint16_t>(button.y), button.text,
-             highlighted == button.region ? SolidButton : FaintButton, ColourWhite, 50);
+             ChoiceDrawnSolid(button.region, highlighted) ? SolidButton : FaintButton, ColourWhite, 50);
 }
 
 void DrawPreviews(const ChooserPage& page, int32_t highlighted, bool browsing) {

@@ -21,6 +21,11 @@
 void GameFrame() {
   StartFrameTexts();
   ReadKeyCommand();
+  // Ctrl+Q ends the program from any screen, as "Exit Game" does.
+  if (keyCommands.pending == KeyCommand::Exit) {
+    TakeKeyCommand();
+    ExitGame();
+  }
   switch (frontEnd.screenState) {
     case ScreenState::Start:
       // The start-up sound plays whatever the speaker switch says.

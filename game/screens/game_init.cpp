@@ -2,10 +2,12 @@
 #include "engine/core/random.h"
 #include "engine/graphics/pictures.h"
 #include "engine/storage/streams.h"
+#include "game/core/ask_again.h"
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
 #include "game/core/kept_game_offer.h"
+#include "game/core/play_controller.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
 #include "game/core/taps.h"
@@ -65,6 +67,8 @@ bool GameInit() {
   ResetTaps();  // the speaker on
   tileSetState.wallReloadPending = 1;
   ResetPlayFlags();  // the bar hidden, its items off
+  ResetAskAgain();
+  ResetRefusedTapSign();
   if (!LoadGameResources()) return false;
   frontEnd.returnSoundPending = 1;
   SetDrawTarget(BackBuffer);

@@ -42,8 +42,10 @@ constexpr PageLine ExtrasPage[] = {
     {5, "Esc: Back, Pause Or Resume"},
     {6, "P: Pause   H: Help   F / ?: Flash"},
     {7, "Space / Return: Tap At The Stylus"},
-    {8, "F11: Fullscreen"},
-    {9, "U / Ctrl+Z: Undo"},
+    {8, "U / Ctrl+Z: Undo   F11: Fullscreen"},
+    {9, "Ctrl+Y / Shift+Ctrl+Z: Redo"},
+    {10, "Ctrl+R / F5: Restart   Ctrl+N: Deal"},
+    {11, "Ctrl+Q: Exit"},
 };
 
 void SetLine(uint32_t line, const char* text) {

@@ -74,7 +74,8 @@ void AddCharacter(char c) {
 void EnterName() {
   PlayEffect(SoundSaveScore);
   InsertResult(nameEntry.playerName);
-  ChangeScreen(ScreenState::Title);
+  // The play screen's first frame deals the board's next game.
+  ChangeScreen(nameEntry.playAgain ? ScreenState::Playing : ScreenState::Title);
   SetInputMode(GameInputMode);  // the device's buttons tap again
   PrepareNextGame();
   ClearKeyQueue();
@@ -131,8 +132,9 @@ void DrawLines(uint16_t y0, const NameEntryLine (&lines)[N]) {
 
 }  // namespace
 
-void StartNameEntry() {
+void StartNameEntry(bool playAgain) {
   ChangeScreen(ScreenState::NameEntry);
+  nameEntry.playAgain = playAgain ? 1 : 0;
   nameEntry.cursorTime = TicksSinceStart();
   // Space and Return type here: the device's buttons stop tapping where the
   // stylus rests (which would click a key or the button under it).

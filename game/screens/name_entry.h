@@ -50,6 +50,7 @@ struct NameEntryState {
   char playerName[PlayerNameLength + 1] = {};  // kept for the next name entry
   uint8_t keyboardShift = 0;
   uint32_t cursorTime = 0;  // start of the cursor's blink period
+  uint8_t playAgain = 0;    // the name entered, the board's next deal is played rather than the title shown
 };
 
 extern NameEntryState nameEntry;
@@ -61,8 +62,9 @@ void ResetNameEntry();
 // the state becomes NameEntry, the cursor's blink starts now, the device's
 // buttons stop tapping (until the name is entered), the key and character
 // queues are emptied and the touch regions left by the play screen are
-// cleared.
-void StartNameEntry();
+// cleared. With playAgain the entered name leads on to the board's next
+// deal instead of the title.
+void StartNameEntry(bool playAgain = false);
 // The whole frame of the NameEntry state.
 void NameEntryFrame();
 // Draws the keyboard with the key under the stylus pressed, sets its touch

@@ -2,13 +2,16 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/core/touch.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
+#include "game/core/ask_again.h"
 #include "game/core/game_resources.h"
 #include "game/core/key_commands.h"
 #include "game/core/play_controller.h"
+#include "game/core/screen_state.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/menu_bar.h"
@@ -66,6 +69,48 @@ void MoveTile(DriftingTile& tile, int16_t width, int16_t height) {
   }
 }
 
+constexpr uint32_t SolidChoice = StyleCentre | StyleShadow;
+// "Redo" with nothing to take again lets more of the wood through.
+constexpr int16_t UnavailableAlpha = 80;
+
+void SetChoiceRegions() {
+  for (const PauseChoice& choice : PauseChoices) {
+    const uint16_t width = StringWidth(choice.text, SolidChoice);
+    SetTouchRegion(choice.region, static_cast<int16_t>(120 - width / 2), static_cast<int16_t>(choice.y), width,
+                   PauseChoiceHeight);
+  }
+}
+
+void DrawChoices(uint32_t now) {
+  for (const PauseChoice& choice : PauseChoices) {
+    const bool unavailable = choice.region == PauseRedoRegion && !RedoAvailable();
+    DrawString(120, choice.y, choice.text, unavailable ? SolidChoice | StyleBlend : SolidChoice, ColourWhite,
+               unavailable ? UnavailableAlpha : 50);
+  }
+  if (const char* question = AskAgainQuestion(now)) DrawString(120, PauseQuestionY, question, SolidChoice, ColourWhite, 50);
+}
+
+// A choice that gives the game up acts on its second request, and play goes
+// on with the new game.
+void GiveUpFor(AskedChoice choice, bool byKey, uint32_t now) {
+  if (!AskAgain(choice, byKey, now)) {
+    if (!byKey) PlayEffect(SoundPop);
+    return;
+  }
+  if (choice == AskedChoice::Restart) {
+    RestartGame();
+  } else {
+    StartNewDeal();
+  }
+  ChangeScreen(ScreenState::Playing);
+}
+
+void Redo(uint32_t now) {
+  if (!RedoAvailable()) return;
+  ResumeGame(now);
+  RedoPair(now);
+}
+
 }  // namespace
 
 void PauseFrame() {
@@ -74,7 +119,10 @@ void PauseFrame() {
   if (TakePauseEntry()) {
     SeedRandom(static_cast<int32_t>(TicksSinceStart()));
     pauseScreen = PauseScreenState();
+    // The board's regions go with the board; the choices' come in their place.
+    ClearScreenRegions();
   }
+  SetChoiceRegions();
   SpawnTile(width, height);
   DrawPlayBackground();
   for (DriftingTile& tile : pauseScreen.tiles) {
@@ -86,8 +134,42 @@ void PauseFrame() {
   for (DriftingTile& tile : pauseScreen.tiles)
     if (tile.active) MoveTile(tile, width, height);
   DrawString(120, 150, "Game Paused", StyleCentre | StyleShadow, ColourWhite, 50);
-  // A tap resumes, and so do Escape and P.
-  const bool tapped = PollTap().tapped;
+  const uint32_t now = TicksSinceStart();
+  DrawChoices(now);
+  // A tap resumes, and so do Escape and P; on a choice it takes the choice.
+  const Tap tap = PollTap();
   const KeyCommand key = TakeKeyCommand();
-  if (tapped || key == KeyCommand::Back || key == KeyCommand::Pause) ResumeGame(TicksSinceStart());
+  if (tap.tapped) {
+    switch (RegionOfTap(tap)) {
+      case PauseRedoRegion:
+        Redo(now);  // with nothing to take again the tap does nothing
+        return;
+      case PauseRestartRegion:
+        GiveUpFor(AskedChoice::Restart, false, now);
+        return;
+      case PauseNewDealRegion:
+        GiveUpFor(AskedChoice::NewDeal, false, now);
+        return;
+      default:
+        ResumeGame(now);
+        return;
+    }
+  }
+  switch (key) {
+    case KeyCommand::Back:
+    case KeyCommand::Pause:
+      ResumeGame(now);
+      return;
+    case KeyCommand::Redo:
+      Redo(now);
+      return;
+    case KeyCommand::Restart:
+      GiveUpFor(AskedChoice::Restart, true, now);
+      return;
+    case KeyCommand::NewDeal:
+      GiveUpFor(AskedChoice::NewDeal, true, now);
+      return;
+    default:
+      return;
+  }
 }

@@ -1,5 +1,9 @@
 // The pause screen: the board is hidden, tiles of the current set drift
-// across the wooden background, and a tap resumes the game.
+// across the wooden background, and a tap resumes the game. Under "Game
+// Paused" stand the game's choices: "Redo" takes the pair Undo took back
+// again and goes on playing, "Restart" and "New Deal" (each asking again
+// first) give the game up for the same deal from its start or for a new
+// one. A tap anywhere else resumes.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,28 @@ struct DriftingTile {
   uint8_t active = 0;
   int16_t x = 0, y = 0;    // top left
 };
+
+// The choices' touch regions, set in every frame of the screen.
+enum : int32_t {
+  PauseRedoRegion = 1,
+  PauseRestartRegion = 2,
+  PauseNewDealRegion = 3,
+};
+
+// A choice: its text, centred at x = 120 from its y, with a drop shadow.
+struct PauseChoice {
+  int32_t region;
+  uint16_t y;
+  const char* text;
+};
+
+inline constexpr PauseChoice PauseChoices[] = {
+    {PauseRedoRegion, 200, "Redo"},
+    {PauseRestartRegion, 220, "Restart"},
+    {PauseNewDealRegion, 240, "New Deal"},
+};
+constexpr uint16_t PauseChoiceHeight = 13;
+constexpr uint16_t PauseQuestionY = 172;  // a choice's question, while it waits
 
 struct PauseScreenState {
   DriftingTile tiles[DriftingTileCount];

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/input.h"
+#include "engine/core/touch.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/graphics/screen_settings.h"
 #include "game/core/game_resources.h"
@@ -13,6 +16,7 @@
 #include "game/screens/next_game.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
+#include "game/screens/title_screen.h"
 
 namespace {
 
@@ -46,10 +50,11 @@ void BoardCompletedFrame() {
   NumberLine(160, "Total Score - %d", gameResult.total);
   Line(195, gameState.timeEntryEligible ? TimeEligibleText : TimeNotEligibleText);
   ResultTap();
-  if (frontEnd.screenState != ScreenState::Title) return;
+  const bool playAgain = frontEnd.screenState == ScreenState::Playing;
+  if (frontEnd.screenState != ScreenState::Title && !playAgain) return;
   // Tapped in this frame: a result that makes a list is named first.
   AwaitTotals();
-  if (QualifiesForLists()) StartNameEntry();
+  if (QualifiesForLists()) StartNameEntry(playAgain);
 }
 
 }  // namespace
@@ -57,16 +62,26 @@ void BoardCompletedFrame() {
 void DrawResultFrame() {
   DrawTileWall();  // reloads the wall's faces after the game
   DrawTitleBanner();
+  const uint16_t width = StringWidth(PlayAgainText, StyleCentre | StyleShadow);
+  SetTouchRegion(PlayAgainRegion, static_cast<int16_t>(120 - width / 2), PlayAgainY, width, PlayAgainHeight);
+  const int32_t under =
+      HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
+  const uint32_t style = ChoiceDrawnSolid(PlayAgainRegion, under) ? StyleCentre | StyleShadow
+                                                                   : StyleCentre | StyleShadow | StyleBlend;
+  DrawString(120, PlayAgainY, PlayAgainText, style, ColourWhite, 50);
   DrawCentredLine(static_cast<uint16_t>(screenSettings.height - 20), ContinueText);
 }
 
 void ResultTap() {
-  // Escape continues as a tap does.
-  const bool tapped = PollTap().tapped;
-  if (!tapped && TakeKeyCommand() != KeyCommand::Back) return;
+  // Escape continues as a tap does, Ctrl+N plays again.
+  const Tap tap = PollTap();
+  const KeyCommand key = tap.tapped ? KeyCommand::None : TakeKeyCommand();
+  const bool playAgain = (tap.tapped && RegionOfTap(tap) == PlayAgainRegion) || key == KeyCommand::NewDeal;
+  if (!tap.tapped && key != KeyCommand::Back && !playAgain) return;
   PlayEffect(SoundPop);
-  ChangeScreen(ScreenState::Title);
   PrepareNextGame();
+  // The same board's next deal is dealt by the play screen's first frame.
+  ChangeScreen(playAgain ? ScreenState::Playing : ScreenState::Title);
 }
 
 void ResultFrame() {

@@ -2,7 +2,9 @@
 // run out, no move left, and a game given up. Each shows its lines over the
 // tile wall and the banner until a tap, which leads back to the title, or,
 // after a cleared board that makes a best-result list, to the name entry.
-// The ended game's values stay in the game state.
+// "Play Again" (or Ctrl+N) goes straight on to the same board's next deal,
+// through the name entry where the result makes a list. The ended game's
+// values stay in the game state.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +41,18 @@ inline constexpr ResultLine BoardCompletedLines[] = {
 };
 inline constexpr const char* TimeEligibleText = "Eligible For Time Score Entry";
 inline constexpr const char* TimeNotEligibleText = "Not Eligible For Time Score Entry";
-// At the bottom of all four.
+// At the bottom of all four, and the choice above it.
 inline constexpr const char* ContinueText = "Click Screen To Continue";
+inline constexpr const char* PlayAgainText = "Play Again";
+constexpr int32_t PlayAgainRegion = 1;
+constexpr uint16_t PlayAgainY = 278;
+constexpr uint16_t PlayAgainHeight = 13;
 
 // The frame of the four result states, each its own screen.
 void ResultFrame();
-// What the four share: the wall, the banner and "Click Screen To Continue".
+// What the four share: the wall, the banner, "Play Again" and "Click Screen
+// To Continue".
 void DrawResultFrame();
 // A tap anywhere but on the speaker icon clicks, prepares the next game and
-// goes to the title.
+// goes to the title; on "Play Again" it goes to play the board's next deal.
 void ResultTap();

@@ -48,7 +48,8 @@ void SetChoiceRegion(const Choice& choice, const char* text) {
 }
 
 void DrawChoice(const Choice& choice, const char* text, int32_t underStylus) {
-  DrawString(120, choice.y, text, underStylus == choice.region ? SolidChoice : FaintChoice, ColourWhite, 50);
+  DrawString(120, choice.y, text, ChoiceDrawnSolid(choice.region, underStylus) ? SolidChoice : FaintChoice,
+             ColourWhite, 50);
 }
 
 // The kept game goes on, paused; one that cannot (its tile set changed) is
@@ -70,6 +71,18 @@ void ContinueKeptGame() {
 }
 
 }  // namespace
+
+bool ChoiceDrawnSolid(int32_t region, int32_t underStylus) {
+  return !inputState.pointerHovers || underStylus == region;
+}
+
+void ExitGame() {
+  PlayEffect(SoundBye);
+  SaveScoreTables();
+  // With the sound off nothing plays, and the program closes at once.
+  if (tapState.soundOn) WaitSample(SoundBye);
+  RequestClose();
+}
 
 void TitleFrame() {
   DrawTileWall();
@@ -123,11 +136,7 @@ void TitleHandleTap() {
       ContinueKeptGame();
       break;
     case TitleExitRegion:
-      PlayEffect(SoundBye);
-      SaveScoreTables();
-      // With the sound off nothing plays, and the program closes at once.
-      if (tapState.soundOn) WaitSample(SoundBye);
-      RequestClose();
+      ExitGame();
       break;
     default:
       break;  // no choice: the click alone

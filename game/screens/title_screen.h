@@ -22,6 +22,14 @@ inline constexpr const char* TileSetLineFormat = "Tileset: %s";
 inline constexpr const char* ExitGameText = "Exit Game";
 inline constexpr const char* ContinueGameText = "Continue Game";
 
+// Whether a choice is drawn solid: the one under the stylus, or every one
+// where the pointer cannot hover (a touch), which would otherwise leave them
+// all faint. The board chooser's buttons go by the same rule.
+bool ChoiceDrawnSolid(int32_t region, int32_t underStylus);
+// "Exit Game": the goodbye heard out, the score file written and the
+// program asked to close. Ctrl+Q does the same from any screen.
+void ExitGame();
+
 // Draws the screen, sets its regions and runs the information panel.
 void TitleFrame();
 // Handles at most one tap: every accepted tap clicks, and a tap on a choice

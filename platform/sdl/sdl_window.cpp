@@ -144,6 +144,8 @@ int32_t SdlWindow::FramePoint(int32_t x, int32_t y) const {
 void SdlWindow::NotePointer(bool touch) {
   if (touch == pointerIsTouch) return;
   pointerIsTouch = touch;
+  // A touch cannot hover: the game then shows its choices whole.
+  PostWindowMessage(MessagePointerKind, touch ? 1 : 0);
   // The engine answers the set-cursor message with ApplyCursor.
   PostWindowMessage(MessageSetCursor);
 }

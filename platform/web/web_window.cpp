@@ -42,6 +42,12 @@ EM_JS(void, KeepState, (const char* name, const char* state), {
   Module.vemraStates.set(UTF8ToString(name), UTF8ToString(state));
 });
 
+// Whether the page's device has no pointer that hovers (a phone's finger).
+EM_JS(int, PageHasNoHover, (), {
+  var query = Module.vemraNoHover || (Module.vemraNoHover = window.matchMedia && window.matchMedia('(hover: none)'));
+  return query && query.matches ? 1 : 0;
+});
+
 EM_JS(double, PageWidth, (), { return window.innerWidth; });
 EM_JS(double, PageHeight, (), { return window.innerHeight; });
 EM_JS(void, CanvasBoxOnPage, (double* box), {
@@ -110,7 +116,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
   if (character) PostWindowMessage(MessageChar, character, 0);
   // The keys that type text keep their default, which sends the keypress
   // with the character; enter, backspace, tab and escape do their work here
-  // only, and the game's chords (Ctrl+Z) are the game's rather than the page's.
+  // only, and the game's chords (Ctrl+Z) and F5 in a game are the game's
+  // rather than the page's.
   return character != 0 || (code && Self(userData)->TakesChord(code, modifiers));
 }
 
@@ -247,7 +254,16 @@ void WebWindow::PollNativeEvents() {
     closePosted = PostWindowMessage(MessageClose);
     return;
   }
-  if (!script) return;
+  if (!script) {
+    // The engine takes the pointer to hover until told otherwise; a script
+    // plays as the headless run does, with a pointer that hovers.
+    const int32_t noHover = PageHasNoHover();
+    if (noHover != pointerHasNoHover) {
+      pointerHasNoHover = noHover;
+      PostWindowMessage(MessagePointerKind, static_cast<uint32_t>(noHover));
+    }
+    return;
+  }
   ScriptPlayer::Progress progress = script->Advance(now);
   // The end of the script closes the program.
   if (progress == ScriptPlayer::Finished) PostWindowMessage(MessageClose);

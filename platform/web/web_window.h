@@ -39,8 +39,9 @@ class WebWindow : public FrameWindow {
   // its state (the backend knows nothing of it).
   void SetStateHook(const char* (*hook)()) { stateHook = hook; }
   // Whether the running program takes a key with these modifier keys held
-  // as a chord of its own (Ctrl+Z, say): the page then keeps it from the
-  // browser. Without a hook every key keeps the browser's default.
+  // for itself (a chord of its own such as Ctrl+Z, or F5 in a game): the
+  // page then keeps it from the browser. Without a hook every key keeps the
+  // browser's default.
   void SetChordHook(bool (*hook)(uint32_t code, uint8_t modifiers)) { chordHook = hook; }
   bool TakesChord(uint32_t code, uint8_t modifiers) const { return chordHook && chordHook(code, modifiers); }
   // Told after the page was hidden or shows again (its message posted): the
@@ -81,4 +82,5 @@ class WebWindow : public FrameWindow {
   int32_t quitAfterMs = -1;
   bool closePosted = false;
   int32_t activeTouch = -1;      // the touch that is the stylus; -1: none
+  int32_t pointerHasNoHover = 0; // as last told to the engine: the page's (hover: none)
 };

@@ -92,7 +92,8 @@ TEST_F(PlayRun, PauseHelpFlashAndQuit) {
       Tap(40, 310) + "state " + Path("paused1.json") + "\nwait 5000\nshot " + Path("paused.png") + "\n" +
       Tap(120, 150) + "wait 1000\n" + Tap(40, 310) + "state " + Path("paused2.json") + "\n" + Tap(120, 150) +
       "wait 16000\nstate " + Path("help.json") + "\n" + Tap(180, 310) + "state " + Path("hint.json") + "\n" +
-      "wait 1000\n" + Tap(110, 310) + "state " + Path("quit.json") + "\n" + Tap(120, 150) + "state " + Path("title.json") + "\n";
+      "wait 1000\n" + Tap(110, 310) + "state " + Path("asked.json") + "\n" + Tap(110, 310) + "state " +
+      Path("quit.json") + "\n" + Tap(120, 150) + "state " + Path("title.json") + "\n";
   ProgramRun run = Run(script, "--board 3");
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -115,6 +116,9 @@ TEST_F(PlayRun, PauseHelpFlashAndQuit) {
   EXPECT_EQ(Sounds(12), 1);  // "s-helpavailable.wav"
   EXPECT_EQ(Sounds(9), 1);   // "s-beamer.wav"
 
+  // "Quit" asks again first, and the second tap gives the game up.
+  EXPECT_EQ(Read("asked.json").Text("screen"), "Playing");
+  EXPECT_TRUE(Read("asked.json").Shows("Tap Quit Again To End"));
   EXPECT_EQ(Read("quit.json").Text("screen"), "GameAborted");
   EXPECT_EQ(Read("quit.json").Number("helpsUsed"), 1);
   EXPECT_EQ(Read("title.json").Text("screen"), "Title");

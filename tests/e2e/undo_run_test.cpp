@@ -53,7 +53,7 @@ TEST_F(PlayRun, AStuckBoardSaysSoAndTheKeyUndoesOutOfTheDeadEnd) {
   EXPECT_EQ(corner.Text("screen"), "Playing");
   EXPECT_EQ(corner.Number("movesLeft"), 0);
   EXPECT_EQ(corner.Text("undoAvailable"), "true");
-  EXPECT_TRUE(corner.Shows("No Moves Left - Undo Or Help"));
+  EXPECT_TRUE(corner.Shows("No Moves Left - Undo, Or Help To End"));
   const long back = corner.Number("deadEnd");
   ASSERT_GE(back, 1);
   // Found by then: the warning tells the same number of pairs back.
@@ -70,11 +70,11 @@ TEST_F(PlayRun, AStuckBoardSaysSoAndTheKeyUndoesOutOfTheDeadEnd) {
   EXPECT_EQ(out.Number("tilesLeft"), corner.Number("tilesLeft") + 2 * back);
   EXPECT_EQ(out.Number("helpsUsed"), back);
   EXPECT_GT(out.Number("movesLeft"), 0);
-  EXPECT_FALSE(out.Shows("No Moves Left - Undo Or Help"));
+  EXPECT_FALSE(out.Shows("No Moves Left - Undo, Or Help To End"));
   EXPECT_EQ(Sounds(18), back);  // "s-undo.wav"
 }
 
-TEST_F(PlayRun, ABoardClearedWithThreeUndosCountsThemAsHelps) {
+TEST_F(PlayRun, ABoardClearedWithThreeUndosCountsThemAsHelpsAndARedoAsNone) {
   const std::string start = "wait 200\nstate " + Path("start.json") + "\n";
   ASSERT_EQ(Run(start, "--board 0").exitCode, 0);
   const long deal = Read("start.json").Number("deal");
@@ -84,15 +84,19 @@ TEST_F(PlayRun, ABoardClearedWithThreeUndosCountsThemAsHelps) {
   const SolveResult solved = SolveDeal(reinterpret_cast<const uint8_t*>(data.data()) + deal * DealBytes);
   ASSERT_EQ(solved.outcome, SolveSolved);
 
-  // Pairs 5, 10 and 15 are taken, undone on the bar and taken again.
+  // Pairs 5, 10 and 15 are taken and undone on the bar; the first two are
+  // taken again by hand, the third by Redo's chord.
   std::string script = start;
   for (size_t i = 0; i < solved.order.size(); ++i) {
     const std::string pair = TapDealTile(solved.order[i].first) + TapDealTile(solved.order[i].second);
     script += pair;
-    if (i == 4 || i == 9 || i == 14) script += Tap(152, 310) + pair;
+    if (i == 4 || i == 9) script += Tap(152, 310) + pair;
+    if (i == 14) script += Tap(152, 310) + "state " + Path("undone.json") + "\nkey Shift+Ctrl+Z\nwait 100\n";
   }
   script += "wait 500\nstate " + Path("end.json") + "\n";
   ASSERT_EQ(Run(script, "--board 0").exitCode, 0);
+  EXPECT_EQ(Read("start.json").Text("redoAvailable"), "false");
+  EXPECT_EQ(Read("undone.json").Text("redoAvailable"), "true");
   const State end = Read("end.json");
   EXPECT_EQ(end.Text("screen"), "BoardCompleted");
   EXPECT_EQ(end.Number("helpsUsed"), 3);

@@ -98,7 +98,7 @@ TEST_F(WholeGame, ABoardClearedAndNamedIsFoundOnTheTitleInTheChooserAndInTheFile
     for (const std::string& line : view.lines)
       EXPECT_TRUE(state.Shows(line) || state.Shows(line + "-")) << view.file << ": " << line;  // "-": the cursor
   }
-  EXPECT_EQ(Read("name.json").Shown("Enter Name Into Score Table").y, 142);  // where the script taps it
+  EXPECT_EQ(Read("name.json").Shown("Enter Name Into Score Table").y, 149);  // where the script taps it
   // The time shown is the play time of the totals.
   const ::State cleared = Read("cleared.json");
   char time[64];
@@ -172,8 +172,9 @@ TEST_F(WholeGame, AGameLostOnTimeOneStuckAndOneGivenUpGoBackToTheTitle) {
   EXPECT_EQ(Read("title.json").Text("screen"), "Title");
   EXPECT_EQ(SoundsFrom(Pop).back(), Welcome);
 
-  // Through the title and the chooser, then "Quit" on the menu bar.
-  run = Run("wait 200\n" + StartGame + FirstBoard + PlayThisBoard + "wait 300\n" + Tap(110, 310) +
+  // Through the title and the chooser, then "Quit" on the menu bar, which
+  // asks again.
+  run = Run("wait 200\n" + StartGame + FirstBoard + PlayThisBoard + "wait 300\n" + Tap(110, 310) + Tap(110, 310) +
                 State("quit.json") + Anywhere + "wait 100\n" + State("title.json"),
             "");
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -138,6 +138,12 @@ TEST_F(BoardChooser, TheDetailViewAnswersOnlyToItsButtons) {
   Frames(1);
   EXPECT_FALSE(Shown("Return To Choices")->faint);
   EXPECT_TRUE(Shown("Play This Board")->faint);
+  // Where the pointer cannot hover, both are solid wherever it rests.
+  InputPointerKind(false);
+  Frames(1);
+  EXPECT_FALSE(Shown("Return To Choices")->faint);
+  EXPECT_FALSE(Shown("Play This Board")->faint);
+  InputPointerKind(true);
   TapAndRun(ReturnX, ReturnY);
   EXPECT_EQ(chooser.boardSelected, 0);
   EXPECT_EQ(frontEnd.screenState, ScreenState::BoardChooser);

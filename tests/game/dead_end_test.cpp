@@ -60,14 +60,14 @@ TEST_F(DeadEnd, AWrongPairIsWarnedWithTheWayBackAndUndoingItEndsTheWarning) {
   EXPECT_TRUE(deadEndState.settled);
   EXPECT_EQ(Warning(), "Dead End - Undo 1");
   // A pair is still open: no "No Moves" line.
-  EXPECT_EQ(Shown("No Moves Left - Undo Or Help"), nullptr);
+  EXPECT_EQ(Shown("No Moves Left - Undo, Or Help To End"), nullptr);
 
   // Deeper in: the way back grows, known without a search.
   Take(2, 6, 1, 4, 6, 1);
   Frames(2);
   EXPECT_EQ(deadEndState.deadEnd, 2);
   EXPECT_EQ(Warning(), "Dead End - Undo 2");
-  ASSERT_NE(Shown("No Moves Left - Undo Or Help"), nullptr);
+  ASSERT_NE(Shown("No Moves Left - Undo, Or Help To End"), nullptr);
   const uint32_t searches = deadEndState.searches;
 
   TapUndo();
@@ -106,8 +106,10 @@ TEST_F(DeadEnd, WithNoClearablePositionBehindTheWarningHasNoNumberAndEndsWithThe
   EXPECT_EQ(deadEndState.deadEnd, 1);  // back to the start, which is no better
   EXPECT_EQ(Warning(), "Dead End");
 
-  Tap(110, 310);  // Quit
-  Frames(2);
+  for (int tap = 0; tap < 2; ++tap) {  // Quit, which asks again
+    Tap(110, 310);
+    Frames(2);
+  }
   ASSERT_EQ(frontEnd.screenState, ScreenState::GameAborted);
   char report[StateReportCapacity];
   ASSERT_GT(DescribeGameState(report, sizeof report), 0u);

@@ -93,7 +93,7 @@ TEST_F(InfoPanel, TheGamesOwnLinesFitTheScreen) {
   const struct {
     uint16_t page;
     std::vector<uint32_t> lines;
-  } ours[] = {{1, {3, 9, 10}}, {4, {2, 3, 5, 6, 7, 8}}};
+  } ours[] = {{1, {3, 9, 10}}, {4, {2, 3, 5, 6, 7, 8, 9, 10, 11}}};
   for (const auto& page : ours) {
     FillInfoPage(page.page);
     for (uint32_t i : page.lines) {

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr uint32_t Escape = 27, P = 'P', Ctrl = 17, Shift = 16, Z = 'Z', U = 'U';
+constexpr uint32_t Escape = 27, P = 'P', Ctrl = 17, Shift = 16, Z = 'Z', U = 'U', Y = 'Y', N = 'N', R = 'R',
+                   Q = 'Q';
 
 class KeyCommands : public RunningGame {
  protected:
@@ -56,7 +57,8 @@ TEST_F(KeyCommands, EscapeAndPThroughEveryScreen) {
       {"Escape resumes", HoldKey, Escape, 0, 0, ScreenState::Playing},
       {"P pauses", HoldKey, P, 0, 0, ScreenState::Paused},
       {"P resumes", HoldKey, P, 0, 0, ScreenState::Playing},
-      {"\"Quit\"", TapAt, 0, 110, 310, ScreenState::GameAborted},
+      {"\"Quit\" asks again", TapAt, 0, 110, 310, ScreenState::Playing},
+      {"\"Quit\" again", TapAt, 0, 110, 310, ScreenState::GameAborted},
       {"P does not go on from a result", PressKey, P, 0, 0, ScreenState::GameAborted},
       {"Escape goes on from a result, as a tap does", PressKey, Escape, 0, 0, ScreenState::Title},
       {"a cleared board that makes a list", ClearABoardThatMakesAList, 0, 0, 0, ScreenState::BoardCompleted},
@@ -103,8 +105,16 @@ TEST(KeyChords, AChordIsWhatWasHeldAsItsKeyWentDownWhicheverIsLetGoFirst) {
       {"Ctrl+Z, Z let go first", {{true, Ctrl, C}, {true, Z, C}, {false, Z, C}, {false, Ctrl, 0}}, KeyCommand::Undo},
       {"Ctrl+Z, Ctrl let go first", {{true, Ctrl, C}, {true, Z, C}, {false, Ctrl, 0}, {false, Z, 0}},
        KeyCommand::Undo},
-      {"Ctrl+Z with Shift held too", {{true, Shift, S}, {true, Ctrl, S | C}, {true, Z, S | C}, {false, Z, S | C}},
-       KeyCommand::Undo},
+      {"Shift+Ctrl+Z is Redo", {{true, Shift, S}, {true, Ctrl, S | C}, {true, Z, S | C}, {false, Z, S | C}},
+       KeyCommand::Redo},
+      {"Shift+Ctrl+Z, Shift let go first", {{true, Z, S | C}, {false, Shift, C}, {false, Z, C}}, KeyCommand::Redo},
+      {"Ctrl+Y", {{true, Y, C}, {false, Ctrl, 0}, {false, Y, 0}}, KeyCommand::Redo},
+      {"Ctrl+N", {{true, N, C}, {false, N, C}}, KeyCommand::NewDeal},
+      {"Ctrl+R", {{true, R, C}, {false, R, C}}, KeyCommand::Restart},
+      {"F5", {{true, F5KeyCode, 0}, {false, F5KeyCode, 0}}, KeyCommand::Restart},
+      {"Ctrl+Q", {{true, Q, C}, {false, Ctrl, 0}, {false, Q, 0}}, KeyCommand::Exit},
+      {"N, R, Y and Q alone", {{true, N, 0}, {false, N, 0}, {true, R, 0}, {false, R, 0}, {true, Y, 0}, {false, Y, 0},
+                               {true, Q, 0}, {false, Q, 0}}, KeyCommand::None},
       {"Ctrl+Z with Z held and repeating", {{true, Z, C}, {true, Z, C}, {true, Z, 0}, {false, Z, 0}},
        KeyCommand::Undo},
       {"Z alone", {{true, Z, 0}, {false, Z, 0}}, KeyCommand::None},
@@ -128,14 +138,26 @@ TEST(KeyChords, AChordIsWhatWasHeldAsItsKeyWentDownWhicheverIsLetGoFirst) {
   ResetInput();
 }
 
-TEST(KeyChords, ThePageKeepsOnlyTheGamesChordsFromTheBrowser) {
+TEST(KeyChords, ThePageKeepsOnlyTheGamesChordsAndF5InAGameFromTheBrowser) {
   constexpr uint8_t C = KeyModifierCtrl, S = KeyModifierShift;
-  EXPECT_TRUE(KeyMakesChord(Z, C));
-  EXPECT_TRUE(KeyMakesChord(Z, S | C));
-  EXPECT_FALSE(KeyMakesChord(Z, 0));
-  EXPECT_FALSE(KeyMakesChord(Z, S));
-  EXPECT_FALSE(KeyMakesChord(U, C)) << "U acts alone: Ctrl+U stays the browser's";
-  EXPECT_FALSE(KeyMakesChord(P, C));
+  ResetFrontEnd();
+  EXPECT_TRUE(KeyKeptFromBrowser(Z, C));
+  EXPECT_TRUE(KeyKeptFromBrowser(Z, S | C));
+  EXPECT_TRUE(KeyKeptFromBrowser(R, C));
+  EXPECT_FALSE(KeyKeptFromBrowser(Z, 0));
+  EXPECT_FALSE(KeyKeptFromBrowser(Z, S));
+  EXPECT_FALSE(KeyKeptFromBrowser(U, C)) << "U acts alone: Ctrl+U stays the browser's";
+  EXPECT_FALSE(KeyKeptFromBrowser(P, C));
+  // F5 reloads the page, except in a game, where it starts the deal over.
+  for (ScreenState screen : {ScreenState::Title, ScreenState::BoardChooser, ScreenState::GameAborted}) {
+    frontEnd.screenState = screen;
+    EXPECT_FALSE(KeyKeptFromBrowser(F5KeyCode, 0)) << ScreenStateName(screen);
+  }
+  for (ScreenState screen : {ScreenState::Playing, ScreenState::Paused}) {
+    frontEnd.screenState = screen;
+    EXPECT_TRUE(KeyKeptFromBrowser(F5KeyCode, 0)) << ScreenStateName(screen);
+  }
+  ResetFrontEnd();
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 // hint, the flash, the blink, pause, quit, and taps that queue up.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/core/window.h"
+#include "engine/graphics/pictures.h"
+#include "game/core/dealing.h"
 #include "game/core/game_resources.h"
+#include "game/core/key_commands.h"
 #include "game/core/play_controller.h"
 #include "game/core/scoring.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
+#include "game/screens/pause_screen.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -34,6 +40,13 @@ class PlayController : public PlayTest {
   void TapPointAndPlay(int16_t x, int16_t y) {
     Tap(x, y);
     Frames(2);
+  }
+  // A key pressed and let go with those modifier keys held, as a backend
+  // sends it, and the frame that reads it.
+  void Chord(uint32_t code, uint8_t modifiers) {
+    WindowProcedure(WindowMessage{MessageKeyDown, code, modifiers});
+    WindowProcedure(WindowMessage{MessageKeyUp, code, modifiers});
+    Frames(1);
   }
   bool Selected(uint16_t x, uint16_t y) const {
     return gameState.sel1Set && gameState.sel1.x == x && gameState.sel1.y == y;
@@ -258,6 +271,62 @@ TEST_F(PlayController, HIsHelpWhenOfferedAndFOrQuestionMarkTheFlash) {
   }
 }
 
+TEST_F(PlayController, WhileTheFreeTilesFlashALineSaysHowManyPairsAreOpen) {
+  LaySmallBoard();
+  TapPointAndPlay(15, 310);
+  Frames(1);  // the flash's first frame
+  EXPECT_NE(Shown("2 Pairs Open"), nullptr);
+  Frames(40);  // the flash has run its course
+  EXPECT_EQ(gameState.flashMode, FlashOff);
+  EXPECT_EQ(Shown("2 Pairs Open"), nullptr);
+  TapAndPlay(2, 2);
+  TapAndPlay(4, 2);
+  TapPointAndPlay(15, 310);
+  Frames(1);
+  EXPECT_NE(Shown("1 Pair Open"), nullptr);
+}
+
+namespace {
+
+// The back buffer's pixels as the last frame left them.
+std::vector<uint16_t> FramePixels() {
+  const Picture* back = PictureRecord(BackBuffer);
+  return std::vector<uint16_t>(back->pixels, back->pixels + back->byteSize / 2);
+}
+
+}  // namespace
+
+TEST_F(PlayController, ARefusedTapShowsForAMomentAndLeavesTheBoardAsItWas) {
+  struct Case {
+    const char* what;
+    int16_t x, y;  // where the refused tap lands
+    bool selectFirst;
+  } cases[] = {
+      {"between tiles", 70, 200, false},
+      {"a tile of another face", static_cast<int16_t>(TileScreenX(2, 1) + 11), static_cast<int16_t>(TileScreenY(4, 1) + 14),
+       true},
+  };
+  for (const Case& c : cases) {
+    LaySmallBoard(false);  // two pairs, which can be cleared: no notice comes up meanwhile
+    if (c.selectFirst) TapAndPlay(2, 2);
+    // The stylus waits where it will tap; the selection's blink shows plain
+    // from here for 600 ms, as long as the whole sign and more.
+    InputStylusMove(c.x, c.y);
+    if (c.selectFirst) Frames(10);
+    Frames(1);
+    const std::vector<uint16_t> before = FramePixels();
+    Tap(c.x, c.y);
+    Frames(2);
+    TakeSounds();
+    Frames(1);
+    EXPECT_NE(FramePixels(), before) << c.what << ": the sign shows";
+    Frames(6);  // 217 ms since the tap
+    EXPECT_EQ(refusedTapSign.showing, 0) << c.what;
+    EXPECT_EQ(FramePixels(), before) << c.what << ": the board as it was";
+    EXPECT_EQ(gameState.sel1Set, c.selectFirst ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(PlayController, TheFlashRunsUpToSeventeenAndDownOnceAStep) {
   LaySmallBoard();
   TapPointAndPlay(15, 310);
@@ -345,25 +414,76 @@ TEST_F(PlayController, APauseIsNoIdleTime) {
   EXPECT_FALSE(gameState.helpAvailable);
 }
 
-TEST_F(PlayController, QuitEndsTheGameAndKeepsItsValues) {
-  LaySmallBoard();
-  TapAndPlay(2, 2);
-  TapAndPlay(4, 2);
-  tileSetState.wallReloadPending = 0;
-  TakeSounds();
-  TapPointAndPlay(110, 310);
-  EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
-  EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
-  EXPECT_EQ(tileSetState.wallReloadPending, 1);
-  EXPECT_FALSE(playFlags.barVisible);
-  EXPECT_EQ(gameState.position.tilesLeft, 3);
-  // The result screen waits for a tap, then the title.
-  Frames(30);
-  EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
-  TapPointAndPlay(120, 150);
-  EXPECT_EQ(frontEnd.screenState, ScreenState::Title);
-  EXPECT_EQ(playFlags.gameSetUp, 0);
-  EXPECT_EQ(gameState.position.tilesLeft, 3);
+TEST_F(PlayController, QuitRestartAndNewDealAskAgainForThreeSeconds) {
+  const uint16_t board = gameState.currentBoard;
+  enum Outcome { GivenUp, SameDealFromItsStart, NewDealOfTheBoard };
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    const char* question;
+    Outcome outcome;
+  } cases[] = {
+      {"Quit", [&] { TapPointAndPlay(110, 310); }, "Tap Quit Again To End", GivenUp},
+      {"Ctrl+R", [&] { Chord('R', KeyModifierCtrl); }, "Press Again To Start Over", SameDealFromItsStart},
+      {"F5", [&] { Chord(F5KeyCode, 0); }, "Press Again To Start Over", SameDealFromItsStart},
+      {"Ctrl+N", [&] { Chord('N', KeyModifierCtrl); }, "Press Again For A New Deal", NewDealOfTheBoard},
+  };
+  for (const Case& c : cases) {
+    LaySmallBoard();
+    const TileGrid dealt = gameState.position.grid;
+    // Both pairs off and one put back: a pair waits to be taken again.
+    TapAndPlay(2, 2);
+    TapAndPlay(4, 2);
+    TapAndPlay(2, 4);
+    TapAndPlay(4, 4);
+    TapPointAndPlay(152, 310);
+    ASSERT_EQ(gameState.position.tilesLeft, 3);
+    ASSERT_TRUE(RedoAvailable());
+    TakeSounds();
+    c.ask();
+    Frames(1);  // the frame after the request shows its question
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing) << c.what;
+    EXPECT_NE(Shown(c.question), nullptr) << c.what;
+    EXPECT_EQ(gameState.position.tilesLeft, 3) << c.what;
+    // Unanswered, the question goes after three seconds, and the next
+    // request asks anew.
+    Frames(97);
+    EXPECT_EQ(Shown(c.question), nullptr) << c.what;
+    c.ask();
+    Frames(1);
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing) << c.what;
+    EXPECT_NE(Shown(c.question), nullptr) << c.what;
+    Frames(60);
+    TakeSounds();
+    c.ask();
+    if (c.outcome == GivenUp) {
+      // The game keeps its values for the result screen.
+      EXPECT_EQ(frontEnd.screenState, ScreenState::GameAborted);
+      EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundGameOver});
+      EXPECT_FALSE(playFlags.barVisible);
+      EXPECT_EQ(gameState.position.tilesLeft, 3);
+      continue;
+    }
+    // A new game, for the score lists too, with nothing to take again.
+    Frames(1);
+    EXPECT_EQ(frontEnd.screenState, ScreenState::Playing) << c.what;
+    EXPECT_EQ(Shown(c.question), nullptr) << c.what;
+    EXPECT_EQ(gameState.position.history.removed, 0) << c.what;
+    EXPECT_FALSE(RedoAvailable()) << c.what;
+    EXPECT_EQ(gameState.helpsUsed, 0) << c.what;
+    EXPECT_LE(gameState.elapsedMs, 31u) << c.what;
+    EXPECT_FALSE(gameState.clockRunning) << c.what;
+    EXPECT_EQ(gameState.score + gameState.pendingPoints, 3 * gameState.position.tilesLeft) << c.what;
+    if (c.outcome == SameDealFromItsStart) {
+      // Every tile back with its face, and no deal picked.
+      EXPECT_EQ(std::memcmp(&gameState.position.grid, &dealt, sizeof dealt), 0) << c.what;
+      EXPECT_EQ(gameState.dealHistory[board][0], DealHistoryEmpty) << c.what;
+    } else {
+      // A deal of the board, picked and recorded as for any new game.
+      EXPECT_EQ(gameState.position.tilesLeft, boardInfo[board].tileCount);
+      EXPECT_EQ(gameState.dealHistory[board][0], dealingState.dealPlayed);
+    }
+  }
 }
 
 TEST_F(PlayController, TheLastPairEndsTheGameOnTheNextFrame) {
@@ -458,7 +578,7 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   ASSERT_EQ(gameState.position.tilesLeft, 1);
   ASSERT_TRUE(UndoAvailable());
   // Stuck: the play screen says so at once.
-  ASSERT_NE(Shown("No Moves Left - Undo Or Help"), nullptr);
+  ASSERT_NE(Shown("No Moves Left - Undo, Or Help To End"), nullptr);
   EXPECT_EQ(OpenPairs(gameState.position), 0);
   const uint32_t matched = gameState.lastMatchTime;
   const uint16_t blockedFree = gameState.position.free.count;
@@ -479,7 +599,7 @@ TEST_F(Undo, StepsBackPairByPairToTheDealWithFacesPlacesAndAHelpEach) {
   EXPECT_EQ(gameState.lastMatchTime, matched);
   EXPECT_TRUE(gameState.clockRunning);
   Frames(1);
-  EXPECT_EQ(Shown("No Moves Left - Undo Or Help"), nullptr);
+  EXPECT_EQ(Shown("No Moves Left - Undo, Or Help To End"), nullptr);
 
   // The pair put back can be taken again.
   TapAndPlay(2, 4);
@@ -617,6 +737,96 @@ TEST_F(Undo, TheKeysUAndCtrlZAsTheBackendsSendThem) {
   EXPECT_EQ(gameState.position.tilesLeft, 5);
 }
 
+TEST_F(Undo, RedoTakesAgainWhatUndoTookBackOneByOneAsARemovalWithNoHelp) {
+  LaySmallBoard();
+  RemoveBothPairs();
+  EXPECT_FALSE(RedoAvailable());
+  TapUndo();
+  TapUndo();
+  ASSERT_EQ(gameState.position.tilesLeft, 5);
+  ASSERT_EQ(gameState.helpsUsed, 2);
+  TakeSounds();
+  // The pairs come back off in the order they were first taken, each with
+  // a removal's points and sounds; a Redo is no help.
+  const int16_t points = gameState.score + gameState.pendingPoints;
+  Chord('Z', KeyModifierShift | KeyModifierCtrl);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][2], 0);
+  EXPECT_EQ(gameState.position.grid.cells[1][2][4], 0);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
+  EXPECT_EQ(gameState.score + gameState.pendingPoints, points + 15);
+  EXPECT_EQ(gameState.helpsUsed, 2);
+  EXPECT_EQ(TakeSounds(), (std::vector<uint32_t>{SoundBlip, SoundMatte}));
+  EXPECT_TRUE(RedoAvailable());
+  Chord('Y', KeyModifierCtrl);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  EXPECT_FALSE(RedoAvailable());
+  Chord('Y', KeyModifierCtrl);  // nothing more to take again
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  EXPECT_EQ(gameState.helpsUsed, 2);
+
+  // After one Undo, a pair taken by hand that is not the one put back
+  // forgets what could be taken again.
+  TapUndo();
+  TapUndo();
+  TapUndo();
+  Chord('Y', KeyModifierCtrl);
+  ASSERT_EQ(gameState.position.tilesLeft, 3);
+  ASSERT_TRUE(RedoAvailable());
+  TapAndPlay(2, 2);  // the pair the first Redo took again, taken by hand
+  TapAndPlay(4, 2);
+  EXPECT_TRUE(RedoAvailable()) << "the next pair to take again is the one taken";
+  TapUndo();
+  TapAndPlay(2, 4);  // another pair than the one put back
+  TapAndPlay(4, 4);
+  EXPECT_EQ(gameState.position.tilesLeft, 3);
+  EXPECT_FALSE(RedoAvailable());
+}
+
+TEST_F(Undo, ThePauseScreenOffersRedoRestartAndNewDealAndATapElsewhereResumes) {
+  auto pause = [&] {
+    TapPointAndPlay(40, 310);
+    ASSERT_EQ(frontEnd.screenState, ScreenState::Paused);
+    Frames(1);
+  };
+  LaySmallBoard();
+  RemoveBothPairs();
+  TapUndo();
+  pause();
+  // "Redo" goes on playing with the pair taken again.
+  EXPECT_FALSE(Shown("Redo")->faint);
+  TapPointAndPlay(120, PauseChoices[0].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  EXPECT_TRUE(playFlags.barVisible);
+  // With nothing to take again "Redo" is faint and its tap does nothing.
+  pause();
+  EXPECT_TRUE(Shown("Redo")->faint);
+  TapPointAndPlay(120, PauseChoices[0].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Paused);
+  // "Restart" asks again; a tap elsewhere resumes and drops the question.
+  TapPointAndPlay(120, PauseChoices[1].y + 6);
+  Frames(1);
+  EXPECT_NE(Shown("Tap Restart Again To Start Over"), nullptr);
+  TapPointAndPlay(120, 100);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, 1);
+  pause();
+  TapPointAndPlay(120, PauseChoices[1].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Paused);
+  TapPointAndPlay(120, PauseChoices[1].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, 5);
+  EXPECT_TRUE(playFlags.barVisible);
+  // "New Deal" the same way, and the board's deal follows.
+  pause();
+  TapPointAndPlay(120, PauseChoices[2].y + 6);
+  Frames(1);
+  EXPECT_NE(Shown("Tap New Deal Again For A New Deal"), nullptr);
+  TapPointAndPlay(120, PauseChoices[2].y + 6);
+  EXPECT_EQ(frontEnd.screenState, ScreenState::Playing);
+  EXPECT_EQ(gameState.position.tilesLeft, boardInfo[gameState.currentBoard].tileCount);
+}
+
 TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
   At(1000);
   Lay({{2, 2, 1, 7}, {4, 2, 1, 7}});
@@ -635,7 +845,8 @@ TEST_F(Undo, NoneAfterTheBoardIsClearedOrTheGameEnded) {
   LaySmallBoard();
   TapAndPlay(2, 2);
   TapAndPlay(4, 2);
-  TapPointAndPlay(110, BarTapY);  // Quit
+  TapPointAndPlay(110, BarTapY);  // Quit, which asks again
+  TapPointAndPlay(110, BarTapY);
   ASSERT_EQ(frontEnd.screenState, ScreenState::GameAborted);
   EXPECT_FALSE(UndoAvailable());
 }

@@ -69,7 +69,11 @@ class PlayTest : public testing::Test {
       if (text == frameTexts.texts[i].text) return &frameTexts.texts[i];
     return nullptr;
   }
-  // The texts the last frame showed whose line lies in [top, bottom].
+  // The y the state gives a line drawn from top: its middle.
+  static uint16_t MiddleOfLine(int top) {
+    return static_cast<uint16_t>(top + fontTable.fonts[fontTable.currentFont].lineHeight / 2);
+  }
+  // The texts the last frame showed whose middle lies in [top, bottom].
   static std::vector<std::string> TextsBetween(uint16_t top, uint16_t bottom) {
     std::vector<std::string> texts;
     for (uint32_t i = 0; i < frameTexts.count; ++i)

@@ -39,11 +39,18 @@ class ResultScreens : public PlayTest {
     Tap(x, y);
     Frames(2);
   }
-  // The line at banner + below, or "none".
+  // The line drawn at banner + below, or "none".
   std::string LineAt(int below) const {
-    std::vector<std::string> texts = TextsBetween(static_cast<uint16_t>(banner + below),
-                                                  static_cast<uint16_t>(banner + below));
+    const uint16_t middle = MiddleOfLine(banner + below);
+    std::vector<std::string> texts = TextsBetween(middle, middle);
     return texts.size() == 1 ? texts[0] : "none";
+  }
+
+  // The deals the board's history holds.
+  static int DealsPicked(uint16_t board) {
+    int n = 0;
+    for (uint8_t deal : gameState.dealHistory[board]) n += deal != DealHistoryEmpty;
+    return n;
   }
 
   uint16_t banner = 0;
@@ -70,7 +77,7 @@ TEST_F(ResultScreens, EachEndShowsItsLinesUnderTheBanner) {
     EXPECT_EQ(LineAt(c.below), c.first);
     EXPECT_EQ(LineAt(c.lastBelow), c.last);
     EXPECT_NE(Shown("Click Screen To Continue"), nullptr);
-    EXPECT_EQ(Shown("Click Screen To Continue")->y, 300);
+    EXPECT_EQ(Shown("Click Screen To Continue")->y, MiddleOfLine(300));
     EXPECT_EQ(frontEnd.returnSoundPending, 1);
     EXPECT_EQ(frontEnd.screenState, c.screen);  // until a tap
   }
@@ -134,6 +141,51 @@ TEST_F(ResultScreens, OnlyAClearedBoardThatBeatsAListGoesToTheNameEntry) {
     EXPECT_EQ(frontEnd.screenState, c.after) << c.score << " " << c.elapsedMs << " " << c.helps;
     EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundPop});
     EXPECT_EQ(gameResult.resultsPending, 1);
+  }
+}
+
+TEST_F(ResultScreens, PlayAgainDealsTheSameBoardAgainThroughTheNameEntryWhereTheResultMakesAList) {
+  const struct {
+    ScreenState screen;
+    int16_t score;
+    bool byKey;  // Ctrl+N rather than a tap on "Play Again"
+    bool named;  // the result makes a list
+  } cases[] = {
+      {ScreenState::GameAborted, 100, false, false},
+      {ScreenState::OutOfTime, 0, true, false},
+      {ScreenState::NoMoves, 100, false, false},
+      {ScreenState::BoardCompleted, 74, false, false},
+      {ScreenState::BoardCompleted, 900, true, true},
+  };
+  for (const auto& c : cases) {
+    gameResult.resultsPending = 1;
+    End(c.screen, c.score, 350000, 999);
+    playFlags.gameSetUp = 1;
+    Frames(1);
+    ASSERT_NE(Shown("Play Again"), nullptr);
+    if (c.byKey) {
+      InputKeyDown(17, KeyModifierCtrl);
+      InputKeyDown('N', KeyModifierCtrl);
+      InputKeyUp('N');
+      InputKeyUp(17);
+      Frames(1);
+    } else {
+      TapAndRun(Shown("Play Again")->x, Shown("Play Again")->y);
+    }
+    EXPECT_EQ(TakeSounds(), std::vector<uint32_t>{SoundPop});
+    if (c.named) {
+      ASSERT_EQ(frontEnd.screenState, ScreenState::NameEntry);
+      Frames(1);
+      TapAndRun(Shown("Enter Name Into Score Table")->x, Shown("Enter Name Into Score Table")->y);
+    }
+    // The next frame deals a new game on the same board.
+    ASSERT_EQ(frontEnd.screenState, ScreenState::Playing) << static_cast<int>(c.screen);
+    EXPECT_EQ(playFlags.gameSetUp, 0);
+    const int picked = DealsPicked(3);
+    Frames(1);
+    EXPECT_EQ(gameState.currentBoard, 3);
+    EXPECT_EQ(gameState.position.tilesLeft, boardInfo[3].tileCount);
+    EXPECT_EQ(DealsPicked(3), picked + 1);
   }
 }
 

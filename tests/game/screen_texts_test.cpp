@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "engine/graphics/font.h"
+#include "game/core/ask_again.h"
+#include "game/core/board_renderer.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/board_chooser.h"
 #include "game/screens/info_panel.h"
 #include "game/screens/name_entry.h"
+#include "game/screens/pause_screen.h"
 #include "game/screens/result_screens.h"
 #include "game/screens/title_screen.h"
 #include "tests/game/play_fixture.h"
@@ -61,6 +64,15 @@ std::vector<FixedText> FixedTexts() {
     texts.push_back({"chooser button", button.text, StyleShadow, button.x});
 
   for (const char* text : {StartGameText, ExitGameText}) texts.push_back({"title", text, CentredShadow});
+
+  // The play screen's notices (the widest count of pairs a board can have
+  // open) and the questions that ask again, there and on the pause screen.
+  for (const char* text : {NoMovesNotice, "72 Pairs Open", "Dead End - Undo 100"})
+    texts.push_back({"play notice", text, CentredShadow});
+  for (const AskQuestion& q : AskQuestions)
+    for (const char* text : {q.tapped, q.keyed}) texts.push_back({"question", text, CentredShadow});
+  for (const PauseChoice& choice : PauseChoices) texts.push_back({"pause", choice.text, CentredShadow});
+  texts.push_back({"result", PlayAgainText, CentredShadow});
   for (const char* name : TileSetNames) {
     char line[64];
     std::snprintf(line, sizeof line, TileSetLineFormat, name);

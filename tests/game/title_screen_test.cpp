@@ -114,13 +114,13 @@ TEST_F(TitleScreen, OnlyTheChoiceUnderTheStylusIsDrawnSolid) {
 TEST_F(TitleScreen, AKeptGameAddsContinueGameAboveTheChoicesWhichMoveCloser) {
   keptGameOffer.waiting = 1;
   Frames(1);
-  // Each line's top, with the stylus on it: only that one is solid.
+  // Each line's centre, with the stylus on it: only that one is solid.
   const struct {
     const char* text;
     uint16_t y;
-  } lines[] = {{"Continue Game", 254}, {"Start Game", 270}, {"Tileset: Vemra Special!", 286}, {"Exit Game", 302}};
+  } lines[] = {{"Continue Game", 261}, {"Start Game", 277}, {"Tileset: Vemra Special!", 293}, {"Exit Game", 309}};
   for (const auto& line : lines) {
-    InputStylusMove(120, static_cast<int16_t>(line.y + 5));
+    InputStylusMove(120, static_cast<int16_t>(line.y));
     Frames(1);
     for (const auto& other : lines) {
       const FrameText* shown = Shown(other.text);
@@ -133,8 +133,22 @@ TEST_F(TitleScreen, AKeptGameAddsContinueGameAboveTheChoicesWhichMoveCloser) {
   keptGameOffer.waiting = 0;
   Frames(1);
   EXPECT_EQ(Shown("Continue Game"), nullptr);
-  EXPECT_EQ(Shown("Start Game")->y, 255);
-  EXPECT_EQ(Shown("Exit Game")->y, 291);
+  EXPECT_EQ(Shown("Start Game")->y, 262);
+  EXPECT_EQ(Shown("Exit Game")->y, 298);
+}
+
+TEST_F(TitleScreen, WithAPointerThatCannotHoverEveryChoiceIsSolid) {
+  // A touch says so to the window procedure, and a mouse takes it back.
+  WindowProcedure(WindowMessage{MessagePointerKind, 1, 0});
+  InputStylusMove(120, 150);
+  Frames(1);
+  for (const std::string& text : {std::string("Start Game"), TileSetLine(), std::string("Exit Game")}) {
+    ASSERT_NE(Shown(text), nullptr) << text;
+    EXPECT_FALSE(Shown(text)->faint) << text;
+  }
+  WindowProcedure(WindowMessage{MessagePointerKind, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(Shown("Start Game")->faint);
 }
 
 TEST_F(TitleScreen, StartGameOpensTheChooserOnAClearedTable) {

@@ -99,6 +99,25 @@ TEST_F(FontTest, CentredLine) {
   EXPECT_EQ(At(130, 33), ColourWhite);
 }
 
+TEST_F(FontTest, TheHookIsToldTheMiddleOfTheLinesBoxCentredOrNot) {
+  Build();
+  struct Told {
+    uint16_t x, y;
+  };
+  static std::vector<Told> told;
+  told.clear();
+  SetTextDrawHook([](uint16_t x, uint16_t y, const char*, uint32_t, int16_t) { told.push_back({x, y}); });
+  // "AAB" is 9 + 9 + 3 = 21 wide; a cell is 15 high.
+  DrawString(120, 20, "AAB", StyleCentre, ColourBlack, 50);
+  DrawString(40, 30, "AAB", StyleShadow, ColourBlack, 50);
+  SetTextDrawHook(nullptr);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].x, 120);
+  EXPECT_EQ(told[0].y, 20 + 7);
+  EXPECT_EQ(told[1].x, 40 + 21 / 2);
+  EXPECT_EQ(told[1].y, 30 + 7);
+}
+
 TEST_F(FontTest, ShadowDepthComesFromTheLetterE) {
   Build();
   DrawString(20, 30, "A", StyleShadow, ColourBlack, 50);

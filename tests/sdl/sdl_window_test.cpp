@@ -347,17 +347,22 @@ TEST_F(SdlWindowTest, QuitAfterPostsOneCloseOnTheEngineClock) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(SdlWindowTest, CursorIsHiddenOnlyWhileTheStylusIsATouch) {
+TEST_F(SdlWindowTest, CursorIsHiddenAndHoverGoesOnlyWhileTheStylusIsATouch) {
   Open();
   window->ApplyCursor(true);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);  // a mouse keeps its pointer
 
-  // A touch (SDL's mouse events made from it) asks for the cursor again first.
+  // A touch (SDL's mouse events made from it) says first that the pointer
+  // cannot hover, and asks for the cursor again.
   std::vector<WindowMessage> touch = Deliver(Button(SDL_MOUSEBUTTONDOWN, 20, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
-  ASSERT_EQ(touch.size(), 2u);
-  EXPECT_EQ(touch[0].message, MessageSetCursor);
-  EXPECT_EQ(touch[1].message, MessageButtonDown);
-  EXPECT_EQ(ParamX(touch[1].lParam), 10);
+  ASSERT_EQ(touch.size(), 3u);
+  EXPECT_EQ(touch[0].message, MessagePointerKind);
+  EXPECT_EQ(touch[0].wParam, 1u);
+  EXPECT_EQ(touch[1].message, MessageSetCursor);
+  EXPECT_EQ(touch[2].message, MessageButtonDown);
+  EXPECT_EQ(ParamX(touch[2].lParam), 10);
+  // A second touch changes nothing.
+  EXPECT_EQ(Deliver(Button(SDL_MOUSEBUTTONUP, 20, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)).size(), 1u);
   EXPECT_TRUE(window->PointerIsTouch());
   window->ApplyCursor(true);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
@@ -367,8 +372,10 @@ TEST_F(SdlWindowTest, CursorIsHiddenOnlyWhileTheStylusIsATouch) {
 
   // Back to the mouse: the pointer shows again.
   std::vector<WindowMessage> mouse = Deliver(Motion(30, 30));
-  ASSERT_EQ(mouse.size(), 2u);
-  EXPECT_EQ(mouse[0].message, MessageSetCursor);
+  ASSERT_EQ(mouse.size(), 3u);
+  EXPECT_EQ(mouse[0].message, MessagePointerKind);
+  EXPECT_EQ(mouse[0].wParam, 0u);
+  EXPECT_EQ(mouse[1].message, MessageSetCursor);
   window->ApplyCursor(true);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }

@@ -1,7 +1,9 @@
 // The real program's window on a real X server (Xvfb, with no window
 // manager): its title and class as the desktop reads them, and a scale too
-// large for the screen reduced to fit. Skipped where Xvfb or the X utilities
-// are missing.
+// large for the screen reduced to fit; and the window's keys as the server
+// sends them, typed by xdotool. Skipped where Xvfb or the X utilities are
+// missing.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,11 +11,22 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "engine/core/input.h"
+#include "engine/core/run_state.h"
+#include "engine/core/window.h"
+#include "game/core/key_commands.h"
+#include "platform/sdl/sdl_window.h"
 #include "tests/support/installation.h"
+
+// SDL's X11 video opens the system's D-Bus library, which keeps a buffer
+// for the life of the process; the leak checker of the sanitized build is
+// told it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -89,6 +102,81 @@ TEST_F(X11Window, TheTitleIsTheGamesAndTheClassTheEnginesAndTheWindowFits) {
   EXPECT_NE(ReadFileText(log).find("--scale 8 does not fit the screen's 800 x 600; the window opens at scale 1"),
             std::string::npos)
       << ReadFileText(log);
+}
+
+// Hands every message the window posted to the window procedure, as the
+// engine's loop does between frames.
+void TakeWindowMessages() {
+  while (platformState.queueCount) {
+    const WindowMessage message = platformState.queue[platformState.queueRead];
+    platformState.queueRead = (platformState.queueRead + 1) % MessageQueueSize;
+    --platformState.queueCount;
+    WindowProcedure(message);
+  }
+}
+
+// Key events as the X server sends them to our window, through the window
+// procedure to the game's commands. The keys follow each other with no
+// pause, so Z is held for well under 50 ms.
+TEST_F(X11Window, ChordsTypedOnTheServerActHoweverQuickAndWhicheverKeyGoesUpFirst) {
+  if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool";
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  ResetPlatformState();
+  engineCore = EngineCore();
+  ResetInput();
+  RunOptions options;
+  options.scale = 1;
+  {
+    SdlWindow window(options);
+    ASSERT_TRUE(window.CreateWindow(240, 320, "QuorinApp"));
+    ASSERT_TRUE(window.OpenDisplay());
+    // The frames the engine would run meanwhile: the window's events go
+    // through the window procedure, and each frame reads one command.
+    auto commandAfter = [&](const std::string& keys) {
+      ProgramRun typed = RunCommand(X("xdotool " + keys));
+      EXPECT_EQ(typed.exitCode, 0) << typed.output;
+      for (int frame = 0; frame < 50; ++frame) {
+        window.PollNativeEvents();
+        TakeWindowMessages();
+        ReadKeyCommand();
+        const KeyCommand command = TakeKeyCommand();
+        if (command != KeyCommand::None) return command;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      return KeyCommand::None;
+    };
+    // The keys go to the window that has the focus: ours, once it shows.
+    bool focused = false;
+    for (int attempt = 0; attempt < 50 && !focused; ++attempt) {
+      window.PollNativeEvents();
+      focused = RunCommand(X("xdotool search --name '^Vemra$' windowfocus --sync")).exitCode == 0;
+      if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(focused) << "the window never took the focus";
+    TakeWindowMessages();
+    const struct {
+      const char* keys;
+      KeyCommand command;
+    } cases[] = {
+        {"keydown ctrl keydown z keyup z keyup ctrl", KeyCommand::Undo},
+        {"keydown ctrl keydown z keyup ctrl keyup z", KeyCommand::Undo},
+        {"keydown u keyup u", KeyCommand::Undo},
+        {"keydown shift keydown ctrl keydown z keyup shift keyup z keyup ctrl", KeyCommand::Redo},
+        {"keydown ctrl keydown y keyup ctrl keyup y", KeyCommand::Redo},
+        {"keydown ctrl keydown n keyup n keyup ctrl", KeyCommand::NewDeal},
+        {"keydown F5 keyup F5", KeyCommand::Restart},
+        {"keydown ctrl keydown q keyup q keyup ctrl", KeyCommand::Exit},
+    };
+    for (const auto& c : cases) {
+      for (int time = 0; time < 3; ++time) EXPECT_EQ(commandAfter(c.keys), c.command) << c.keys << ", time " << time;
+    }
+    // Z alone is nothing; the one after it counts.
+    EXPECT_EQ(commandAfter("keydown z keyup z keydown ctrl keydown z keyup z keyup ctrl"), KeyCommand::Undo);
+    EXPECT_EQ(commandAfter("keydown z keyup z"), KeyCommand::None);
+  }
+  SDL_Quit();
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ test('on a phone the home screen answers taps, with sound from the first touch o
   const page = await openPage(context);
   assert.equal(await page.evaluate(() => Module.vemraState), 'running');
 
+  // A phone's finger cannot hover: the home screen's choices are drawn whole.
+  await page.waitForFunction(() => Module.vemraGameState().texts.some((t) => t.text === 'Start Game' && !t.faint),
+                             null, { timeout: 5000 });
+  const faint = (await page.evaluate(() => Module.vemraGameState())).texts.filter((t) => t.faint).map((t) => t.text);
+  assert.deepEqual(faint.filter((t) => /^(Start Game|Tileset: .*|Exit Game)$/.test(t)), []);
+
   // The welcome sounds start before any touch, silently.
   assert.deepEqual(await sounds(page), [SoundWelcome, SoundWelcome]);
   assert.equal(await page.evaluate(() => Module.vemraAudio.started), 0);
@@ -228,7 +234,7 @@ test('on a phone a whole game is played by taps alone', async () => {
   await context.close();
 });
 
-test("on a desktop page Escape and P pause and resume, Ctrl+Z undoes, but Escape in fullscreen is the browser's", async () => {
+test("on a desktop page Escape and P pause and resume, Ctrl+Z undoes, F5 asks to start over, but Escape in fullscreen is the browser's", async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await openPage(context, '?board=0');
   const screen = () => page.evaluate(() => Module.vemraGameState().screen);
@@ -258,6 +264,11 @@ test("on a desktop page Escape and P pause and resume, Ctrl+Z undoes, but Escape
   await page.keyboard.up('z');
   await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft, { timeout: 5000 });
   assert.equal(await kept, true);
+  // F5 in a game is the game's Restart, which asks again, not the browser's
+  // reload.
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => Module.vemraGameState().texts.some((t) => t.text === 'Press Again To Start Over'),
+                             null, { timeout: 5000 });
   // The page in fullscreen: the Escape that leaves it does nothing in the game.
   await page.evaluate(() => Object.defineProperty(document, 'fullscreenElement', { get: () => document.body }));
   await page.keyboard.press('Escape');
@@ -299,6 +310,9 @@ test('on a desktop page the mouse and the Enter key are the stylus', async () =>
   const page = await openPage(context);
   await playSteps(page, [{ tap: Title, sounds: [SoundPop] }, { tap: Speaker, sounds: [] }, { tap: Speaker, sounds: [] }],
                   'mouse');
+  // A mouse hovers: the choices away from it are faint.
+  const start = (await page.evaluate(() => Module.vemraGameState())).texts.find((t) => t.text === 'Start Game');
+  assert.equal(start?.faint, true);
   // Enter is the device's button: a tap where the stylus is (over the title).
   await tapFrame(page, Title, 'mouse');
   const count = (await sounds(page)).length;
