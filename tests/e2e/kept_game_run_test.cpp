@@ -42,9 +42,9 @@ struct Line {
 
 uint32_t Frames(uint32_t ms) { return (ms + FrameMs - 1) / FrameMs * FrameMs; }
 
-// When a continued run's tap resumes the game: the frame after it is the
+// When a continued run's key resumes the game: the frame after it is the
 // stopped game's next.
-constexpr uint32_t ContinuedResumeMs = 992;
+constexpr uint32_t ContinuedResumeMs = 868;
 
 // A tap, and what the game does in the frames after it.
 std::vector<Line> Tap(int x, int y, Moment after = MomentPlay) {
@@ -96,13 +96,14 @@ class KeptGameRun : public PlayRun {
   }
 
   // The rest of the game after a stop at time `stop`, as a continued run
-  // plays it: Continue Game on the title, a moment paused, the tap that
-  // resumes where the stylus was when the game stopped, and then the lines
-  // the first run had not reached, from the frame after the resume, which
-  // is the stopped game's next frame.
+  // plays it: Continue Game on the title, a moment paused, the stylus where
+  // it was when the game stopped and the key that resumes (a tap there
+  // might meet one of the pause screen's choices), and then the lines the
+  // first run had not reached, from the frame after the resume, which is
+  // the stopped game's next frame.
   std::string Continuation(const std::vector<Line>& lines, uint32_t stop) {
     std::string text = "wait 310\n" + Text(Tap(120, 259)) + "wait 310\n";
-    static_assert(310 + 248 + 310 + 124 == ContinuedResumeMs);
+    static_assert(310 + 248 + 310 == ContinuedResumeMs);
     uint32_t t = 0;
     std::string stylus = "move 0 0";
     size_t i = 0;
@@ -117,7 +118,7 @@ class KeptGameRun : public PlayRun {
     }
     const uint32_t rest = i < lines.size() && lines[i].ms && t < stop ? t + lines[i].ms - stop : 0;
     if (rest) ++i;
-    text += stylus + "\ndown\nwait 124\nup\nwait " + std::to_string(FrameMs + rest) + "\n";
+    text += stylus + "\nkey P\nwait " + std::to_string(FrameMs + rest) + "\n";
     for (; i < lines.size(); ++i) text += lines[i].text + "\n";
     return text;
   }
