@@ -213,8 +213,8 @@ case "$command" in
   uninstall)
     prefix=${1:-$HOME/.local}
     # Only the files an install puts there, and the lock a run made: the
-    # folder of the game's data may also hold the player's scores and
-    # settings, which stay.
+    # folder of the game's data may also hold the player's scores, settings
+    # and kept game, which stay.
     rm -f "$prefix/bin/vemra" "$prefix/bin/vemra-tool" \
           "$prefix/share/applications/org.vemra.Vemra.desktop" \
           "$prefix/share/metainfo/org.vemra.Vemra.metainfo.xml" \
@@ -227,7 +227,7 @@ case "$command" in
     done
     for file in data/*; do
       case "$(basename "$file")" in
-        hiscores.dat|vemra.prefs|*.seed) ;;
+        hiscores.dat|vemra.prefs|keptgame.dat|*.seed) ;;
         *) rm -f "$prefix/share/vemra/data/$(basename "$file")" ;;
       esac
     done

@@ -23,7 +23,7 @@ need_program "$program"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$here/data" "$work/data"
-rm -f "$work/data/hiscores.dat" "$work/data/vemra.prefs" "$work/data/.vemra.lock"
+rm -f "$work/data/hiscores.dat" "$work/data/vemra.prefs" "$work/data/keptgame.dat" "$work/data/.vemra.lock"
 # Frames last 31 ms of engine time; a few to spare.
 quit=$(( (frames + 4) * 31 ))
 

@@ -17,6 +17,7 @@
 #include "engine/storage/streams.h"
 #include "fuzz/fuzz_support.h"
 #include "game/rules/game_data.h"
+#include "game/rules/kept_game.h"
 #include "game/rules/score_file.h"
 #include "tests/sound/wave_images.h"
 #include "tools/common/dar_writer.h"
@@ -169,8 +170,8 @@ void SoundSeeds(const fs::path& source, const fs::path& out) {
 
 // The score file just written, less its trailer: the target seals its
 // inputs itself.
-Bytes Unsealed(FuzzPlatform& platform) {
-  Bytes file = platform.files.files[ScoreFileName];
+Bytes Unsealed(FuzzPlatform& platform, const char* name = ScoreFileName) {
+  Bytes file = platform.files.files[name];
   file.resize(file.size() > SealTrailerSize ? file.size() - SealTrailerSize : 0);
   return file;
 }
@@ -220,9 +221,27 @@ void StorageSeeds(const fs::path& source, const fs::path& out) {
   tables.boardTimes[7][0].helpsUsed = 3;
   if (WriteScoreFile(ScoreFileName, tables)) Write(out / "score_file", "player.dat", Unsealed(platform));
 
+  // A kept game of a small deal of its own: two pairs of one row taken,
+  // the second put back, and the dead-end check's walk one pair on.
+  static KeptGame kept;
+  const int row[] = {1, 2, 2, 1, 0, 0, 3, 3};
+  for (int x = 0; x < 8; ++x) kept.cells.cells[0][2][x] = static_cast<uint8_t>(row[x]);
+  for (uint16_t v = 1; v < KeptFaceMapSize; ++v) kept.faceMap[v] = v;
+  kept.history.pairs[0] = {{1, 3, 1}, {4, 3, 1}, 1};
+  kept.history.pairs[1] = {{2, 3, 1}, {3, 3, 1}, 2};
+  kept.history.removed = 1;
+  kept.history.recorded = 2;
+  SeedRandom(1);
+  kept.random = randomGenerator;
+  kept.deadEnd.walkFor = 1;
+  kept.deadEnd.walkPairs = {{{1, 2, 0}, {2, 2, 0}}};
+  kept.deadEnd.plan = {{{1, 2, 0}, {2, 2, 0}}, {{6, 2, 0}, {7, 2, 0}}};
+  kept.deadEnd.planFor = 1;
+  if (WriteKeptGame(KeptGameFileName, kept)) Write(out / "kept_game", "small.dat", Unsealed(platform, KeptGameFileName));
+
   Write(out / "headless_script", "every_command.txt",
         Text("# every command once\nwait 1000\nmove 120 160\ndown\nup\ntap 30 300\nkey 13\nkey Ctrl+Z\nkey Shift+A\n"
-             "char a\nchar 65\nshot home.png\nstate state.json\nclose\n"));
+             "char a\nchar 65\nblur\nhide\nshow\nshot home.png\nstate state.json\nclose\n"));
   Write(out / "headless_script", "bad_line.txt", Text("wait 10\ntap 1\n"));
 }
 

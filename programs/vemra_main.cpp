@@ -18,6 +18,7 @@
 #include "game/screens/game_functions.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/run_options.h"
+#include "platform/desktop/stop_signals.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_wave.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
+const GameFunctions Vemra{GameConfigure, GameInit, GameFrame, GameAway, GameClose};
 
 constexpr const char* Usage =
     "usage: vemra [OPTIONS]\n"
@@ -261,5 +262,8 @@ int main(int argc, char** argv) {
   if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
   SetGameStart(options);
   options.executableDir = ExecutableFolder();
+  // Before SDL starts: it then leaves the signals to us, and both backends
+  // close on them alike.
+  CatchStopSignals();
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

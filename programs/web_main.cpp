@@ -16,6 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/platform_seam.h"
 #include "engine/core/run_state.h"
+#include "engine/core/window.h"
 #include "engine/graphics/font.h"
 #include "engine/host/host.h"
 #include "engine/sound/playback.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const GameFunctions Vemra{GameConfigure, GameInit, GameFrame};
+const GameFunctions Vemra{GameConfigure, GameInit, GameFrame, GameAway, GameClose};
 
 // A scripted page plays its frames in batches of about this much of the
 // browser's time, so the page stays responsive while the script runs.
@@ -42,6 +43,8 @@ struct WebProgram {
   std::unique_ptr<WebWindow> window;
   std::unique_ptr<WebWaveOutput> wave;
   bool scripted = false;
+  bool inPass = false;  // a pass of the loop runs (and may wait, letting the page's events in)
+  bool asleep = false;  // the page is hidden: no pass is planned until it shows
   char stateText[StateReportCapacity] = {};
 };
 
@@ -66,13 +69,38 @@ void End(int code) {
 // pass that drew nothing new leaves the canvas alone.
 void RealTimePass() {
   const uint32_t start = TicksSinceStart();
-  if (!EngineLoopPass(false)) {
+  program.inPass = true;
+  const bool running = EngineLoopPass(false);
+  program.inPass = false;
+  if (!running) {
     End(engineHost.exitCode);
+    return;
+  }
+  // A hidden page runs no frames: the next pass waits for it to show.
+  if (platformState.windowHidden) {
+    program.asleep = true;
     return;
   }
   const int32_t period = engineCore.framePeriod == FramePeriodNoWait ? 0 : engineCore.framePeriod;
   const int32_t rest = period - static_cast<int32_t>(TicksSinceStart() - start);
   RunPageAfter(RealTimePass, rest > 0 ? rest : 0);
+}
+
+// The page was hidden or shows again. Hidden, its message is handled at
+// once (the game pauses and keeps what it must before the browser may end
+// the page), unless a pass is running, which handles it itself; shown, the
+// passes start again.
+void PageVisibility(bool visible) {
+  if (!visible) {
+    if (!program.inPass)
+      while (PumpMessage()) {
+      }
+    return;
+  }
+  if (program.asleep) {
+    program.asleep = false;
+    RealTimePass();
+  }
 }
 
 void ScriptedPass() {
@@ -120,6 +148,7 @@ int main() {
   program.window = std::make_unique<WebWindow>(program.scripted, std::move(steps), static_cast<int32_t>(quitAfterMs));
   program.window->SetStateHook(GameStateText);
   program.window->SetChordHook(KeyKeptFromBrowser);
+  program.window->SetVisibilityHook(PageVisibility);
   SetPageState(GameStateText);
   program.wave = std::make_unique<WebWaveOutput>();
   program.window->SetWaveOutput(program.wave.get());

@@ -16,7 +16,7 @@ chmod 755 "$work"
 fresh() {
   rm -rf "$work/inst" "$work/xdg"
   mkdir -p "$work/inst/data" "$work/xdg"
-  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name '.vemra.lock' ! -name '*.tmp' \
+  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name keptgame.dat ! -name '.vemra.lock' ! -name '*.tmp' \
     -exec cp {} "$work/inst/data/" \;
 }
 
@@ -42,6 +42,11 @@ fresh; rm -f "$work/inst/data/hiscores.dat"; mkfifo "$work/inst/data/hiscores.da
 fresh; truncate -s 3G "$work/inst/data/hiscores.dat"; row "3 GB sparse hiscores.dat" "$game"
 fresh; mkfifo "$work/inst/data/vemra.prefs"; row "FIFO vemra.prefs" "$game"
 fresh; truncate -s 3G "$work/inst/data/vemra.prefs"; row "3 GB sparse vemra.prefs" "$game"
+fresh; mkfifo "$work/inst/data/keptgame.dat"; row "FIFO keptgame.dat" "$game"
+fresh; mkdir "$work/inst/data/keptgame.dat"; row "folder keptgame.dat" "$game"
+fresh; truncate -s 3G "$work/inst/data/keptgame.dat"; row "3 GB sparse keptgame.dat" "$game"
+fresh; echo "not a kept game" >"$work/inst/data/keptgame.dat"; row "junk keptgame.dat" "$game"
+fresh; mkdir "$work/inst/data/keptgame.dat"; row "folder keptgame.dat, a game kept" "$game" --board 0
 fresh; rm "$work/inst/data/data.bin"; mkfifo "$work/inst/data/data.bin"; row "FIFO data.bin" "$game"
 fresh; rm "$work/inst/data/data.bin"; mkdir "$work/inst/data/data.bin"; row "folder data.bin" "$game"
 fresh; rm "$work/inst/data/data.bin"; truncate -s 2G "$work/inst/data/data.bin"; row "2 GB sparse data.bin" "$game"

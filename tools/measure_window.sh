@@ -76,7 +76,7 @@ measure() {
   local root=$work/$what$run
   mkdir -p "$root"
   cp -r "$data" "$root/data"
-  rm -f "$root/data/hiscores.dat" "$root/data/vemra.prefs" "$root/data/.vemra.lock"
+  rm -f "$root/data/hiscores.dat" "$root/data/vemra.prefs" "$root/data/keptgame.dat" "$root/data/.vemra.lock"
   local quit=$(( (seconds + settle + 3) * 1000 ))
   local start shown= id= pid
   start=$(now_ms)

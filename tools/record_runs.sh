@@ -31,7 +31,7 @@ tools/screens.sh "$build" "$out/screens" >/dev/null
 fresh() {
   rm -rf "$work/inst"
   mkdir -p "$work/inst/data"
-  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name '.vemra.lock' ! -name '*.tmp' \
+  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name keptgame.dat ! -name '.vemra.lock' ! -name '*.tmp' \
     -exec cp {} "$work/inst/data/" \;
 }
 
@@ -43,7 +43,7 @@ play() {
   mkdir -p "$dir"
   fresh
   (cd "$dir" && "$vemra" --headless --data "$work/inst" --script "$script" --audio-log "$dir/audio.log" "$@")
-  for f in hiscores.dat vemra.prefs; do
+  for f in hiscores.dat vemra.prefs keptgame.dat; do
     [ -f "$work/inst/data/$f" ] && cp "$work/inst/data/$f" "$dir/$f"
   done
   return 0

@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 fresh() {
   rm -rf "$work/inst"
   mkdir -p "$work/inst/data"
-  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name '.vemra.lock' ! -name '*.tmp' \
+  find data -maxdepth 1 -type f ! -name hiscores.dat ! -name vemra.prefs ! -name keptgame.dat ! -name '.vemra.lock' ! -name '*.tmp' \
     -exec cp {} "$work/inst/data/" \;
 }
 
@@ -120,6 +120,14 @@ run --board 15
 fresh
 begin; say "wait 300"; tap 110 310; say "wait 100"; shot quit-asked; tap 110 310; shot game-aborted
 run --board 3
+
+# A game left in play when the program closed: the next start's title offers
+# to continue it.
+fresh
+begin; say "wait 300"
+run --board 3
+begin; say "wait 1500"; shot title-continue
+run
 
 # Each at 2x, as the desktop window shows it by default.
 mapfile -t shots < <(printf '%s\n' "${shots[@]}" | sort -u)  # the first runs shoot twice

@@ -87,6 +87,10 @@ class PlatformServices {
   // A problem the run goes on with (a file it does without), in one line; a
   // platform that has a place for it tells the user. The base says nothing.
   virtual void ReportProblem(const char* line) { (void)line; }
+  // Whether the files written now outlast the run. The base and the desktop
+  // keep them; a browser tab that may not write the storage it shares (a
+  // scripted page, a tab that waits for another) keeps none.
+  virtual bool KeepsFiles() { return true; }
 
   // Turns a data path (already in "/" form) into the platform path, in place.
   // The base leaves it unchanged. False when the result would not fit in

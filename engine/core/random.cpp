@@ -4,6 +4,8 @@
 
 RandomGenerator randomGenerator;
 
+void RestoreRandom(const RandomGenerator& kept) { randomGenerator = kept; }
+
 int32_t WrapRandomSeed(int32_t seed) {
   // Unsigned arithmetic: for the most negative seeds the correction does not
   // fit a signed 32-bit value, but the wrapped sum is still right.

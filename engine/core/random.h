@@ -27,6 +27,9 @@ void SeedRandom(int32_t seed);
 int32_t WrapRandomSeed(int32_t seed);
 // Re-initialises the generator from its two seeds directly.
 void SeedRandomPair(int32_t a, int32_t b);
+// Puts the generator back as it was at another moment (a copy of
+// randomGenerator then): the sequence goes on from there.
+void RestoreRandom(const RandomGenerator& kept);
 
 // The next value, in [0, 1).
 float RandomUniform();

@@ -26,6 +26,8 @@ void SetCloseHandler(WindowHandler handler) { platformState.closeHandler = handl
 
 void SetWaveDoneHandler(WindowHandler handler) { platformState.waveDoneHandler = handler; }
 
+void SetAwayHandler(AwayHandler handler) { platformState.awayHandler = handler; }
+
 bool PreparePlatform() {
   PlatformWindow* window = InstalledWindow();
   if (window) window->SystemScreenSize(platformState.systemWidth, platformState.systemHeight);

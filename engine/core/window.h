@@ -14,6 +14,7 @@ enum : uint32_t {
   MessageFocusLost = 8,
   MessagePaint = 15,
   MessageClose = 16,
+  MessageShowWindow = 24,  // wParam 0: the window was hidden or minimised; 1: it shows again
   MessageSetCursor = 32,
   MessageKeyDown = 256,
   MessageKeyUp = 257,
@@ -38,9 +39,13 @@ struct WindowMessage {
 constexpr uint32_t MessageQueueSize = 4096;
 
 // What the window procedure hands on to the modules above the core. They
-// register here: the host the close work that runs before the window goes,
-// the sound the answer to the wave-done message. A handler not set is skipped.
+// register here: the host the close work that runs before the window goes
+// and what the game does when the player leaves the window, the sound the
+// answer to the wave-done message. A handler not set is skipped.
 using WindowHandler = void (*)();
+// The player left the window: hidden is set when it was hidden or minimised
+// (nothing of it shows), clear when it only lost the focus.
+using AwayHandler = void (*)(bool hidden);
 
 // The engine's name for its window: its class and its title on the device.
 constexpr const char* EngineWindowName = "QuorinApp";
@@ -55,12 +60,15 @@ struct PlatformState {
   DisplayProperties display;
   uint8_t redBits = 0, greenBits = 0, blueBits = 0;
   bool cursorHidden = false;
+  // The window is hidden or minimised: no frame runs until it shows again.
+  bool windowHidden = false;
   // The window's message queue, a ring; a full queue drops new messages.
   WindowMessage queue[MessageQueueSize];
   uint32_t queueRead = 0;
   uint32_t queueCount = 0;
   WindowHandler closeHandler = nullptr;
   WindowHandler waveDoneHandler = nullptr;
+  AwayHandler awayHandler = nullptr;
 };
 
 extern PlatformState platformState;
@@ -90,3 +98,4 @@ int32_t WindowProcedure(const WindowMessage& message);
 void ResetPlatformState();  // the handlers too
 void SetCloseHandler(WindowHandler handler);
 void SetWaveDoneHandler(WindowHandler handler);
+void SetAwayHandler(AwayHandler handler);

@@ -28,6 +28,17 @@ int32_t WindowProcedure(const WindowMessage& m) {
         window->EndDraw();
         window->Suspend();
       }
+      if (platformState.awayHandler) platformState.awayHandler(false);
+      return 0;
+    case MessageShowWindow:
+      // A hidden window draws nothing; the frames start again as it shows.
+      if (m.wParam != 0) {
+        platformState.windowHidden = false;
+        return 0;
+      }
+      if (platformState.windowHidden) return 0;  // told once
+      platformState.windowHidden = true;
+      if (platformState.awayHandler) platformState.awayHandler(true);
       return 0;
     case MessagePaint:
       return 0;

@@ -15,11 +15,19 @@
 
 EngineHost engineHost;
 
+namespace {
+// The player left the window; the game hears of it once it has started.
+void EngineAway(bool hidden) {
+  if (engineHost.gameStarted && engineHost.game.away) engineHost.game.away(hidden);
+}
+}  // namespace
+
 void EngineConstruct() {
   engineCore = EngineCore();
   engineHost = EngineHost();
   ResetPlatformState();
   SetCloseHandler(EngineClose);
+  SetAwayHandler(EngineAway);
   ResetEngineSettings();
   ClearTouchRegions();
   ResetInput();
@@ -54,6 +62,7 @@ bool EngineStart(const GameFunctions& game) {
     NoteStartFailure("the game's start-up failed");
     return false;
   }
+  engineHost.gameStarted = 1;
   return true;
 }
 
@@ -78,6 +87,11 @@ bool EngineLoopPass(bool paced) {
 
 bool RunFrameUnpaced() {
   if (!engineCore.running) return false;
+  // Nothing of a hidden window shows: no frame is drawn until it is back,
+  // and the loop waits a period between its looks at the messages. (The
+  // two markers run their frames whatever the window does.)
+  const bool marker = engineCore.framePeriod == FramePeriodNoWait || engineCore.framePeriod == FramePeriodQuitMarker;
+  if (platformState.windowHidden && !marker) return true;
   if (engineHost.game.frame) engineHost.game.frame();
   if (engineCore.framePeriod == FramePeriodNoWait) return false;
   if (engineCore.framePeriod == FramePeriodQuitMarker) {
@@ -100,6 +114,11 @@ void RunFrame() {
 }
 
 void EngineClose() {
+  // The game's own close work first, while everything it may use is open.
+  if (engineHost.gameStarted) {
+    engineHost.gameStarted = 0;
+    if (engineHost.game.close) engineHost.game.close();
+  }
   if (engineHost.graphicsStarted) StopGraphics();
   if (engineHost.soundStarted) CloseSound();
   engineHost.graphicsStarted = engineHost.soundStarted = 0;

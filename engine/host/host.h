@@ -7,11 +7,18 @@
 
 #include <cstdint>
 
-// The three functions a game supplies.
+// The functions a game supplies: the three every game has, and two a game
+// may leave out. The last two run between frames, only after init succeeded.
 struct GameFunctions {
   void (*configure)() = nullptr;  // only calls the engine's configuration setters
   bool (*init)() = nullptr;       // loads the game's data; false fails the start-up
   void (*frame)() = nullptr;      // one whole frame, presented at its end
+  // The player left the window: it lost the focus, or (hidden set) it was
+  // hidden or minimised, and no frame runs until it shows again.
+  void (*away)(bool hidden) = nullptr;
+  // The program ends (the close request, from whatever asked for it): once,
+  // before the graphics and the sound close.
+  void (*close)() = nullptr;
 };
 
 struct EngineHost {
@@ -21,6 +28,7 @@ struct EngineHost {
   uint8_t saveSettingsOnClose = 0;
   uint8_t soundStarted = 0;     // the sound output was opened; closing closes it
   uint8_t graphicsStarted = 0;  // picture table, window and display are up; closing stops them
+  uint8_t gameStarted = 0;      // the game's init succeeded; closing tells the game, once
   int32_t exitCode = 0;
 };
 
@@ -41,6 +49,7 @@ bool EngineLoopPass(bool paced);
 void RunFrame();
 // The frame without the wait for its period. False when no wait follows:
 // the engine does not run, or the frame period is one of the two markers.
+// While the window is hidden no frame runs, and the wait still follows.
 bool RunFrameUnpaced();
 void EngineClose();
 void EngineShutdown();

@@ -95,6 +95,11 @@ bool FileExists(const char* dataPath) {
   return true;
 }
 
+bool DeleteDataFile(const char* dataPath) {
+  char path[MaxPathLength + 1];
+  return PlatformPathOf(dataPath, path) && Platform().FileDelete(path);
+}
+
 namespace {
 // Notes why an open or a load failed, where the caller asked; null as ever.
 std::nullptr_t Refused(FileProblem* problem, FileProblem why) {

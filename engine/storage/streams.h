@@ -41,6 +41,9 @@ bool ResolveDataPath(char* path, size_t capacity);
 // be another file's.
 bool PlatformPathOf(const char* dataPath, char (&path)[MaxPathLength + 1]);
 bool FileExists(const char* dataPath);
+// Removes the file at dataPath (where the platform keeps it); false when
+// nothing was removed.
+bool DeleteDataFile(const char* dataPath);
 
 // Streams. Only regular files open (the platform refuses folders, pipes and
 // devices without waiting on them), and none over 4 GB - 1 byte. A failed

@@ -42,6 +42,10 @@ std::string Written(const std::vector<ScriptStep>& steps) {
           FUZZ_CHECK(!key.empty());
           text += "key " + key;
           i = up;
+        } else if (s.message == MessageFocusLost) {
+          text += "blur";
+        } else if (s.message == MessageShowWindow) {
+          text += s.wParam ? "show" : "hide";
         } else {
           FUZZ_CHECK(s.message == MessageChar && s.wParam <= 255);
           char code[16];

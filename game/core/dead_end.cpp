@@ -1,6 +1,8 @@
 #include "game/core/dead_end.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "game/core/screen_state.h"
 #include "game/rules/deal_solver.h"
@@ -183,6 +185,38 @@ uint8_t ProveClearable(const TileGrid& grid, uint64_t bound, std::vector<DealPai
 }
 
 void ResetDeadEndCheck() { deadEndState = DeadEndState(); }
+
+static_assert(KeptVerdictCount == RemovedPairCapacity + 1, "a kept game keeps every verdict");
+
+KeptDeadEnd KeepDeadEndCheck() {
+  const DeadEndState& s = deadEndState;
+  KeptDeadEnd kept;
+  std::copy(std::begin(s.verdict), std::end(s.verdict), kept.verdict);
+  kept.deadEnd = s.deadEnd;
+  kept.settled = s.settled;
+  kept.searches = s.searches;
+  kept.planFor = s.planFor;
+  kept.plan = s.plan;
+  kept.walkFor = s.walkFor;
+  kept.walkSteps = s.walkSteps;
+  kept.walkPairs = s.walkPairs;
+  return kept;
+}
+
+void ContinueDeadEndCheck(const KeptDeadEnd& kept, const PlayPosition& walk) {
+  DeadEndState& s = deadEndState;
+  s = DeadEndState();
+  std::copy(std::begin(kept.verdict), std::end(kept.verdict), s.verdict);
+  s.deadEnd = kept.deadEnd;
+  s.settled = kept.settled;
+  s.searches = kept.searches;
+  s.planFor = kept.planFor;
+  s.plan = kept.plan;
+  s.walkFor = kept.walkFor;
+  s.walkSteps = kept.walkSteps;
+  s.walkPairs = kept.walkPairs;
+  if (s.walkFor >= 0) s.walk = walk;
+}
 
 void NotePairRemoved() {
   DeadEndState& s = deadEndState;

@@ -19,6 +19,7 @@
 #include "game/core/game_state.h"
 #include "game/rules/deal_solver.h"
 #include "game/rules/free_tiles.h"
+#include "game/rules/kept_game.h"
 
 // Most positions need no search: the order that clears the position before
 // is mended for the pair the player took instead (the pair dropped, or the
@@ -77,6 +78,11 @@ void ResetDeadEndCheck();
 // A pair was removed: the position after it is not yet asked about. Undo
 // needs no call; the positions before keep their verdicts.
 void NotePairRemoved();
+// What the check has found, to keep with the game.
+KeptDeadEnd KeepDeadEndCheck();
+// A kept game's findings as the check's, its walk at the position walk
+// (KeptWalk), for the game's position as it is now.
+void ContinueDeadEndCheck(const KeptDeadEnd& kept, const PlayPosition& walk);
 // The frame's share of the work: at most one search, then deadEnd brought up
 // to date from what is known. Called by the play frame before the board's
 // notices are drawn; a frame that drew the board whole (heavy enough) allows

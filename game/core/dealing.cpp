@@ -105,10 +105,38 @@ void PickDeal(TileGrid& grid) {
   dealingState.dealPlayed = static_cast<int16_t>(deal);
 
   const Deal& stored = dealStore.deals[board][deal];
+  dealingState.dealtCells = stored;
   for (int layer = 0; layer < BoardLayers; ++layer)
     for (int y = 0; y < BoardRows; ++y)
       for (int x = 0; x < BoardColumns; ++x)
         grid.cells[layer + 1][y + 1][x + 1] = stored.cells[layer][y][x];
+}
+
+static_assert(FacesForADeal == KeptFaceMapSize, "a kept game keeps the whole face map");
+
+void KeepDeal(KeptGame& kept) {
+  kept.board = gameState.currentBoard;
+  kept.group = gameState.chooserPage;
+  kept.deal = static_cast<uint16_t>(dealingState.dealPlayed < 0 ? 0 : dealingState.dealPlayed);
+  kept.tileSet = static_cast<uint8_t>(dealingState.tileSetLoaded < 0 ? 0 : dealingState.tileSetLoaded);
+  kept.cells = dealingState.dealtCells;
+  for (uint16_t v = 0; v < FacesForADeal; ++v) kept.faceMap[v] = dealingState.faceMap[v];
+}
+
+bool ContinueDeal(const KeptGame& kept) {
+  if (LoadTileSet(false, kept.tileSet) != kept.tileSet) return false;
+  const uint16_t faces = FaceCountOfSet(kept.tileSet);
+  for (const auto& layer : kept.cells.cells)
+    for (const auto& row : layer)
+      for (uint8_t cell : row)
+        if (cell && kept.faceMap[cell] > faces) return false;
+  gameState.currentBoard = kept.board;
+  gameState.chooserPage = kept.group;
+  for (uint16_t v = 0; v < FacesForADeal; ++v) dealingState.faceMap[v] = kept.faceMap[v];
+  dealingState.dealPlayed = static_cast<int16_t>(kept.deal);
+  dealingState.dealtCells = kept.cells;
+  dealingState.tileSetLoaded = static_cast<int16_t>(kept.tileSet);
+  return true;
 }
 
 void ResetDealHistory() {

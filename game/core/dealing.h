@@ -9,6 +9,8 @@
 
 #include "game/core/tile_sets.h"
 #include "game/rules/free_tiles.h"
+#include "game/rules/game_data.h"
+#include "game/rules/kept_game.h"
 
 constexpr uint16_t FaceMapUnset = 999;  // an entry not drawn yet
 
@@ -18,6 +20,9 @@ struct DealingState {
   uint16_t faceMap[FacesForADeal] = {};
   int16_t dealPlayed = -1;  // the deal of the game in progress (or the last), -1 before any
   int16_t tileSetLoaded = -1;  // the set its pictures come from, 0 to 2; -1 before any game
+  // The deal's own cells, as it was dealt (a continued game's from the run
+  // that dealt it, whatever the game data file holds now).
+  Deal dealtCells = {};
 };
 
 extern DealingState dealingState;
@@ -41,6 +46,15 @@ TileGrid NewDeal();
 // Chooses a deal the board has not used in its last twenty picks, records it
 // and copies it into the grid.
 void PickDeal(TileGrid& grid);
+// The deal of the game in progress, to keep: its board and group, its number,
+// the set its pictures come from, its own cells and the faces they show.
+void KeepDeal(KeptGame& kept);
+// A kept game's deal as the deal of the game: the board and group it was
+// played on, its set's pictures loaded and its faces given them again. False
+// when the set no longer loads with the faces the game shows (a player's own
+// "Vemra Special!" sheet changed meanwhile); the board and the deal are then
+// left as they were, and the tile pictures are the set's.
+bool ContinueDeal(const KeptGame& kept);
 // Empties every board's history; once, at start-up.
 void ResetDealHistory();
 // The face count a game draws its faces from for the set that was loaded.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/random.h"
 #include "game/rules/boards.h"
 #include "game/rules/play_position.h"
 
@@ -76,6 +77,9 @@ struct GameState {
   uint16_t hudOpaque = 0;          // 1 while the stylus is at y >= 30
   uint8_t pauseEntry = 0;          // a pause has just begun
   uint32_t pauseStart = 0;         // when the game was last paused
+  // When the last play frame ran: a game stopped between frames (the player
+  // left the window, the program ends) stops as that frame left it.
+  uint32_t frameTime = 0;
 };
 
 // The values of play kept beside the game state, and the menu bar's flags:
@@ -92,6 +96,11 @@ struct PlayFlags {
   uint8_t savedBarPauseEnabled = 0;
   uint8_t savedBarQuitEnabled = 0;
   uint8_t barVisible = 0;  // the bar is drawn at all
+  // A continued game's random generator as it was kept, put back when its
+  // pause ends: the pause screen's drifting tiles draw from the generator,
+  // and the game goes on from where it stopped.
+  uint8_t keptRandomPending = 0;
+  RandomGenerator keptRandom;
 };
 
 extern GameState gameState;

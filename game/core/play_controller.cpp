@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
 #include "engine/core/touch.h"
 #include "engine/sound/playback.h"
 #include "game/core/ask_again.h"
@@ -10,6 +11,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/kept_game_offer.h"
 #include "game/core/key_commands.h"
 #include "game/core/play_regions.h"
 #include "game/core/scoring.h"
@@ -212,6 +214,9 @@ void StepFlash(uint32_t now) {
 
 // Everything of a new game on the grid given, but the deal itself.
 void StartOn(const TileGrid& grid) {
+  // Another game: the one kept before is given up.
+  DropKeptGame();
+  playFlags.keptRandomPending = 0;
   gameState.position = PositionOf(grid);
   playFlags.nothingLeftPlayed = 0;
   gameState.sel1Set = gameState.sel2Set = 0;
@@ -241,6 +246,8 @@ void StartOn(const TileGrid& grid) {
 
 void EndGame(GameEnd end) {
   if (end == GameEnd::None) return;
+  // A finished game is kept no more.
+  DropKeptGame();
   DropQuestion();
   if (end == GameEnd::BoardCleared) CountInPendingPoints();
   PlayEffect(end == GameEnd::BoardCleared ? SoundHooray : SoundGameOver);
@@ -289,6 +296,11 @@ void ResumeGame(uint32_t now) {
   RebuildTouchRegions();
   // A key pressed while the board was hidden does not act on it afterwards.
   ClearKeyQueue();
+  // A continued game draws its random numbers on from where it stopped.
+  if (playFlags.keptRandomPending) {
+    RestoreRandom(playFlags.keptRandom);
+    playFlags.keptRandomPending = 0;
+  }
 }
 
 bool TakePauseEntry() {
@@ -320,6 +332,7 @@ void AwaitNextGame() {
 
 void PlayFrame() {
   if (!playFlags.gameSetUp) StartGame();
+  gameState.frameTime = TicksSinceStart();
   UpdatePlayTimers();
   const uint32_t wholeDraws = boardLayerCache.wholeDraws;
   DrawBoard();
@@ -445,4 +458,117 @@ void DismissHint() {
   gameState.lastActionTime = now;
   RebuildTouchRegions();
   if (RegionUnderStylus() <= 0) PlayEffect(SoundPop);
+}
+
+bool GameInPlay() {
+  const ScreenState screen = frontEnd.screenState;
+  return playFlags.gameSetUp && (screen == ScreenState::Playing || screen == ScreenState::Paused);
+}
+
+void PauseWhileAway() {
+  if (playFlags.gameSetUp && frontEnd.screenState == ScreenState::Playing) Pause(gameState.frameTime);
+}
+
+KeptGame KeepGame() {
+  const GameState& g = gameState;
+  const uint32_t at = g.frameTime;
+  KeptGame kept;
+  KeepDeal(kept);
+  kept.history = g.position.history;
+  // A continued game still on its pause screen keeps the generator it came
+  // with, not the one the drifting tiles play with.
+  kept.random = playFlags.keptRandomPending ? playFlags.keptRandom : randomGenerator;
+  kept.score = KeepScore(at);
+  KeptPlay& p = kept.play;
+  p.sel1 = g.sel1;
+  p.sel2 = g.sel2;
+  p.sel1Set = g.sel1Set;
+  p.sel2Set = g.sel2Set;
+  p.hintShowing = g.hintShowing;
+  p.helpsUsed = g.helpsUsed;
+  p.helpAvailable = g.helpAvailable;
+  p.helpNagging = g.helpNagging;
+  p.flashMode = static_cast<uint8_t>(g.flashMode);
+  p.flashLevel = g.flashLevel;
+  p.hudOpaque = g.hudOpaque;
+  p.blinkStartAge = at - g.blinkStart;
+  p.hintStartAge = at - g.hintStart;
+  p.hintEndAge = at - g.hintEnd;
+  p.helpTimerStartAge = at - g.helpTimerStart;
+  p.lastActionAge = at - g.lastActionTime;
+  p.flashStepAge = at - g.flashStepTime;
+  p.paused = frontEnd.screenState == ScreenState::Paused ? 1 : 0;
+  p.pauseStartAge = p.paused ? at - g.pauseStart : 0;
+  const PlayFlags& f = playFlags;
+  p.nothingLeftPlayed = f.nothingLeftPlayed;
+  p.helpSoundPlayed = f.helpSoundPlayed;
+  p.selectionBlink = f.selectionBlink;
+  p.barHelpEnabled = f.barHelpEnabled;
+  p.barPauseEnabled = f.barPauseEnabled;
+  p.barQuitEnabled = f.barQuitEnabled;
+  p.savedBarHelpEnabled = f.savedBarHelpEnabled;
+  p.savedBarPauseEnabled = f.savedBarPauseEnabled;
+  p.savedBarQuitEnabled = f.savedBarQuitEnabled;
+  p.barVisible = f.barVisible;
+  kept.deadEnd = KeepDeadEndCheck();
+  return kept;
+}
+
+bool ContinueGame(const KeptGame& kept) {
+  PlayPosition position, walk;
+  if (!KeptPosition(kept, position) || (kept.deadEnd.walkFor >= 0 && !KeptWalk(kept, walk))) return false;
+  if (!ContinueDeal(kept)) {
+    // The set's pictures replaced the wall's: the menus load theirs again.
+    tileSetState.wallReloadPending = 1;
+    return false;
+  }
+  const uint32_t now = TicksSinceStart();
+  GameState& g = gameState;
+  g.position = position;
+  const KeptPlay& p = kept.play;
+  g.sel1 = p.sel1;
+  g.sel2 = p.sel2;
+  g.sel1Set = p.sel1Set;
+  g.sel2Set = p.sel2Set;
+  g.hintShowing = p.hintShowing;
+  g.helpsUsed = p.helpsUsed;
+  g.helpAvailable = p.helpAvailable;
+  g.helpNagging = p.helpNagging;
+  g.flashMode = static_cast<FlashMode>(p.flashMode);
+  g.flashLevel = p.flashLevel;
+  g.hudOpaque = p.hudOpaque;
+  g.blinkStart = now - p.blinkStartAge;
+  g.hintStart = now - p.hintStartAge;
+  g.hintEnd = now - p.hintEndAge;
+  g.helpTimerStart = now - p.helpTimerStartAge;
+  g.lastActionTime = now - p.lastActionAge;
+  g.flashStepTime = now - p.flashStepAge;
+  g.frameTime = now;
+  PlayFlags& f = playFlags;
+  f.gameSetUp = 1;
+  f.nothingLeftPlayed = p.nothingLeftPlayed;
+  f.helpSoundPlayed = p.helpSoundPlayed;
+  f.selectionBlink = p.selectionBlink;
+  f.barHelpEnabled = p.barHelpEnabled;
+  f.barPauseEnabled = p.barPauseEnabled;
+  f.barQuitEnabled = p.barQuitEnabled;
+  f.savedBarHelpEnabled = p.savedBarHelpEnabled;
+  f.savedBarPauseEnabled = p.savedBarPauseEnabled;
+  f.savedBarQuitEnabled = p.savedBarQuitEnabled;
+  f.barVisible = p.barVisible;
+  f.keptRandom = kept.random;
+  f.keptRandomPending = 1;
+  ContinueScore(kept.score, now);
+  ContinueDeadEndCheck(kept.deadEnd, walk);
+  // Paused as it was, or paused now as its last frame left it.
+  if (p.paused) {
+    g.pauseEntry = 1;
+    g.pauseStart = now - p.pauseStartAge;
+    ChangeScreen(ScreenState::Paused);
+  } else {
+    Pause(now);
+  }
+  ClearStylusQueue();
+  ClearKeyQueue();
+  return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/core/game_state.h"
+#include "game/rules/kept_game.h"
 
 constexpr uint32_t FlashStepMs = 30;       // the flash steps when more than this has passed
 constexpr int16_t FlashTopLevel = 17;
@@ -77,3 +78,18 @@ bool RedoAvailable();
 void RedoPair(uint32_t now);
 // Lets a stylus press end the hint on show; takes only a press.
 void DismissHint();
+
+// Whether a game is in play: set up, and on the play screen or paused.
+bool GameInPlay();
+// The player left the window: a game on the play screen pauses, as its last
+// frame left it (the pause screen shows when the player comes back).
+void PauseWhileAway();
+// The game in play as it stands, to keep: its times as ages at its last
+// play frame. (The nagging "Help"'s colour is the menu bar's to add.)
+KeptGame KeepGame();
+// Goes on with a kept game, paused: every clock as far from now as it was
+// from the moment it stopped, the pause screen showing. The random
+// generator as it was kept comes back when the pause ends. False, with the
+// game as it was, when the game cannot be continued (its tile set no longer
+// gives it its faces).
+bool ContinueGame(const KeptGame& kept);

@@ -72,6 +72,39 @@ void ResumePlayTime(uint32_t now, uint32_t paused) {
   gameState.segmentStart = now;
 }
 
+KeptScore KeepScore(uint32_t stoppedAt) {
+  const GameState& g = gameState;
+  KeptScore kept;
+  kept.score = g.score;
+  kept.pendingPoints = g.pendingPoints;
+  kept.slowCounting = g.slowCounting;
+  kept.clockRunning = g.clockRunning;
+  kept.timeEntryEligible = g.timeEntryEligible;
+  kept.tockVolume = g.tockVolume;
+  kept.elapsedMs = g.elapsedMs;
+  kept.lastMatchAge = stoppedAt - g.lastMatchTime;
+  kept.lastTockAge = stoppedAt - g.lastTockTime;
+  kept.lastScoreStepAge = stoppedAt - g.lastScoreStep;
+  kept.segmentStartAge = stoppedAt - g.segmentStart;
+  return kept;
+}
+
+void ContinueScore(const KeptScore& kept, uint32_t now) {
+  GameState& g = gameState;
+  g.score = kept.score;
+  g.pendingPoints = kept.pendingPoints;
+  g.slowCounting = kept.slowCounting;
+  g.clockRunning = kept.clockRunning;
+  g.timeEntryEligible = kept.timeEntryEligible;
+  g.tockVolume = kept.tockVolume;
+  g.elapsedMs = kept.elapsedMs;
+  g.lastMatchTime = now - kept.lastMatchAge;
+  g.lastTockTime = now - kept.lastTockAge;
+  g.lastScoreStep = now - kept.lastScoreStepAge;
+  g.segmentStart = now - kept.segmentStartAge;
+  gameResult.totalsMade = 0;
+}
+
 void CountInPendingPoints() {
   gameState.score = static_cast<int16_t>(gameState.score + gameState.pendingPoints);
   gameState.pendingPoints = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/core/game_state.h"
+#include "game/rules/kept_game.h"
 
 constexpr int16_t PointsPerTile = 3;    // a game starts with this many a tile
 constexpr int16_t PointsPerPair = 15;
@@ -71,6 +72,12 @@ void ApplyTimePenalty();
 GameEnd CheckGameEnd();
 // Once per cleared board: the last stretch of play time, bonus and total.
 void ComputeTotals();
+// The score and its clocks as they stand, to keep: the times as ages at
+// stoppedAt, the moment the game stopped.
+KeptScore KeepScore(uint32_t stoppedAt);
+// A kept game goes on from now: its score and clocks as they were, each
+// time as far before now as it was before the game stopped.
+void ContinueScore(const KeptScore& kept, uint32_t now);
 // The game's score as the screens show it: a cleared board's total once its
 // totals are made, else the score.
 int16_t ShownScore();

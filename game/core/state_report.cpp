@@ -7,6 +7,7 @@
 #include "game/core/dead_end.h"
 #include "game/core/dealing.h"
 #include "game/core/game_state.h"
+#include "game/core/kept_game_offer.h"
 #include "game/core/play_controller.h"
 #include "game/core/play_regions.h"
 #include "game/core/scoring.h"
@@ -85,6 +86,7 @@ uint32_t DescribeGameState(char* out, uint32_t capacity) {
         tapState.soundOn ? "true" : "false");
   w.Add("\"undoAvailable\":%s,\"redoAvailable\":%s,\"movesLeft\":%u,", UndoAvailable() ? "true" : "false",
         RedoAvailable() ? "true" : "false", playFlags.gameSetUp ? OpenPairs(g.position) : 0);
+  w.Add("\"keptGame\":%s,", keptGameOffer.waiting ? "true" : "false");
   // The warning lasts while the game does.
   const bool inGame = playFlags.gameSetUp &&
                       (frontEnd.screenState == ScreenState::Playing || frontEnd.screenState == ScreenState::Paused);

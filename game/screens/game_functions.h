@@ -1,10 +1,16 @@
-// The three functions the game hands to the engine: the program puts them in
-// a GameFunctions (engine/host/host.h) and passes it to EngineMain.
+// The functions the game hands to the engine: the program puts them in a
+// GameFunctions (engine/host/host.h) and passes it to EngineMain.
 #pragma once
 
 void GameConfigure();  // only calls the engine's configuration setters
 bool GameInit();       // loads the game's data; false fails the start-up
 void GameFrame();      // one whole frame, presented at its end
+// The player left the window: a game in play pauses, and when the window
+// was hidden (minimised, the page put away) it is also kept, as the program
+// may end without another word.
+void GameAway(bool hidden);
+// The program ends, however it was asked to: a game in play is kept.
+void GameClose();
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include "game/core/dealing.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_state.h"
+#include "game/core/kept_game_offer.h"
 #include "game/core/play_controller.h"
 #include "game/core/scoring.h"
 #include "game/core/screen_state.h"
@@ -56,6 +57,7 @@ bool GameInit() {
   ResetGameResult();
   ResetDealing();
   ResetTileSets();
+  ResetKeptGameOffer();
 
   // A first run writes the default lists before anything is loaded.
   if (!FileExists(ScoreFileName)) {
@@ -80,6 +82,9 @@ bool GameInit() {
   FillBoardCatalogue();
   LoadGameData();
   ResetDealHistory();
+  // A game kept when the program last ended is offered on the title (a
+  // game started straight away gives it up).
+  LookForKeptGame();
   ApplyStartOption();
   return true;
 }

@@ -34,6 +34,10 @@ void Label(int16_t x, const char* text, bool lit) {
 
 }  // namespace
 
+void ContinueMenuBar(uint8_t helpFlashPhase) {
+  menuBar.helpFlashPhase = static_cast<uint8_t>(helpFlashPhase % (2 * HelpFlashHoldFrames));
+}
+
 void DrawMenuBar() {
   if (!playFlags.barVisible) return;
   for (int32_t i = 0; i < BarSegments; ++i) DrawPicture(SlotMenuBarSegment, BarSegmentStep * i, BarY, BlitOpaque, ColourWhite, 50);

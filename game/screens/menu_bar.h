@@ -13,6 +13,8 @@ extern MenuBarState menuBar;
 
 // As at program start: the nagging "Help" at the start of its colours.
 void ResetMenuBar();
+// A continued game's nagging "Help" goes on with its colours where it was.
+void ContinueMenuBar(uint8_t helpFlashPhase);
 
 // Draws nothing unless the play screen has made the bar visible.
 void DrawMenuBar();

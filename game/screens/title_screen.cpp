@@ -3,15 +3,19 @@
 #include <cstdio>
 
 #include "engine/core/input.h"
+#include "engine/core/run_state.h"
 #include "engine/core/touch.h"
 #include "engine/core/window.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/pictures.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
+#include "game/core/kept_game_offer.h"
+#include "game/core/play_controller.h"
 #include "game/core/screen_state.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/info_panel.h"
+#include "game/screens/menu_bar.h"
 #include "game/screens/score_tables.h"
 #include "game/screens/shared_elements.h"
 
@@ -26,6 +30,12 @@ struct Choice {
 constexpr Choice StartChoice{TitleStartRegion, 255, 12};
 constexpr Choice TileSetChoice{TitleTileSetRegion, 273, 13};
 constexpr Choice ExitChoice{TitleExitRegion, 291, 13};
+// With a kept game the four choices stand closer, below the information
+// panel's last line and above the screen's edge.
+constexpr Choice ContinueChoiceFirst{TitleContinueRegion, 254, 12};
+constexpr Choice StartChoiceSecond{TitleStartRegion, 270, 12};
+constexpr Choice TileSetChoiceThird{TitleTileSetRegion, 286, 13};
+constexpr Choice ExitChoiceLast{TitleExitRegion, 302, 13};
 
 constexpr uint32_t SolidChoice = StyleCentre | StyleShadow;
 constexpr uint32_t FaintChoice = StyleCentre | StyleShadow | StyleBlend;
@@ -40,6 +50,24 @@ void SetChoiceRegion(const Choice& choice, const char* text) {
 void DrawChoice(const Choice& choice, const char* text, int32_t underStylus) {
   DrawString(120, choice.y, text, ChoiceDrawnSolid(choice.region, underStylus) ? SolidChoice : FaintChoice,
              ColourWhite, 50);
+}
+
+// The kept game goes on, paused; one that cannot (its tile set changed) is
+// dropped, and the title stays.
+void ContinueKeptGame() {
+  // The region is set only while a game waits; the offer may have gone since.
+  if (!keptGameOffer.waiting) return;
+  if (!ContinueGame(keptGameOffer.game)) {
+    char line[128];
+    std::snprintf(line, sizeof line, "the game kept in %s cannot be continued: its tile set has changed; it is dropped",
+                  KeptGameFileName);
+    TellProblem(line);
+    DropKeptGame();
+    return;
+  }
+  ContinueMenuBar(keptGameOffer.game.play.helpFlashPhase);
+  TakeKeptGame();
+  ClearTouchRegions();
 }
 
 }  // namespace
@@ -65,15 +93,21 @@ void TitleFrame() {
   const uint16_t choice = tileSetState.tilesetChoice;
   char tileSetLine[48];
   std::snprintf(tileSetLine, sizeof tileSetLine, TileSetLineFormat, TileSetNames[choice < TileSetChoices ? choice : 1]);
-  SetChoiceRegion(StartChoice, StartGameText);
-  SetChoiceRegion(TileSetChoice, tileSetLine);
-  SetChoiceRegion(ExitChoice, ExitGameText);
+  const bool kept = keptGameOffer.waiting != 0;
+  const Choice& start = kept ? StartChoiceSecond : StartChoice;
+  const Choice& tileSet = kept ? TileSetChoiceThird : TileSetChoice;
+  const Choice& exit = kept ? ExitChoiceLast : ExitChoice;
+  if (kept) SetChoiceRegion(ContinueChoiceFirst, ContinueGameText);
+  SetChoiceRegion(start, StartGameText);
+  SetChoiceRegion(tileSet, tileSetLine);
+  SetChoiceRegion(exit, ExitGameText);
 
   const int32_t under =
       HitTest(static_cast<uint16_t>(inputState.stylusX), static_cast<uint16_t>(inputState.stylusY), false);
-  DrawChoice(StartChoice, StartGameText, under);
-  DrawChoice(TileSetChoice, tileSetLine, under);
-  DrawChoice(ExitChoice, ExitGameText, under);
+  if (kept) DrawChoice(ContinueChoiceFirst, ContinueGameText, under);
+  DrawChoice(start, StartGameText, under);
+  DrawChoice(tileSet, tileSetLine, under);
+  DrawChoice(exit, ExitGameText, under);
 
   DrawInfoPanel();
   if (StepInfoPanel() == InfoPageEnded) {
@@ -97,6 +131,9 @@ void TitleHandleTap() {
     case TitleTileSetRegion:
       ++tileSetState.tilesetChoice;
       if (tileSetState.tilesetChoice >= TileSetChoices) tileSetState.tilesetChoice = TileSetClassic;
+      break;
+    case TitleContinueRegion:
+      ContinueKeptGame();
       break;
     case TitleExitRegion:
       ExitGame();

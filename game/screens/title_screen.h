@@ -1,7 +1,8 @@
 // The title screen, the game's home: the tile wall under the banner, the
 // information panel in the middle, and three choices near the bottom:
 // "Start Game" (to the board chooser), the tile set of the next games, and
-// "Exit Game".
+// "Exit Game". While a game kept from an earlier run waits, "Continue Game"
+// stands above them and goes on with it, paused.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ enum : int32_t {
   TitleStartRegion = 1,
   TitleTileSetRegion = 2,
   TitleExitRegion = 3,
+  TitleContinueRegion = 4,
 };
 
 // The choices' texts, centred with a drop shadow; the middle one names the
@@ -18,6 +20,7 @@ enum : int32_t {
 inline constexpr const char* StartGameText = "Start Game";
 inline constexpr const char* TileSetLineFormat = "Tileset: %s";
 inline constexpr const char* ExitGameText = "Exit Game";
+inline constexpr const char* ContinueGameText = "Continue Game";
 
 // Whether a choice is drawn solid: the one under the stylus, or every one
 // where the pointer cannot hover (a touch), which would otherwise leave them

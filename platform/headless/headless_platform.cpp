@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/pixel_layout.h"
 #include "engine/core/window.h"
+#include "platform/desktop/stop_signals.h"
 #include "support/png/png_io.h"
 
 HeadlessWindow::HeadlessWindow(const RunOptions& o, std::vector<ScriptStep> s)
@@ -34,7 +35,8 @@ void HeadlessWindow::PollNativeEvents() {
   if (pollHook) pollHook();
   if (closePosted) return;
   uint32_t now = TicksSinceStart();
-  if (options.quitAfterMs >= 0 && now >= static_cast<uint32_t>(options.quitAfterMs)) {
+  // A signal to stop closes the program as the end of its time does.
+  if (StopSignalled() || (options.quitAfterMs >= 0 && now >= static_cast<uint32_t>(options.quitAfterMs))) {
     PostWindowMessage(MessageClose);
     closePosted = true;
     return;

@@ -249,6 +249,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         return fail(command + " takes a file name (in double quotes when it has spaces)");
       step.kind = command == "shot" ? ScriptStep::Shot : ScriptStep::State;
       steps.push_back(step);
+    } else if (command == "blur" || command == "hide" || command == "show") {
+      // The window loses the focus, is hidden (minimised, or the page put
+      // away), or shows again.
+      if (!want(0)) return fail(command + " takes no arguments");
+      step.message = command == "blur" ? MessageFocusLost : MessageShowWindow;
+      step.wParam = command == "show" ? 1 : 0;
+      steps.push_back(step);
     } else if (command == "close") {
       if (!want(0)) return fail("close takes no arguments");
       step.kind = ScriptStep::Close;

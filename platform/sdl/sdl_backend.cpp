@@ -23,6 +23,9 @@ bool StartSdlBackend(const RunOptions& options, std::string& error) {
     bool wayland = std::getenv("WAYLAND_DISPLAY") && std::getenv("XDG_RUNTIME_DIR");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11,KMSDRM" : "x11,KMSDRM");
   }
+  // A signal to stop is the program's own (platform/desktop/stop_signals.h),
+  // the same for every backend; SDL's handlers would turn it into its quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The name the desktop shows for the program (the sound server's list).
   SDL_SetHint(SDL_HINT_APP_NAME, DesktopTitle);
   // The engine's window name is the window's class (X11's WM_CLASS), which

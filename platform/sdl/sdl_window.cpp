@@ -9,6 +9,7 @@
 #include "engine/core/run_state.h"
 #include "engine/core/window.h"
 #include "platform/desktop/desktop_services.h"
+#include "platform/desktop/stop_signals.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_wave.h"
 #include "support/png/png_io.h"
@@ -128,8 +129,9 @@ void SdlWindow::PollNativeEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) TranslateEvent(event);
   }
-  if (!closePosted && options.quitAfterMs >= 0 &&
-      TicksSinceStart() >= static_cast<uint32_t>(options.quitAfterMs))
+  // A signal to stop closes the program as the close button does.
+  if (!closePosted && (StopSignalled() || (options.quitAfterMs >= 0 &&
+                                           TicksSinceStart() >= static_cast<uint32_t>(options.quitAfterMs))))
     closePosted = PostWindowMessage(MessageClose);
 }
 
@@ -177,6 +179,10 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           PostWindowMessage(MessageFocusLost);
           return;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          PostWindowMessage(MessageShowWindow, 0);
+          return;
         case SDL_WINDOWEVENT_ENTER:
           PostWindowMessage(MessageSetCursor);
           return;
@@ -184,9 +190,16 @@ void SdlWindow::TranslateEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // A window that is uncovered, shown or has the focus shows: its
+          // frames run again (whichever of these the desktop sends on the
+          // way back from a minimised window).
+          PostWindowMessage(MessageShowWindow, 1);
           // Show the last frame again at once rather than wait for the next,
           // which may equal it and so not be sent.
+          Repaint();
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           Repaint();
           return;
         default:

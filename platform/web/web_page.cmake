@@ -49,7 +49,7 @@ endforeach()
 
 # The code that runs at start-up, on a file or in a tool, never in a frame,
 # is built for size: the files, the seals, the scripts, the digest, and of
-# the rules the random play and the data and score files. The frame's own
+# the rules the random play and the data, score and kept game files. The frame's own
 # code (the drawing, the screens, the free-tile rule, the solver that the
 # dead-end check runs during play, the loop, the sound, putting the frame on
 # the canvas) keeps -O3; the whole page at
@@ -61,6 +61,6 @@ endif()
 foreach(module ${VEMRA_PAGE_SIZE_MODULES})
   target_compile_options(${module} PRIVATE -Os)
 endforeach()
-foreach(file deal_play game_data score_file score_records)
+foreach(file deal_play game_data kept_game score_file score_records)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/game/rules/${file}.cpp PROPERTIES COMPILE_OPTIONS -Os)
 endforeach()

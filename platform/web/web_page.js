@@ -163,7 +163,8 @@ Module.vemraStorageMended = function (text) {
   console.warn('Vemra: ' + text);
   Module.vemraStorageLine('Mended: ' + text);
 };
-// A problem the game goes on with (a file it does without).
+// A problem the game goes on with (a file it does without, a kept game it
+// dropped).
 Module.vemraProblem = function (text) {
   console.warn('Vemra: ' + text);
 };

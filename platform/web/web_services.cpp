@@ -15,6 +15,9 @@ EM_JS(void, StoreUserFolder, (), { Module.vemraStoreUserFolder(); });
 EM_JS(void, PageSaveFailed, (const char* text), { Module.vemraSaveFailed(UTF8ToString(text)); });
 EM_JS(void, PageStorageMended, (const char* text), { Module.vemraStorageMended(UTF8ToString(text)); });
 EM_JS(void, PageProblem, (const char* text), { Module.vemraProblem(UTF8ToString(text)); });
+EM_JS(int, PageKeepsFiles, (), {
+  return Module.vemraKeepsFiles && Module.vemraStorageLock !== 'waiting' ? 1 : 0;
+});
 
 // Gives every folder on the way to the file at path (below the user folder)
 // and the file's own place the kind a save needs: a file standing where a
@@ -84,6 +87,8 @@ FileHandle WebPlatformServices::FileCreateTemporary(const char* target, char (&t
 void WebPlatformServices::ReportFailedSave(const char* target) { PageSaveFailed(FailedSaveText(target).c_str()); }
 
 void WebPlatformServices::ReportProblem(const char* line) { PageProblem(line); }
+
+bool WebPlatformServices::KeepsFiles() { return PageKeepsFiles() != 0; }
 
 uint32_t WebPlatformServices::TickCount() {
   if (onVirtualClock) return virtualClock;

@@ -36,6 +36,9 @@ class WebPlatformServices : public DesktopPlatformServices {
   void ReportFailedSave(const char* target) override;
   // The console.
   void ReportProblem(const char* line) override;
+  // A scripted page keeps nothing, and neither does a tab that waits for
+  // another to let go of the storage.
+  bool KeepsFiles() override;
   uint32_t TickCount() override;
   void SleepFor(uint32_t milliseconds) override;
   const char* DataRootCandidate(uint32_t index) override;

@@ -121,7 +121,28 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
   return character != 0 || (code && Self(userData)->TakesChord(code, modifiers));
 }
 
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
+  Self(userData)->PageVisibility(!e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  PostWindowMessage(MessageFocusLost);
+  return EM_FALSE;
+}
+
+// The page about to go (a reload, a closed tab) is hidden for good; most
+// browsers say so first with a change of visibility, not all of them.
+WebWindow* pageHideListener = nullptr;
+EM_JS(void, ListenForPageHide, (), {
+  window.addEventListener('pagehide', function () { Module._VemraPageHidden(); });
+});
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void VemraPageHidden() {
+  if (pageHideListener) pageHideListener->PageVisibility(false);
+}
 
 WebWindow::WebWindow(bool scripted, std::vector<ScriptStep> steps, int32_t quitAfter) : quitAfterMs(quitAfter) {
   if (scripted)
@@ -169,6 +190,19 @@ void WebWindow::ListenToPage(bool listen) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, false, listen ? OnKey : nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, false, listen ? OnKey : nullptr);
   emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, false, listen ? OnKey : nullptr);
+  emscripten_set_visibilitychange_callback(self, false, listen ? OnVisibility : nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, false, listen ? OnBlur : nullptr);
+  static bool pageHideListened = false;
+  if (listen && !pageHideListened) {
+    ListenForPageHide();
+    pageHideListened = true;
+  }
+  pageHideListener = listen ? this : nullptr;
+}
+
+void WebWindow::PageVisibility(bool visible) {
+  PostWindowMessage(MessageShowWindow, visible ? 1 : 0);
+  if (visibilityHook) visibilityHook(visible);
 }
 
 void WebWindow::FitToPage() {

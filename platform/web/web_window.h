@@ -44,6 +44,10 @@ class WebWindow : public FrameWindow {
   // browser's default.
   void SetChordHook(bool (*hook)(uint32_t code, uint8_t modifiers)) { chordHook = hook; }
   bool TakesChord(uint32_t code, uint8_t modifiers) const { return chordHook && chordHook(code, modifiers); }
+  // Told after the page was hidden or shows again (its message posted): the
+  // program stops its frames while the page is hidden, and the game keeps
+  // what it must at once, as the browser may end the page without a word.
+  void SetVisibilityHook(void (*hook)(bool visible)) { visibilityHook = hook; }
   const ScriptPlayer* Script() const { return script.get(); }
 
   // The page's events, from the browser's callbacks.
@@ -53,6 +57,9 @@ class WebWindow : public FrameWindow {
   void TouchStarted(int32_t id, double clientX, double clientY);
   void TouchMoved(int32_t id, double clientX, double clientY);
   void TouchEnded(int32_t id, double clientX, double clientY);
+  // The page was hidden (put away, its tab left, the browser's window
+  // minimised, the page going) or shows again.
+  void PageVisibility(bool visible);
 
  protected:
   // A frame equal to the one on the canvas does no canvas work at all; of
@@ -68,6 +75,7 @@ class WebWindow : public FrameWindow {
   WebWaveOutput* waveOutput = nullptr;
   const char* (*stateHook)() = nullptr;
   bool (*chordHook)(uint32_t code, uint8_t modifiers) = nullptr;
+  void (*visibilityHook)(bool visible) = nullptr;
   std::vector<uint8_t> rgba;     // the frame as the canvas takes it
   FrameChanges changes;          // the frame on the canvas, and what changed in it
   bool windowOpen = false, listening = false;

@@ -106,6 +106,7 @@ TEST(Script, BadLinesAreNamedWithoutTheirControlBytes) {
       {"shot a b.png", "line 1: shot takes a file name"},
       {"shot \"a b.png", "line 1: shot takes a file name"},
       {"shot \"\"", "line 1: shot takes a file name"},
+      {"hide now", "line 1: hide takes no arguments"},
       {"wait 10\nclose\nwait 10\n", "line 3: nothing can follow close (line 2)"},
       {"jump\x1b[2J 3", "line 1: unknown command 'jump\\x1B[2J'"},
       {"\x07\xff", "line 1: unknown command '\\x07\\xFF'"},

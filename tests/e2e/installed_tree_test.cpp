@@ -70,7 +70,7 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFilesOnly) {
     }
   }
   for (const char* file : {"share/vemra/data/vemra.prefs", "share/vemra/data/hiscores.dat",
-                           "share/vemra/data/.vemra.lock"}) {
+                           "share/vemra/data/keptgame.dat", "share/vemra/data/.vemra.lock"}) {
     EXPECT_EQ(files.count(file), 0u) << file << " is the player's, never installed";
   }
   for (uint32_t size : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
@@ -190,13 +190,14 @@ TEST_F(InstalledTree, UninstallTakesWhatWasInstalledAndLeavesThePlayersFiles) {
   fs::path copy = prefix;
   WriteFileText(copy / "share/vemra/data/hiscores.dat", "the player's scores");
   WriteFileText(copy / "share/vemra/data/vemra.prefs", "the player's settings");
+  WriteFileText(copy / "share/vemra/data/keptgame.dat", "the player's game");
   fs::create_directories(copy / "share/applications");
   WriteFileText(copy / "share/applications/other.desktop", "another program's");
   WriteFileText(copy / "share/vemra/data/.vemra.lock", "");
   ProgramRun run = RunCommand("cd '" VEMRA_SOURCE_DIR "' && bash build.sh uninstall " + Quoted(copy));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Files(copy), (std::set<std::string>{"share/applications/other.desktop", "share/vemra/data/hiscores.dat",
-                                                 "share/vemra/data/vemra.prefs"}));
+                                                 "share/vemra/data/keptgame.dat", "share/vemra/data/vemra.prefs"}));
   // The folders the install made go where nothing is left in them.
   EXPECT_EQ(Folders(copy), (std::set<std::string>{"share", "share/applications", "share/vemra", "share/vemra/data"}));
 

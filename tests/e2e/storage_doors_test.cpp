@@ -89,12 +89,19 @@ TEST_F(StorageDoorsTest, GameFilesThatAreNotFilesEndAsDamagedOnesDo) {
     std::string says;                    // empty: nothing on stderr
     uintmax_t afterLow, afterHigh;       // the file's size afterwards; 0, 0: left as made
     bool ownCopy = false;                // the player's copy in their folder, the installation's intact
+    bool gone = false;                   // removed by the run
   } cases[] = {
       // The score file and the settings file are rewritten by the rename.
       {"hiscores.dat", Door::Fifo, 0, "", scoreFileSize, scoreFileSize},
       {"hiscores.dat", Door::Sparse3G, 0, "", scoreFileSize, scoreFileSize},
       {"vemra.prefs", Door::Fifo, 0, "", 40, 40},
       {"vemra.prefs", Door::Sparse3G, 0, "", 40, 40},
+      // A kept game: what is not a file is left as it is, said in one line;
+      // a file that is no kept game (too large, damaged) is dropped.
+      {"keptgame.dat", Door::Fifo, 0, "cannot load data/keptgame.dat: it is not a regular file", 0, 0},
+      {"keptgame.dat", Door::Folder, 0, "cannot load data/keptgame.dat: it is a folder", 0, 0},
+      {"keptgame.dat", Door::Sparse3G, 0, "cannot be continued: it is too large; it is dropped", 0, 0, false, true},
+      {"keptgame.dat", Door::Junk, 0, "cannot be continued: it is damaged; it is dropped", 0, 0, false, true},
       // The game data file ends the start-up with one line.
       {"data.bin", Door::Fifo, 1, "data/data.bin is not a regular file", 0, 0},
       {"data.bin", Door::Folder, 1, "data/data.bin is a folder", 0, 0},
@@ -139,9 +146,25 @@ TEST_F(StorageDoorsTest, GameFilesThatAreNotFilesEndAsDamagedOnesDo) {
     if (c.afterHigh) {
       EXPECT_TRUE(RegularOfSize(file, c.afterLow, c.afterHigh));
     }
+    EXPECT_EQ(fs::exists(fs::symlink_status(file)), !c.gone);
     fs::remove_all(file);
     if (had) fs::rename(saved, file);
   }
+}
+
+TEST_F(StorageDoorsTest, AGameKeptOverAPipeReplacesItAndOverAFolderSaysWhy) {
+  Make(Data("keptgame.dat"), Door::Fifo);
+  ProgramRun run = Game("", "--quit-after 300 --board 0");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(RegularOfSize(Data("keptgame.dat"), 1000, 2000)) << run.output;
+  fs::remove(Data("keptgame.dat"));
+  Make(Data("keptgame.dat"), Door::Folder);
+  run = Game("", "--quit-after 300 --board 0");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("vemra: cannot save " + Data("keptgame.dat").string() + ": Is a directory"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_directory(Data("keptgame.dat")));
 }
 
 TEST_F(StorageDoorsTest, ALinkLeftAtTheTemporaryNameIsNeverWrittenThrough) {

@@ -34,6 +34,8 @@ struct FakeGame {
   std::function<void()> init;
   std::function<void()> frame;
   std::vector<uint32_t> frameTimes;
+  std::vector<std::pair<uint32_t, bool>> aways;  // when the player left, and whether the window hid
+  std::vector<uint32_t> closes;
 } game;
 
 void TestConfigure() {
@@ -54,7 +56,15 @@ void TestFrame() {
   PresentFrame();
 }
 
-const GameFunctions TestGame{TestConfigure, TestInit, TestFrame};
+void TestAway(bool hidden) { game.aways.push_back({TicksSinceStart(), hidden}); }
+
+void TestClose() {
+  // The game closes while what it may use is still open.
+  EXPECT_NE(PicturePixels(BackBuffer), nullptr);
+  game.closes.push_back(TicksSinceStart());
+}
+
+const GameFunctions TestGame{TestConfigure, TestInit, TestFrame, TestAway, TestClose};
 
 // Counts the writes of the settings file: each one puts a new file in place
 // of the old with a rename.
@@ -225,6 +235,27 @@ TEST_F(EngineLoop, MessagesGoBeforeFrames) {
   EXPECT_EQ(firstX, 20);
 }
 
+TEST_F(EngineLoop, AHiddenWindowRunsNoFramesAndTheGameHearsOfLeavingAndOfTheClose) {
+  EXPECT_EQ(Run("wait 93\nblur\nwait 93\nhide\nwait 310\nhide\nshow\nwait 93"), 0);
+  // The focus lost, then the window hidden, each told once and between
+  // frames; the second hide finds it hidden already.
+  ASSERT_EQ(game.aways.size(), 2u);
+  EXPECT_FALSE(game.aways[0].second);
+  EXPECT_TRUE(game.aways[1].second);
+  const uint32_t hidden = game.aways[1].first;
+  // No frame while it was hidden; they run on as it shows, a period apart.
+  size_t before = 0;
+  while (before < game.frameTimes.size() && game.frameTimes[before] < hidden) ++before;
+  ASSERT_LT(before, game.frameTimes.size());
+  EXPECT_GE(game.frameTimes[before] - hidden, 310u);
+  EXPECT_EQ(game.frameTimes.size() - before, 3u);  // 93 ms of frames
+  for (size_t i = before + 1; i < game.frameTimes.size(); ++i)
+    EXPECT_EQ(game.frameTimes[i] - game.frameTimes[i - 1], 31u);
+  // The close is told once, after the last frame.
+  ASSERT_EQ(game.closes.size(), 1u);
+  EXPECT_GE(game.closes[0], game.frameTimes.back());
+}
+
 TEST_F(EngineLoop, NormalRunWritesTheSettingsFileOnce) {
   EXPECT_EQ(Run("wait 100"), 0);
   EXPECT_EQ(services->settingsWrites, 1);
@@ -240,6 +271,7 @@ TEST_F(EngineLoop, FailedStartUpLeavesTheSettingsFileAlone) {
   EXPECT_EQ(Run("wait 100"), 1);
   EXPECT_EQ(services->settingsWrites, 0);
   EXPECT_TRUE(game.frameTimes.empty());
+  EXPECT_TRUE(game.closes.empty()) << "a game that never started is told of no close";
   // What the start-up had started is stopped again.
   EXPECT_EQ(PicturePixels(BackBuffer), nullptr);
   EXPECT_FALSE(soundState.open);

@@ -13,6 +13,7 @@
 #include "engine/graphics/pictures.h"
 #include "engine/sound/playback.h"
 #include "game/core/game_resources.h"
+#include "game/core/kept_game_offer.h"
 #include "game/core/taps.h"
 #include "game/core/tile_sets.h"
 #include "game/screens/info_panel.h"
@@ -108,6 +109,32 @@ TEST_F(TitleScreen, OnlyTheChoiceUnderTheStylusIsDrawnSolid) {
     EXPECT_EQ(Shown(TileSetLine())->faint, !c.tileSet) << c.y;
     EXPECT_EQ(Shown("Exit Game")->faint, !c.exit) << c.y;
   }
+}
+
+TEST_F(TitleScreen, AKeptGameAddsContinueGameAboveTheChoicesWhichMoveCloser) {
+  keptGameOffer.waiting = 1;
+  Frames(1);
+  // Each line's centre, with the stylus on it: only that one is solid.
+  const struct {
+    const char* text;
+    uint16_t y;
+  } lines[] = {{"Continue Game", 261}, {"Start Game", 277}, {"Tileset: Vemra Special!", 293}, {"Exit Game", 309}};
+  for (const auto& line : lines) {
+    InputStylusMove(120, static_cast<int16_t>(line.y));
+    Frames(1);
+    for (const auto& other : lines) {
+      const FrameText* shown = Shown(other.text);
+      ASSERT_NE(shown, nullptr) << other.text;
+      EXPECT_EQ(shown->y, other.y) << other.text;
+      EXPECT_EQ(shown->faint, &other != &line) << other.text << " with the stylus on " << line.text;
+    }
+  }
+  // Without a kept game the title is as it always was.
+  keptGameOffer.waiting = 0;
+  Frames(1);
+  EXPECT_EQ(Shown("Continue Game"), nullptr);
+  EXPECT_EQ(Shown("Start Game")->y, 262);
+  EXPECT_EQ(Shown("Exit Game")->y, 298);
 }
 
 TEST_F(TitleScreen, WithAPointerThatCannotHoverEveryChoiceIsSolid) {

@@ -78,7 +78,7 @@ class SdlSmokeTest : public ::testing::Test {
     root = fs::temp_directory_path() / ("vemra_sdl_smoke_" + std::to_string(std::random_device{}()));
     fs::create_directories(root);
     fs::copy(ShippedData, root / "data", fs::copy_options::recursive);
-    for (const char* own : {"hiscores.dat", "vemra.prefs", ".vemra.lock"}) fs::remove(root / "data" / own);
+    for (const char* own : {"hiscores.dat", "vemra.prefs", "keptgame.dat", ".vemra.lock"}) fs::remove(root / "data" / own);
   }
   void TearDown() override {
     if (root.empty()) return;
@@ -173,7 +173,8 @@ TEST_F(SdlSmokeTest, FramesArePresentedAndTheStartUpSoundIsPlayed) {
 
 TEST_F(SdlSmokeTest, SecondCopyOnTheSameInstallationEndsItsStartUp) {
   // The first copy would run for a minute; it is told to close (SIGTERM, which
-  // SDL turns into a close request) as soon as the second has been refused.
+  // the program turns into a close request) as soon as the second has been
+  // refused.
   // It writes its process id first, then becomes the program.
   std::string first = Command("first", "--quit-after 60000 --scale 1", false);
   const std::string program = "'" + Program.string() + "'";

@@ -313,6 +313,21 @@ TEST_F(SdlWindowTest, CloseButtonPostsOneCloseAndFocusLossIsReported) {
   EXPECT_TRUE(Deliver(quit).empty());
 }
 
+TEST_F(SdlWindowTest, AHiddenOrMinimisedWindowIsReportedAndSoIsItsReturn) {
+  Open();
+  const struct {
+    uint8_t event;
+    uint32_t shows;
+  } cases[] = {{SDL_WINDOWEVENT_MINIMIZED, 0}, {SDL_WINDOWEVENT_RESTORED, 1}, {SDL_WINDOWEVENT_HIDDEN, 0},
+               {SDL_WINDOWEVENT_SHOWN, 1},     {SDL_WINDOWEVENT_FOCUS_GAINED, 1}};
+  for (const auto& c : cases) {
+    std::vector<WindowMessage> messages = Deliver(WindowEvent(c.event));
+    ASSERT_EQ(messages.size(), 1u) << int(c.event);
+    EXPECT_EQ(messages[0].message, MessageShowWindow) << int(c.event);
+    EXPECT_EQ(messages[0].wParam, c.shows) << int(c.event);
+  }
+}
+
 TEST_F(SdlWindowTest, QuitAfterPostsOneCloseOnTheEngineClock) {
   FakeClock clock;
   clock.now = 1000;

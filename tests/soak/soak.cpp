@@ -279,10 +279,10 @@ int main(int argc, char** argv) {
   std::error_code error;
   const fs::path root = fs::temp_directory_path() / ("vemra_soak_" + std::to_string(getpid()));
   fs::remove_all(root, error);
-  if (!CopyData(source, root / "start-1", {"vemra.prefs", "hiscores.dat", ".vemra.lock"}))
+  if (!CopyData(source, root / "start-1", {"vemra.prefs", "hiscores.dat", "keptgame.dat", ".vemra.lock"}))
     return Fail("cannot copy " + (source / "data").string());
 
-  const GameFunctions game{GameConfigure, GameInit, GameFrame};
+  const GameFunctions game{GameConfigure, GameInit, GameFrame, GameAway, GameClose};
   std::mt19937 random(static_cast<uint32_t>(seed));
   std::vector<Sample> samples;
   std::vector<uint32_t> screensSeen;  // the screen states the soak reached

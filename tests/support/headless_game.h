@@ -40,7 +40,7 @@ struct HeadlessGame {
     InstallWaveOutput(&wave);
     EngineConstruct();
     started = true;
-    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame});
+    return EngineStart(GameFunctions{GameConfigure, GameInit, GameFrame, GameAway, GameClose});
   }
 
   RunOptions options;
@@ -58,6 +58,6 @@ inline std::filesystem::path CopiedInstallation(const std::filesystem::path& sou
   fs::remove_all(root);
   fs::create_directories(root);
   fs::copy(sourceData, root / "data");
-  for (const char* own : {"hiscores.dat", "vemra.prefs", ".vemra.lock"}) fs::remove(root / "data" / own);
+  for (const char* own : {"hiscores.dat", "vemra.prefs", "keptgame.dat", ".vemra.lock"}) fs::remove(root / "data" / own);
   return root;
 }

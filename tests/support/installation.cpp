@@ -19,7 +19,7 @@ fs::path MakeInstallation(const std::string& name) {
   fs::create_directories(root / "data");
   for (const auto& entry : fs::directory_iterator(fs::path(VEMRA_SOURCE_DIR) / "data")) {
     std::string file = entry.path().filename().string();
-    if (file == "hiscores.dat" || file == "vemra.prefs" || file == ".vemra.lock" || file.ends_with(".tmp")) continue;
+    if (file == "hiscores.dat" || file == "vemra.prefs" || file == "keptgame.dat" || file == ".vemra.lock" || file.ends_with(".tmp")) continue;
     if (entry.is_regular_file()) fs::copy_file(entry.path(), root / "data" / file);
   }
   return root;

@@ -474,6 +474,87 @@ test('the written files are kept in the browser across a reload and a closed tab
   await context.close();
 });
 
+// The page put away, or back, as a browser tells it.
+const setPageHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+const KeptGame = '/user/data/keptgame.dat';
+
+test('a hidden page pauses its game and draws nothing, and a reload continues the kept game', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  await context.addInitScript(() => {
+    window.vemraPuts = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.vemraPuts++;
+      return put.apply(this, args);
+    };
+  });
+  let page = await openPage(context);
+  const state = () => page.evaluate(() => Module.vemraGameState());
+  const screen = (wanted) => page.waitForFunction((w) => Module.vemraGameState().screen === w, wanted, { timeout: 5000 });
+  const setHidden = (hidden) => setPageHidden(page, hidden);
+  const kept = () => page.evaluate((file) => {
+    try {
+      return Module.FS.stat(file).size;
+    } catch {
+      return 0;
+    }
+  }, KeptGame);
+
+  // A game from the title (Start Game, the first board, Play This Board),
+  // and a pair taken.
+  for (const at of [[120, 260], [45, 82], [110, 256]]) await tapFrame(page, at);
+  await screen('Playing');
+  const dealt = await state();
+  const pair = dealt.free.flatMap((a, i) => dealt.free.slice(i + 1).filter((b) => b.face === a.face).map((b) => [a, b]))[0];
+  for (const tile of pair) await tapFrame(page, [tile.tapX, tile.tapY]);
+  await page.waitForFunction((left) => Module.vemraGameState().tilesLeft === left, dealt.tilesLeft - 2, { timeout: 5000 });
+
+  // Hidden: paused at once and kept in the browser's storage; no frame puts
+  // anything on the canvas, and the score, which is the clock, stands still.
+  const stores = await page.evaluate(() => Module.vemraStore.done);
+  await setHidden(true);
+  const hidden = await state();
+  assert.equal(hidden.screen, 'Paused');
+  const puts = await page.evaluate(() => window.vemraPuts);
+  await page.waitForTimeout(2000);
+  assert.equal(await page.evaluate(() => window.vemraPuts), puts, 'the hidden page drew');
+  const later = await state();
+  assert.deepEqual([later.score, later.pendingPoints], [hidden.score, hidden.pendingPoints]);
+  await page.waitForFunction((n) => Module.vemraStore.done > n && !Module.vemraStore.busy, stores, { timeout: 5000 });
+  assert.ok(await kept() > 0, 'the game is kept');
+  // Back: the pause screen shows, and a tap would resume.
+  await setHidden(false);
+  await page.waitForFunction((n) => window.vemraPuts > n, puts, { timeout: 5000 });
+  assert.ok((await state()).texts.some((t) => t.text === 'Game Paused'));
+
+  // A reload: the title offers the kept game, which goes on paused as it was.
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.vemraState === 'running', null, { timeout: 30000 });
+  await page.waitForFunction(() => Module.vemraSounds.length >= 2, null, { timeout: 10000 });
+  const title = await state();
+  assert.equal(title.keptGame, true);
+  assert.ok(title.texts.some((t) => t.text === 'Continue Game'), JSON.stringify(title.texts));
+  await tapFrame(page, [120, 259]);
+  await screen('Paused');
+  const continued = await state();
+  for (const key of ['board', 'deal', 'tileset', 'score', 'pendingPoints', 'tilesLeft', 'helpsUsed', 'free', 'selection'])
+    assert.deepEqual(continued[key], hidden[key], key);
+  await tapFrame(page, [120, 150]);
+  await screen('Playing');
+
+  // A page that may not write the storage (here a scripted one) keeps no game.
+  await page.goto(address + script('wait 200\nhide\nwait 300\n') + '&board=0');
+  await page.waitForFunction(() => Module.vemraState === 'ended', null, { timeout: 10000 });
+  assert.equal(await kept(), 0);
+  await context.close();
+});
+
 // A request to the page's server with the given Accept-Encoding: the status,
 // the headers and the body as sent.
 function fetchRaw(base, name, acceptEncoding) {
@@ -750,6 +831,28 @@ test('two tabs: the second waits for the first to close and reads its scores bef
   for (const name of ['tabone', 'tabtwo']) {
     assert.match(lists, new RegExp(`^board 0 scores +\\d+  ${name} `, 'm'), `${name}'s score\n${lists}`);
   }
+
+  // A game the second tab keeps as it is put away goes on in the tab that
+  // opens after it, once the second has gone.
+  await second.goto(address + '?board=0');
+  await second.waitForFunction(() => Module.vemraState === 'running' && Module.vemraGameState().screen === 'Playing',
+                               null, { timeout: 30000 });
+  const deal = (await second.evaluate(() => Module.vemraGameState())).deal;
+  const third = await context.newPage();
+  await third.goto(address);
+  await third.waitForFunction(() => window.Module && Module.vemraStorageLock === 'waiting', null, { timeout: 30000 });
+  const stores = await second.evaluate(() => Module.vemraStore.done);
+  await setPageHidden(second, true);
+  await second.waitForFunction((before) => Module.vemraStore.done > before && !Module.vemraStore.busy, stores,
+                               { timeout: 10000 });
+  await second.close();
+  await third.waitForFunction(() => Module.vemraState === 'running', null, { timeout: 30000 });
+  await third.bringToFront();
+  const title = await third.evaluate(() => Module.vemraGameState());
+  assert.equal(title.keptGame, true);
+  await tapFrame(third, [120, 259], 'mouse');
+  await third.waitForFunction(() => Module.vemraGameState().screen === 'Paused', null, { timeout: 5000 });
+  assert.equal((await third.evaluate(() => Module.vemraGameState())).deal, deal);
   await context.close();
 });
 
@@ -806,6 +909,18 @@ test('a stored record of the wrong kind is replaced by the next save, which says
     await page.waitForTimeout(500);
     assert.equal(await line(page), '', key);
   }
+  // A folder where the kept game belongs: the next game kept (the page put
+  // away in the middle of one) takes its place, and says so.
+  await record(page, KeptGame, { mode: Folder | 0o777 });
+  await page.goto(address + '?board=0');
+  await page.waitForFunction(() => Module.vemraState === 'running' && Module.vemraGameState().screen === 'Playing');
+  const stores = await page.evaluate(() => Module.vemraStore.done);
+  await setPageHidden(page, true);
+  await page.waitForFunction((before) => Module.vemraStore.done > before && !Module.vemraStore.busy, stores,
+                             { timeout: 10000 });
+  assert.equal(await line(page),
+               'Mended: the browser\'s stored data/keptgame.dat was a folder; the file saved now takes its place');
+  assert.equal((await record(page, KeptGame)).mode & Kind, File);
   await context.close();
 });
 
